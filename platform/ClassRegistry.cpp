@@ -1,0 +1,32 @@
+#include "platform/ClassRegistry.h"
+
+ClassRegistry& ClassRegistry::Instance() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+void ClassRegistry::Ensure(std::once_flag& once, void (*fill)(ClassRegistry&)) {
+  std::call_once(once, fill, Instance());
+}
+
+std::vector<std::string> ClassRegistry::Names() const {
+  std::vector<std::string> names;
+  names.reserve(Entries.size());
+  for (const Entry& e : Entries) names.push_back(e.Name);
+  return names;
+}
+
+const ClassRegistry::Entry* ClassRegistry::FindEntry(std::string_view name) const {
+  for (const Entry& e : Entries)
+    if (SameTextIgnoringCase(e.Name, name)) return &e;
+  return nullptr;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}

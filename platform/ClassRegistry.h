@@ -1,0 +1,54 @@
+#pragma once
+// The process-wide registry from a registered name to a class, here a factory. Names are compared
+// without regard to ASCII letter case. The registry is filled once at start-up (see
+// ClassRegistry::Ensure) and only read afterwards, so lookups need no lock.
+//
+// One registry serves several kinds of classes (the PDF fonts, the image creators): each entry
+// keeps its factory type, and Find<Factory> only answers with entries of that type.
+
+#include <any>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ClassRegistry {
+public:
+  // The one registry of the process.
+  static ClassRegistry& Instance();
+
+  // Runs `fill` exactly once per `once` flag, even when called from several places; modules call
+  // this with their own registration routine before their first lookup.
+  static void Ensure(std::once_flag& once, void (*fill)(ClassRegistry&));
+
+  // Enters `factory` under `name`. A name registered twice keeps its first entry.
+  template <class Factory>
+  void Register(std::string name, Factory factory) {
+    if (FindEntry(name) != nullptr) return;
+    Entries.push_back(Entry{std::move(name), std::any(std::move(factory))});
+  }
+
+  // The factory of type Factory registered under `name` (any letter case), or nullptr when the
+  // name is unknown or names a class of another kind.
+  template <class Factory>
+  const Factory* Find(std::string_view name) const {
+    const Entry* entry = FindEntry(name);
+    return entry == nullptr ? nullptr : std::any_cast<Factory>(&entry->Factory);
+  }
+
+  // The registered names, in registration order.
+  std::vector<std::string> Names() const;
+
+private:
+  struct Entry {
+    std::string Name;
+    std::any Factory;
+  };
+  const Entry* FindEntry(std::string_view name) const;
+
+  std::vector<Entry> Entries;
+};
+
+// True when two names are equal regardless of ASCII letter case.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);

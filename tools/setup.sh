@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs every Debian package Corpulix needs to build, run and test.
+# Idempotent: when everything is present it only checks and returns in a few seconds.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config git
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-translations-l10n
+  libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation2 fontconfig locales
+  qpdf poppler-utils mupdf-tools hyperfine imagemagick
+  xvfb xauth xdotool x11-utils
+  cups cups-ipp-utils printer-driver-cups-pdf
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then sudo_cmd=(sudo); else
+    echo "setup: packages missing (${missing[*]:-none}) and not root, no sudo: install them by hand" >&2
+    [ ${#missing[@]} -eq 0 ] || exit 1
+  fi
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  # Refresh the package lists only when they are absent or the install fails on stale lists.
+  if [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e lock -e partial)" ]; then
+    "${sudo_cmd[@]}" apt-get update -q || { echo "setup: apt-get update failed" >&2; exit 1; }
+  fi
+  if ! "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+    "${sudo_cmd[@]}" apt-get update -q || { echo "setup: apt-get update failed" >&2; exit 1; }
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+      echo "setup: could not install: ${missing[*]}" >&2; exit 1; }
+  fi
+fi
+
+# Tests run once under a French locale: make sure fr_FR.UTF-8 exists.
+if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  echo "setup: generating fr_FR.UTF-8"
+  if [ -f /etc/locale.gen ]; then
+    "${sudo_cmd[@]}" sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${sudo_cmd[@]}" locale-gen >/dev/null 2>&1 || true
+  if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+    "${sudo_cmd[@]}" localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 ||
+      { echo "setup: could not generate the fr_FR.UTF-8 locale" >&2; exit 1; }
+  fi
+fi
