@@ -34,8 +34,8 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 }  // namespace
 
 TDateTime EncodeDateTime(const TDateTimeParts& p) {
-  const long long days = DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) +
-                         kEpochOffsetDays;
+  const long long days =
+      DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) + kEpochOffsetDays;
   const double ms = ((p.Hour * 60.0 + p.Minute) * 60.0 + p.Second) * 1000.0 + p.Millisecond;
   return static_cast<double>(days) + ms / kMillisecondsPerDay;
 }
@@ -63,7 +63,8 @@ TDateTimeParts NowParts() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   TDateTimeParts p;
   p.Year = local.tm_year + 1900;
   p.Month = local.tm_mon + 1;

@@ -21,16 +21,18 @@ TEST(CodePage, EveryDefinedByteRoundTripsThroughUtf8AndUtf16) {
 
 TEST(CodePage, FrenchTextAndTheHighBlock) {
   EXPECT_EQ(Utf8ToWin1252("Féminin"), "F\xE9minin");
-  EXPECT_EQ(Utf8ToWin1252("Aperçu œuvre €"), "Aper\xE7u \x9C" "uvre \x80");
+  EXPECT_EQ(Utf8ToWin1252("Aperçu œuvre €"),
+            "Aper\xE7u \x9C"
+            "uvre \x80");
   EXPECT_EQ(Win1252ToUtf8("\x80\x9F\xFF"), "€Ÿÿ");
   EXPECT_EQ(Win1252ToUtf16("\x80\xE9"), u"€é");
 }
 
 TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToWin1252("a\xCE\xA9z"), "a?z");          // Greek omega
-  EXPECT_EQ(Utf8ToWin1252("\xF0\x9F\x98\x80"), "?");       // emoji, four-byte sequence
-  EXPECT_EQ(Utf8ToWin1252("\xC3"), "?");                   // truncated sequence
-  EXPECT_EQ(Utf16ToWin1252(u"\U0001F600x"), "?x");         // surrogate pair
+  EXPECT_EQ(Utf8ToWin1252("a\xCE\xA9z"), "a?z");      // Greek omega
+  EXPECT_EQ(Utf8ToWin1252("\xF0\x9F\x98\x80"), "?");  // emoji, four-byte sequence
+  EXPECT_EQ(Utf8ToWin1252("\xC3"), "?");              // truncated sequence
+  EXPECT_EQ(Utf16ToWin1252(u"\U0001F600x"), "?x");    // surrogate pair
 }
 
 }  // namespace
