@@ -3,7 +3,7 @@
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z0-9]*|qt[a-z0-9]*/[^>"]*|q[a-z0-9_]*\.h)[>"]'
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]*/[^>"]*|q[a-z0-9_]*\.h)[>"]'
 hits=$(grep -rnE "$pattern" platform pdf layout 2>/dev/null)
 if [ -n "$hits" ]; then
   echo "Qt header included by a headless library:"
