@@ -1,0 +1,298 @@
+#pragma once
+// The program's chart component: a chart widget holding bar series, painted by one routine on any
+// QPainter, so the window, the printed report and the exported snapshot show the same chart.
+//
+// A TChart owns its series. Its appearance (title, axes, walls, legend, 3D view, colours, fonts,
+// background) is one value, TChartSettings, that Assign copies from another chart; series,
+// position and size are never part of it. The component takes no mouse, wheel or keyboard input of
+// its own: there is no zoom, panning or scrolling, so input never changes a chart.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TChart;
+
+// The program's colour values: lowest byte red, then green, then blue (0x00BBGGRR).
+using TColor = std::int32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clBtnFace = 0xF0F0F0;
+// No colour: whatever it would fill is left transparent.
+inline constexpr TColor clNone = 0x1FFFFFFF;
+
+// The opaque QColor of `color`; clNone gives a fully transparent colour.
+QColor ColorToQColor(TColor color);
+// The program's colour value of `color` (alpha is dropped).
+TColor QColorToColor(const QColor& color);
+// The colour value of red, green and blue components (each 0 to 255).
+constexpr TColor RgbColor(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
+
+// A font as the chart stores it. `Height` is the character height in pixels (a pixel size).
+struct TChartFont {
+  QString Name = QStringLiteral("Arial");
+  int Height = 11;
+  bool Bold = false;
+  TColor Color = clBlack;
+
+  // The QFont of this description (pixel size `Height`).
+  QFont ToQFont() const;
+  bool operator==(const TChartFont&) const = default;
+};
+
+struct TChartTitle {
+  bool Visible = true;
+  // The title's lines, top to bottom; never empty (SetTitleLine keeps at least line 0).
+  QStringList Text{QString()};
+  TChartFont Font{QStringLiteral("Arial"), 11, false, clNavy};
+  // Fill behind the title's lines; clNone leaves the chart's background showing.
+  TColor BackColor = clNone;
+  bool operator==(const TChartTitle&) const = default;
+};
+
+struct TChartAxis {
+  // The whole axis: when false, no line, labels, ticks, minor ticks or grid are drawn.
+  bool Visible = true;
+  bool LineVisible = true;
+  bool LabelsVisible = true;
+  bool TicksVisible = true;
+  bool MinorTicksVisible = false;
+  bool GridVisible = true;
+  TChartFont LabelsFont;
+  TColor LineColor = clBlack;
+  TColor GridColor = clSilver;
+  bool operator==(const TChartAxis&) const = default;
+};
+
+struct TChartLegend {
+  bool Visible = true;
+  TChartFont Font;
+  TColor BackColor = clWhite;
+  bool operator==(const TChartLegend&) const = default;
+};
+
+struct TChartView3D {
+  bool View3D = true;
+  // Depth of the 3D view as a percentage of the plot's smaller side (0 to 100).
+  int Chart3DPercent = 15;
+  // The back wall, left wall and floor.
+  bool Walls = true;
+  TColor WallColor = clSilver;
+  bool operator==(const TChartView3D&) const = default;
+};
+
+struct TChartGradient {
+  bool Visible = false;
+  // Vertical gradient behind everything, from StartColor at the top to EndColor at the bottom.
+  TColor StartColor = clWhite;
+  TColor EndColor = clGray;
+  bool operator==(const TChartGradient&) const = default;
+};
+
+// Every appearance setting of a chart; what Assign copies.
+struct TChartSettings {
+  // Fill of the whole chart rectangle; clNone leaves it transparent.
+  TColor Color = clBtnFace;
+  // Fill of the plot area (inside the walls); clNone leaves the chart colour showing.
+  TColor BackColor = clNone;
+  TChartGradient Gradient;
+  // Drawn stretched over the chart rectangle, above the colour and gradient; null for none.
+  QImage BackImage;
+  // Width of the raised frame around the chart; 0 for none.
+  int BevelWidth = 1;
+  TChartTitle Title;
+  TChartLegend Legend;
+  TChartAxis LeftAxis;
+  TChartAxis BottomAxis;
+  // Kept and copied with the other settings; the chart draws only the left and bottom axes.
+  TChartAxis TopAxis;
+  TChartAxis DepthAxis;
+  TChartView3D View3D;
+  // When true, series drawing (bars, marks) is clipped to the plot area.
+  bool ClipPoints = true;
+
+  bool operator==(const TChartSettings& other) const;
+};
+
+// One point of a series.
+struct TChartValue {
+  double X = 0;
+  double Y = 0;
+  QString Label;
+  TColor Color = clNone;  // clNone: the series colour
+  bool operator==(const TChartValue&) const = default;
+};
+
+// The value marks drawn above the points.
+struct TSeriesMarks {
+  bool Visible = false;
+  // Format of the value, as "#,##0.##": see FormatMarkValue (chart/MarkFormat.h).
+  QString ValueFormat = QStringLiteral("#,##0.###");
+  QChar DecimalSeparator = QLatin1Char('.');
+  QChar ThousandSeparator = QLatin1Char(',');
+  TColor BackColor = RgbColor(255, 255, 183);
+  TChartFont Font;
+  // Length in pixels of the line joining the mark to its point; 0 draws none.
+  int ArrowLength = 8;
+  TColor ArrowColor = clGray;
+  bool operator==(const TSeriesMarks&) const = default;
+};
+
+// A series of points, owned by at most one chart (its parent chart). Changing a series repaints
+// its parent chart.
+class TChartSeries {
+public:
+  virtual ~TChartSeries() = default;
+  TChartSeries(const TChartSeries&) = delete;
+  TChartSeries& operator=(const TChartSeries&) = delete;
+
+  // A new series of the same kind with the same settings and points, belonging to no chart yet;
+  // give it one with TChart::AddSeries (setting its parent chart).
+  virtual std::unique_ptr<TChartSeries> Clone() const = 0;
+
+  // Removes every point; the parent chart repaints.
+  void Clear();
+  // Appends a point at x = the number of points before it, drawn with `label` and `color`
+  // (clNone: the series colour). Returns its index.
+  int Add(double value, const QString& label, TColor color);
+
+  int Count() const { return static_cast<int>(Points.size()); }
+  // The point at `index`; throws EListError when index is not in 0 .. Count() - 1.
+  const TChartValue& Point(int index) const;
+  // The text of the mark of point `index` (its value in the marks' format); throws EListError.
+  QString MarkText(int index) const;
+
+  // The chart that owns and draws this series; nullptr while it belongs to none.
+  TChart* ParentChart() const { return Parent; }
+
+  QString Title() const { return SeriesTitle; }
+  void SetTitle(const QString& title);
+  bool ShowInLegend() const { return InLegend; }
+  void SetShowInLegend(bool shown);
+  // The colour of points added with clNone.
+  TColor SeriesColor() const { return Color; }
+  void SetSeriesColor(TColor color);
+  const TSeriesMarks& Marks() const { return SeriesMarks; }
+  void SetMarks(const TSeriesMarks& marks);
+
+protected:
+  TChartSeries() = default;
+  // Copies this series' settings and points into `target` (for Clone).
+  void CopyInto(TChartSeries& target) const;
+  // Asks the parent chart, if any, to repaint.
+  void Changed();
+
+private:
+  friend class TChart;
+
+  TChart* Parent = nullptr;
+  QString SeriesTitle;
+  bool InLegend = true;
+  TColor Color = clNone;
+  TSeriesMarks SeriesMarks;
+  std::vector<TChartValue> Points;
+};
+
+enum TBarStyle { bsRectangle, bsRectGradient };
+
+// Vertical bars, one per point, standing on 0.
+class TBarSeries : public TChartSeries {
+public:
+  TBarSeries() = default;
+  std::unique_ptr<TChartSeries> Clone() const override;
+
+  // bsRectGradient shades each bar's front face from its colour at the bottom to white at the top.
+  TBarStyle BarStyle() const { return Style; }
+  void SetBarStyle(TBarStyle style);
+  // Width of a bar as a percentage of the space given to each point (1 to 100).
+  int BarWidthPercent() const { return WidthPercent; }
+  void SetBarWidthPercent(int percent);
+  // Whether the outline of the bars is drawn, and in which colour.
+  bool BarPenVisible() const { return PenVisible; }
+  TColor BarPenColor() const { return PenColor; }
+  void SetBarPen(bool visible, TColor color);
+  // When true, the side and top faces of 3D bars are drawn darker than the bar's colour.
+  bool Dark3D() const { return DarkSides; }
+  void SetDark3D(bool dark);
+
+private:
+  TBarStyle Style = bsRectangle;
+  int WidthPercent = 70;
+  bool PenVisible = true;
+  TColor PenColor = clBlack;
+  bool DarkSides = true;
+};
+
+// The chart widget. Its paintEvent only calls Paint; a disabled chart looks the same as an
+// enabled one.
+class TChart : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TChart(QWidget* parent = nullptr);
+  ~TChart() override;
+
+  // Draws the whole chart laid out in `rect` on `painter`: the same picture on a widget, an image
+  // or a printer. Leaves the painter's state as it found it.
+  void Paint(QPainter& painter, const QRect& rect) const;
+
+  // The chart drawn at its own current size on a white background.
+  QImage CopyAsBitmap() const;
+
+  // Appearance -------------------------------------------------------------------------------
+  const TChartSettings& Settings() const { return ChartSettings; }
+  // Replaces every appearance setting and repaints.
+  void SetSettings(const TChartSettings& settings);
+  // Takes every appearance setting of `source` (title, axes, walls, legend, 3D view, colours,
+  // fonts, background); series, position and size stay as they are.
+  void Assign(const TChart& source);
+  // Replaces title line `index` with `text`; index == the line count appends a line. Throws
+  // EListError for any other index.
+  void SetTitleLine(int index, const QString& text);
+  void ClearBackImage();
+  void SetChartColor(TColor color);
+  void SetTitleBackColor(TColor color);
+  void SetTitleFontColor(TColor color);
+  void SetBottomAxisLabelsColor(TColor color);
+
+  // Series -----------------------------------------------------------------------------------
+  int SeriesCount() const { return static_cast<int>(SeriesList.size()); }
+  // The series at `index` in drawing order (not owned by the caller); throws EListError when
+  // index is not in 0 .. SeriesCount() - 1.
+  TChartSeries* Series(int index) const;
+  // Makes this chart the parent chart of `series`: the chart takes ownership, draws it after the
+  // series it already has and returns it. A null series is ignored and gives nullptr.
+  TChartSeries* AddSeries(std::unique_ptr<TChartSeries> series);
+  // Hands `series` (one of this chart's) back to the caller, who then owns it; it belongs to no
+  // chart afterwards. Gives nullptr when the series is not one of this chart's.
+  std::unique_ptr<TChartSeries> ReleaseSeries(TChartSeries* series);
+  // Destroys every series of the chart.
+  void FreeAllSeries();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  friend class TChartSeries;
+  void SeriesChanged() { update(); }
+
+  TChartSettings ChartSettings;
+  std::vector<std::unique_ptr<TChartSeries>> SeriesList;
+};
+
+// Makes `chart` the parent chart of `series` (see TChart::AddSeries) and returns the series.
+inline TChartSeries* SetParentChart(std::unique_ptr<TChartSeries> series, TChart& chart) {
+  return chart.AddSeries(std::move(series));
+}
