@@ -1,0 +1,476 @@
+#include "pdf/PdfTypes.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "platform/CodePage.h"
+#include "platform/Exception.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kCrLf = "\r\n";
+
+void AppendHexByte(std::string& out, unsigned char b) {
+  out += kHexDigits[b >> 4];
+  out += kHexDigits[b & 0x0F];
+}
+
+// Windows-1252 has no double-byte characters; a multi-byte code page would answer here.
+bool IsLeadByte(unsigned char) { return false; }
+
+bool NeedsNameEscape(unsigned char b) {
+  if (b < 0x21 || b > 0x7E) return true;
+  constexpr std::string_view delimiters = "#%()/<>[]{}";
+  return delimiters.find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+// Appends `value` in plain decimal from its 15 significant digits, as the general format would
+// print it, but never with an exponent.
+void AppendPlainDecimal(std::string& out, double value) {
+  char sci[32];
+  const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+  std::string_view text(sci, static_cast<std::size_t>(result.ptr - sci));
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  std::string digits;
+  digits.reserve(15);
+  digits += text[0];
+  digits.append(text.substr(2, e - 2));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::string_view exponentText = text.substr(e + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+    return;
+  }
+  const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= integerDigits) {
+    out += digits;
+    out.append(integerDigits - digits.size(), '0');
+    return;
+  }
+  out.append(digits, 0, integerDigits);
+  out += '.';
+  out.append(digits, integerDigits);
+}
+
+// Decimal digits of a non-negative value, with leading zeros up to `width`.
+void AppendZeroPadded(std::string& out, int value, std::size_t width) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  const auto length = static_cast<std::size_t>(result.ptr - digits);
+  if (length < width) out.append(width - length, '0');
+  out.append(digits, length);
+}
+
+void AppendReference(std::string& out, std::int32_t number, std::int32_t generation) {
+  AppendIntegerText(out, number);
+  out += ' ';
+  AppendIntegerText(out, generation);
+  out += " R";
+}
+
+void WriteBuffer(std::ostream& stream, const std::string& buffer) {
+  stream.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+}
+
+// What a container keeps for a value handed to it: the value itself when direct (taken over), a
+// new reference object when numbered or a reference.
+std::unique_ptr<TPdfObject> HeldFormOf(TPdfObject* object) {
+  if (object->Kind() == okDirect) return std::unique_ptr<TPdfObject>(object);
+  return TPdfVirtualObject::CreateVirtual(object->Number());
+}
+
+// The value a member stands for: the numbered object of a reference, or the member itself.
+TPdfObject* ResolveThrough(const TPdfObjectMgr* xref, TPdfObject* member) {
+  if (member == nullptr || member->Kind() != okVirtual) return member;
+  if (xref == nullptr) return nullptr;
+  try {
+    return xref->ObjectByNumber(member->Number());
+  } catch (const EListError&) {
+    return nullptr;  // a reference to a number the table does not have resolves to nothing
+  }
+}
+
+}  // namespace
+
+// ---- TPdfObject ----
+
+void TPdfObject::WriteBody(std::ostream& stream) {
+  std::string buffer;
+  AppendBody(buffer);
+  WriteBuffer(stream, buffer);
+}
+
+void TPdfObject::WriteValue(std::ostream& stream) {
+  std::string buffer;
+  AppendValue(buffer);
+  WriteBuffer(stream, buffer);
+}
+
+void TPdfObject::WriteIndirect(std::ostream& stream) {
+  std::string buffer;
+  AppendIndirect(buffer);
+  WriteBuffer(stream, buffer);
+}
+
+void TPdfObject::AppendBody(std::string&) {}
+
+void TPdfObject::AppendValue(std::string& out) {
+  if (FKind == okDirect) {
+    AppendBody(out);
+  } else {
+    AppendReference(out, FNumber, FGeneration);
+  }
+}
+
+void TPdfObject::AppendIndirect(std::string& out) {
+  if (FKind != okIndirect) throw EPdfInvalidOperation("internal error wrong object type");
+  AppendIntegerText(out, FNumber);
+  out += ' ';
+  AppendIntegerText(out, FGeneration);
+  out += " obj\r\n";
+  AppendBody(out);
+  out += "\r\nendobj\r\n";
+}
+
+void TPdfObject::AssignNumber(std::int32_t n) {
+  FNumber = n;
+  FKind = n > 0 ? okIndirect : okDirect;
+}
+
+void TPdfObject::MakeVirtual(std::int32_t number) {
+  FNumber = number;
+  FGeneration = 0;
+  FKind = okVirtual;
+}
+
+// ---- TPdfVirtualObject ----
+
+TPdfVirtualObject::TPdfVirtualObject() {
+  throw Exception("virtualObject must be create by CreateVirtual method.");
+}
+
+TPdfVirtualObject::TPdfVirtualObject(NumberTag, std::int32_t number) { MakeVirtual(number); }
+
+std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t number) {
+  return std::unique_ptr<TPdfVirtualObject>(new TPdfVirtualObject(NumberTag{}, number));
+}
+
+// ---- simple values ----
+
+void TPdfNull::AppendBody(std::string& out) { out += "null"; }
+
+void TPdfBoolean::AppendBody(std::string& out) { out += Value ? "true" : "false"; }
+
+void TPdfNumber::AppendBody(std::string& out) { AppendIntegerText(out, Value); }
+
+void TPdfReal::AppendBody(std::string& out) { AppendRealText(out, Value); }
+
+void TPdfText::AppendBody(std::string& out) {
+  if (HasMultiByteChars(Value)) {
+    out += '<';
+    out += UnicodeMarkerText();
+    out += UnicodeHexOf(Value);
+    out += '>';
+    return;
+  }
+  out += '(';
+  out += EscapeLiteral(Value);
+  out += ')';
+}
+
+void TPdfName::AppendBody(std::string& out) {
+  out += '/';
+  out += EscapeName(Value);
+}
+
+void TPdfBinary::AppendBody(std::string& out) { out += Data; }
+
+// ---- TPdfArray ----
+
+TPdfArray::TPdfArray(TPdfObjectMgr* xref) : FXref(xref) {}
+
+TPdfArray::TPdfArray(TPdfObjectMgr* xref, std::initializer_list<std::int32_t> numbers)
+    : TPdfArray(xref, std::span<const std::int32_t>(numbers.begin(), numbers.size())) {}
+
+TPdfArray::TPdfArray(TPdfObjectMgr* xref, std::span<const std::int32_t> numbers) : FXref(xref) {
+  Members.reserve(numbers.size());
+  for (std::int32_t n : numbers) Members.push_back(std::make_unique<TPdfNumber>(n));
+}
+
+void TPdfArray::Append(TPdfObject* object) {
+  if (object == nullptr) return;
+  for (const auto& member : Members)
+    if (member.get() == object) return;
+  Members.push_back(HeldFormOf(object));
+}
+
+TPdfObject* TPdfArray::Resolve(TPdfObject* member) const { return ResolveThrough(FXref, member); }
+
+TPdfObject* TPdfArray::ItemAt(std::int32_t index) const {
+  if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
+  return Resolve(Members[static_cast<std::size_t>(index)].get());
+}
+
+TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
+  for (const auto& member : Members) {
+    auto* name = dynamic_cast<TPdfName*>(Resolve(member.get()));
+    if (name != nullptr && name->Value == text) return name;
+  }
+  return nullptr;
+}
+
+bool TPdfArray::RemoveNameItem(std::string_view text) {
+  for (auto it = Members.begin(); it != Members.end(); ++it) {
+    auto* name = dynamic_cast<TPdfName*>(Resolve(it->get()));
+    if (name == nullptr || name->Value != text) continue;
+    // A direct member is destroyed with its slot; a reference only loses its reference object.
+    Members.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void TPdfArray::AppendBody(std::string& out) {
+  out += '[';
+  for (const auto& member : Members) {
+    member->AppendValue(out);
+    out += ' ';
+  }
+  out += ']';
+}
+
+// ---- TPdfDictionary ----
+
+TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden)
+    : FKey(std::make_unique<TPdfName>(std::move(key))), FValue(std::move(value)), FHidden(hidden) {}
+
+TPdfDictionary::TPdfDictionary(TPdfObjectMgr* xref) : FXref(xref) {}
+
+void TPdfDictionary::Put(std::string_view key, TPdfObject* value) { PutElement(key, value, false); }
+
+void TPdfDictionary::PutHidden(std::string_view key, TPdfObject* value) { PutElement(key, value, true); }
+
+void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hidden) {
+  Remove(key);
+  if (value == nullptr) throw EPdfInvalidValue("internal error. wrong object.");
+  Elements.emplace_back(std::string(key), HeldFormOf(value), hidden);
+}
+
+void TPdfDictionary::Remove(std::string_view key) {
+  for (auto it = Elements.begin(); it != Elements.end(); ++it) {
+    if (it->Key().Value == key) {
+      Elements.erase(it);
+      return;
+    }
+  }
+}
+
+const TPdfDictionaryElement* TPdfDictionary::FindElement(std::string_view key) const {
+  for (const auto& element : Elements)
+    if (element.Key().Value == key) return &element;
+  return nullptr;
+}
+
+TPdfObject* TPdfDictionary::Lookup(std::string_view key) const {
+  const TPdfDictionaryElement* element = FindElement(key);
+  return element == nullptr ? nullptr : ResolveThrough(FXref, element->Value());
+}
+
+TPdfNumber* TPdfDictionary::LookupNumber(std::string_view key) const {
+  return dynamic_cast<TPdfNumber*>(Lookup(key));
+}
+TPdfReal* TPdfDictionary::LookupReal(std::string_view key) const {
+  return dynamic_cast<TPdfReal*>(Lookup(key));
+}
+TPdfName* TPdfDictionary::LookupName(std::string_view key) const {
+  return dynamic_cast<TPdfName*>(Lookup(key));
+}
+TPdfText* TPdfDictionary::LookupText(std::string_view key) const {
+  return dynamic_cast<TPdfText*>(Lookup(key));
+}
+TPdfBoolean* TPdfDictionary::LookupBoolean(std::string_view key) const {
+  return dynamic_cast<TPdfBoolean*>(Lookup(key));
+}
+TPdfDictionary* TPdfDictionary::LookupDictionary(std::string_view key) const {
+  return dynamic_cast<TPdfDictionary*>(Lookup(key));
+}
+TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const {
+  return dynamic_cast<TPdfArray*>(Lookup(key));
+}
+
+const TPdfDictionaryElement& TPdfDictionary::ElementAt(std::int32_t index) const {
+  if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
+  return Elements[static_cast<std::size_t>(index)];
+}
+
+void TPdfDictionary::AppendBody(std::string& out) {
+  out += "<<\r\n";
+  for (const auto& element : Elements) {
+    if (element.Hidden()) continue;
+    out += '/';
+    out += EscapeName(element.Key().Value);
+    out += ' ';
+    element.Value()->AppendValue(out);
+    out += kCrLf;
+  }
+  out += ">>";
+}
+
+// ---- TPdfStream ----
+
+TPdfStream::TPdfStream(TPdfObjectMgr* xref) : Dict(xref) {
+  Dict.Put("Length", std::make_unique<TPdfNumber>(0));
+  Dict.Put("Filter", std::make_unique<TPdfArray>(xref));
+}
+
+void TPdfStream::AppendBody(std::string& out) {
+  TPdfNumber* length = Dict.LookupNumber("Length");
+  if (TPdfArray* filter = Dict.LookupArray("Filter")) filter->RemoveNameItem("FlateDecode");
+  if (length == nullptr) length = Dict.Put("Length", std::make_unique<TPdfNumber>(0));
+  length->Value = static_cast<std::int32_t>(Data.size());
+  out.reserve(out.size() + Data.size() + 64);
+  Dict.AppendValue(out);
+  out += "\r\nstream\r\n";
+  out += Data;  // the copy of the data that this write takes
+  out += "\nendstream";
+}
+
+// ---- dictionary wrapper and helpers ----
+
+std::string TypeNameOf(const TPdfDictionary* dictionary) {
+  if (dictionary == nullptr) return {};
+  const TPdfName* type = dictionary->LookupName("Type");
+  return type == nullptr ? std::string() : type->Value;
+}
+
+void WriteText(std::string_view text, std::ostream& stream) {
+  if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string EscapeName(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (NeedsNameEscape(b)) {
+      out += '#';
+      AppendHexByte(out, b);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string EscapeLiteral(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    switch (c) {
+      case '(':
+        out += "\\(";
+        break;
+      case ')':
+        out += "\\)";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string HexOfBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) AppendHexByte(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string UnicodeHexOf(std::string_view text) {
+  std::string out;
+  const std::u16string units = Win1252ToUtf16(text);
+  out.reserve(units.size() * 4);
+  for (char16_t unit : units) {
+    AppendHexByte(out, static_cast<unsigned char>(unit >> 8));
+    AppendHexByte(out, static_cast<unsigned char>(unit & 0xFF));
+  }
+  return out;
+}
+
+std::string UnicodeMarkerText() { return "FEFF001B" + HexOfBytes("en") + "001B"; }
+
+bool HasMultiByteChars(std::string_view text) {
+  for (char c : text)
+    if (IsLeadByte(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+std::string PdfDateText(TDateTime) {
+  const TDateTimeParts now = NowParts();
+  std::string text = "D:";
+  text.reserve(16);
+  AppendZeroPadded(text, now.Year, 4);
+  for (int part : {now.Month, now.Day, now.Hour, now.Minute, now.Second}) AppendZeroPadded(text, part, 2);
+  return text;
+}
+
+std::int32_t CountChars(std::string_view text) {
+  std::int32_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ++count;
+    // A lead byte and its trail byte make one character.
+    if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
+  }
+  return count;
+}
+
+void AppendIntegerText(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendRealText(std::string& out, double value) {
+  if (!std::isfinite(value) || value == 0) {
+    out += '0';  // also for -0: "-0" reads oddly and means the same
+    return;
+  }
+  AppendPlainDecimal(out, value);
+}
+
+std::string RealText(double value) {
+  std::string out;
+  AppendRealText(out, value);
+  return out;
+}

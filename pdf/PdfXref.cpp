@@ -1,0 +1,115 @@
+#include "pdf/PdfXref.h"
+
+#include <ostream>
+
+#include "platform/Exception.h"
+
+namespace {
+
+void WriteBuffer(std::ostream& stream, const std::string& buffer) {
+  stream.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+}
+
+void AppendPadded(std::string& out, std::int32_t value, std::size_t width) {
+  std::string digits;
+  AppendIntegerText(digits, value < 0 ? 0 : value);
+  if (digits.size() < width) out.append(width - digits.size(), '0');
+  out += digits;
+}
+
+}  // namespace
+
+// ---- TPdfXrefEntry ----
+
+TPdfXrefEntry::TPdfXrefEntry() : Status("f"), Offset(-1), Generation(65535) {}
+
+TPdfXrefEntry::TPdfXrefEntry(std::unique_ptr<TPdfObject> value)
+    : Status("n"), Offset(-1), Generation(value->Generation()), FValue(std::move(value)) {}
+
+void TPdfXrefEntry::AppendLine(std::string& out) const {
+  AppendPadded(out, Offset, 10);
+  out += ' ';
+  AppendPadded(out, Generation, 5);
+  out += ' ';
+  out += Status;
+}
+
+std::string TPdfXrefEntry::AsLine() const {
+  std::string line;
+  AppendLine(line);
+  return line;
+}
+
+std::string PadNumber(std::int32_t value, std::int32_t width) {
+  std::string out;
+  AppendPadded(out, value, width < 0 ? 0 : static_cast<std::size_t>(width));
+  return out;
+}
+
+// ---- TPdfXref ----
+
+TPdfXref::TPdfXref() { Entries.emplace_back(); }
+
+void TPdfXref::AddObject(TPdfObject* object) {
+  if (object == nullptr || object->Kind() != okDirect)
+    throw EPdfInvalidOperation("AddObject --wrong object type.");
+  Entries.emplace_back(std::unique_ptr<TPdfObject>(object));
+  object->AssignNumber(EntryCount() - 1);
+}
+
+TPdfObject* TPdfXref::ObjectByNumber(std::int32_t number) const {
+  if (number < 0 || number >= EntryCount()) throw EListError::IndexOutOfBounds(number);
+  return Entries[static_cast<std::size_t>(number)].Value();
+}
+
+TPdfXrefEntry& TPdfXref::EntryAt(std::int32_t index) {
+  if (index < 0 || index >= EntryCount()) throw EListError::IndexOutOfBounds(index);
+  return Entries[static_cast<std::size_t>(index)];
+}
+
+void TPdfXref::AppendTo(std::string& out) const {
+  out.reserve(out.size() + 16 + Entries.size() * 20);
+  out += "xref\r\n0 ";
+  AppendIntegerText(out, EntryCount());
+  out += "\r\n";
+  for (const auto& entry : Entries) {
+    entry.AppendLine(out);
+    out += "\r\n";
+  }
+}
+
+void TPdfXref::WriteTo(std::ostream& stream) const {
+  std::string text;
+  AppendTo(text);
+  WriteBuffer(stream, text);
+}
+
+// ---- TPdfHeader ----
+
+void TPdfHeader::AppendTo(std::string& out) const { out += "%PDF-1.2 \r\n"; }
+
+void TPdfHeader::WriteTo(std::ostream& stream) const {
+  std::string text;
+  AppendTo(text);
+  WriteBuffer(stream, text);
+}
+
+// ---- TPdfTrailer ----
+
+TPdfTrailer::TPdfTrailer(TPdfObjectMgr* xref) : Dict(xref) {
+  Dict.Put("Size", std::make_unique<TPdfNumber>(0));
+}
+
+void TPdfTrailer::AppendTo(std::string& out) {
+  out += "trailer\r\n";
+  Dict.AppendValue(out);
+  out += "\r\nstartxref\r\n";
+  AppendIntegerText(out, XrefOffset);
+  out += "\r\n%%EOF\r\n";
+}
+
+void TPdfTrailer::WriteTo(std::ostream& stream) {
+  std::string text;
+  AppendTo(text);
+  WriteBuffer(stream, text);
+}
