@@ -11,9 +11,9 @@ inline constexpr int kPdfWidthsFirstCode = 32;
 inline constexpr int kPdfWidthsLastCode = 255;
 using TPdfWidthTable = std::array<std::uint16_t, kPdfWidthsLastCode - kPdfWidthsFirstCode + 1>;
 
-extern const TPdfWidthTable CourierWidths;          // all four Courier styles
-extern const TPdfWidthTable HelveticaWidths;        // Helvetica and Helvetica-Oblique
-extern const TPdfWidthTable HelveticaBoldWidths;    // Helvetica-Bold and Helvetica-BoldOblique
+extern const TPdfWidthTable CourierWidths;        // all four Courier styles
+extern const TPdfWidthTable HelveticaWidths;      // Helvetica and Helvetica-Oblique
+extern const TPdfWidthTable HelveticaBoldWidths;  // Helvetica-Bold and Helvetica-BoldOblique
 extern const TPdfWidthTable TimesRomanWidths;
 extern const TPdfWidthTable TimesBoldWidths;
 extern const TPdfWidthTable TimesItalicWidths;

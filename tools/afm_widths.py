@@ -3,8 +3,11 @@
 255 in WinAnsiEncoding order, read from their Adobe font metrics (AFM) files.
 
     tools/afm_widths.py AFM_FOLDER [OUTPUT]
+    tools/afm_widths.py --check AFM_FOLDER OUTPUT
 
-Without OUTPUT the file goes to standard output. The rules the PDF writer measures with:
+Without OUTPUT the file goes to standard output. With --check nothing is written: the exit status
+is 0 when OUTPUT holds exactly what the generator makes, 1 when it differs, and 77 (skipped) when
+the AFM folder is absent. The rules the PDF writer measures with:
 - every Courier entry is 600, also for the codes that have no glyph;
 - in Helvetica and Times the codes that WinAnsiEncoding leaves without a glyph (127, 129, 141,
   143, 144, 157), the no-break space (160) and the soft hyphen (173) are 0;
@@ -124,7 +127,21 @@ def generate(afm_folder):
     return "\n".join(parts)
 
 
+def check(afm_folder, output):
+    if not os.path.isdir(afm_folder):
+        print(f"no AFM folder at {afm_folder}: check skipped")
+        return 77
+    with open(output, encoding="ascii", newline="") as committed:
+        if committed.read() == generate(afm_folder):
+            print(f"{output} is up to date")
+            return 0
+    print(f"{output} differs from what {afm_folder} gives: rerun tools/afm_widths.py")
+    return 1
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--check":
+        sys.exit(check(argv[2], argv[3]))
     if len(argv) not in (2, 3):
         sys.exit(__doc__)
     text = generate(argv[1])
