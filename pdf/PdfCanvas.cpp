@@ -1,0 +1,432 @@
+#include "pdf/PdfCanvas.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "pdf/PdfDoc.h"
+#include "pdf/PdfFonts.h"
+#include "pdf/PdfTypes.h"
+#include "platform/Exception.h"
+
+namespace {
+
+// The hidden page keys under which a page keeps the text state of its last binding.
+constexpr std::string_view kFontKey = "_Font";
+constexpr std::string_view kFontSizeKey = "_Font_Size";
+constexpr std::string_view kWordSpaceKey = "_Word_Space";
+constexpr std::string_view kCharSpaceKey = "_Char_Space";
+constexpr std::string_view kScalingKey = "_HScalling";
+constexpr std::string_view kLeadingKey = "_Leading";
+
+// Every page starts its content with this font.
+constexpr const char* kDefaultFont = "Arial";
+constexpr float kDefaultFontSize = 10;
+
+// The baseline of a line of text lies this fraction of the font size below the top of its box.
+constexpr long double kBaselineDepth = 0.85L;
+
+// Writes cents / 100 in plain decimal: "-12.5", "0.67", "10".
+void AppendCents(std::string& out, std::int64_t cents) {
+  if (cents < 0) out += '-';
+  const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : cents;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 100).ptr;
+  out.append(digits, end);
+  const unsigned fraction = static_cast<unsigned>(magnitude % 100);
+  if (fraction == 0) return;
+  out += '.';
+  out += static_cast<char>('0' + fraction / 10);
+  if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+}
+
+// Rounds to the nearest integer, a half going to the even neighbour whatever the FPU's mode.
+long double RoundHalfEven(long double value) {
+  const long double below = std::floor(value);
+  const long double rest = value - below;
+  if (rest > 0.5L) return below + 1;
+  if (rest < 0.5L) return below;
+  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
+}
+
+}  // namespace
+
+void AppendOperand(std::string& out, long double value) {
+  if (!std::isfinite(value)) {
+    out += '0';
+    return;
+  }
+  const long double cents = std::floor(value * 100.0L + 0.5L);
+  // Below 10^15 cents the value has at most 15 significant digits, so the exact decimal of the
+  // whole number of cents is what the 15-digit general format gives.
+  if (std::fabs(cents) < 1e15L) {
+    AppendCents(out, static_cast<std::int64_t>(cents));
+    return;
+  }
+  const long double rounded = cents / 100.0L;
+  char text[64];
+  const auto format = std::fabs(rounded) < 1e15L ? std::chars_format::general : std::chars_format::fixed;
+  const int precision = format == std::chars_format::general ? 15 : 0;
+  const auto end = std::to_chars(text, text + sizeof text, rounded, format, precision).ptr;
+  out.append(text, end);
+}
+
+std::string FormatOperand(long double value) {
+  std::string text;
+  AppendOperand(text, value);
+  return text;
+}
+
+namespace {
+
+void AppendColorOperands(std::string& out, std::int32_t color) {
+  if (color < 0) color = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (shift > 0) out += ' ';
+    AppendOperand(out, static_cast<long double>((color >> shift) & 0xFF) / 255.0L);
+  }
+}
+
+}  // namespace
+
+std::string ColorOperands(std::int32_t color) {
+  std::string text;
+  AppendColorOperands(text, color);
+  return text;
+}
+
+// --- TPdfCanvasAttribute ---------------------------------------------------------------------
+
+void TPdfCanvasAttribute::SetWordSpace(float value) {
+  if (value < 0) throw EPdfInvalidValue("SetWordSpace --invalid word space");
+  WordSpace_ = value;
+}
+
+void TPdfCanvasAttribute::SetCharSpace(float value) {
+  if (value < -30 || value > 300) throw EPdfInvalidValue("SetCharSpace --invalid char space");
+  CharSpace_ = value;
+}
+
+void TPdfCanvasAttribute::SetFontSize(float value) {
+  if (value < 0 || value > 300) throw EPdfInvalidValue("SetCharSpace --invalid font size");
+  FontSize_ = value;
+}
+
+void TPdfCanvasAttribute::SetHorizontalScaling(std::uint16_t value) {
+  if (value < 10 || value > 300) throw EPdfInvalidValue("SetHorizontalScaling --invalid font size");
+  HorizontalScaling_ = value;
+}
+
+void TPdfCanvasAttribute::SetLeading(float value) {
+  if (value < 0 || value > 300) throw EPdfInvalidValue("SetLeading --invalid font size");
+  Leading_ = value;
+}
+
+float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
+  const int length = static_cast<int>(text.size());
+  float sum = 0;
+  for (int i = 1; i <= length; ++i) {
+    const int glyph = Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i);
+    float width = static_cast<float>(static_cast<long double>(glyph) * FontSize_ / 1000);
+    if (HorizontalScaling_ != 100)
+      width = static_cast<float>(HorizontalScaling_ * static_cast<long double>(width) / 100);
+    // A glyph of no width gets no character spacing.
+    width = width > 0 ? static_cast<float>(static_cast<long double>(width) + CharSpace_) : 0.0f;
+    if (text[i - 1] == ' ' && WordSpace_ > 0 && i != length)
+      width = static_cast<float>(static_cast<long double>(width) + WordSpace_);
+    sum = static_cast<float>(static_cast<long double>(sum) + width);
+  }
+  return static_cast<float>(static_cast<long double>(sum) - CharSpace_);
+}
+
+// --- TPdfCanvas: binding and state ------------------------------------------------------------
+
+TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : Doc_(doc) {}
+
+void TPdfCanvas::BindPage(TPdfDictionary* page) {
+  if (Page_ != nullptr) StoreTextState(*Page_);
+  Page_ = page;
+  Contents_ = page == nullptr ? nullptr : dynamic_cast<TPdfStream*>(page->Lookup("Contents"));
+  if (page == nullptr) return;
+  if (page->Lookup(kFontKey) != nullptr) {
+    RestoreTextState(*page);
+    return;
+  }
+  Attribute_.SetFont(nullptr);
+  SelectFont(kDefaultFont, kDefaultFontSize);
+  Attribute_.SetCharSpace(0);
+  Attribute_.SetWordSpace(0);
+  Attribute_.SetHorizontalScaling(100);
+  Attribute_.SetLeading(0);
+}
+
+void TPdfCanvas::Unbind() {
+  Page_ = nullptr;
+  Contents_ = nullptr;
+  Attribute_.SetFont(nullptr);
+}
+
+void TPdfCanvas::StoreTextState(TPdfDictionary& page) const {
+  if (const TPdfFont* font = Attribute_.Font())
+    page.PutHidden(kFontKey, std::make_unique<TPdfName>(font->RegisteredName()));
+  page.PutHidden(kFontSizeKey, std::make_unique<TPdfReal>(Attribute_.FontSize()));
+  page.PutHidden(kWordSpaceKey, std::make_unique<TPdfReal>(Attribute_.WordSpace()));
+  page.PutHidden(kCharSpaceKey, std::make_unique<TPdfReal>(Attribute_.CharSpace()));
+  page.PutHidden(kScalingKey, std::make_unique<TPdfNumber>(Attribute_.HorizontalScaling()));
+  page.PutHidden(kLeadingKey, std::make_unique<TPdfReal>(Attribute_.Leading()));
+}
+
+void TPdfCanvas::RestoreTextState(const TPdfDictionary& page) {
+  // Each key is read back as the kind of value StoreTextState put there; none writes an operator.
+  auto real = [&page](std::string_view key) {
+    const TPdfReal* value = page.LookupReal(key);
+    return value == nullptr ? 0.0f : static_cast<float>(value->Value);
+  };
+  const TPdfName* font = page.LookupName(kFontKey);
+  Attribute_.SetFont(font == nullptr ? nullptr : GetDoc()->GetFont(font->Value));
+  Attribute_.SetFontSize(real(kFontSizeKey));
+  Attribute_.SetWordSpace(real(kWordSpaceKey));
+  Attribute_.SetCharSpace(real(kCharSpaceKey));
+  const TPdfNumber* scaling = page.LookupNumber(kScalingKey);
+  Attribute_.SetHorizontalScaling(static_cast<std::uint16_t>(scaling == nullptr ? 100 : scaling->Value));
+  Attribute_.SetLeading(real(kLeadingKey));
+}
+
+TPdfDictionary* TPdfCanvas::GetPage() const {
+  if (Page_ == nullptr) throw EPdfInvalidOperation("GetPage --the Page is nil");
+  return Page_;
+}
+
+TPdfDoc* TPdfCanvas::GetDoc() const {
+  if (Doc_ == nullptr) throw EPdfInvalidOperation("ERROR: GetDoc documant is nil.");
+  return Doc_;
+}
+
+namespace {
+
+TPdfArray& MediaBoxToChange(const TPdfDictionary& page) {
+  TPdfArray* box = page.LookupArray("MediaBox");
+  if (box == nullptr) throw EPdfInvalidOperation("Can not chenge width of this page..");
+  return *box;
+}
+
+void SetMediaBoxElement(const TPdfDictionary& page, int index, int value) {
+  auto* number = dynamic_cast<TPdfNumber*>(MediaBoxToChange(page).ItemAt(index));
+  if (number != nullptr) number->Value = value;
+}
+
+}  // namespace
+
+int TPdfCanvas::MediaHeight() const {
+  const TPdfArray* box = GetPage()->LookupArray("MediaBox");
+  if (box == nullptr) return GetDoc()->DefaultPageHeight;
+  const auto* height = dynamic_cast<const TPdfNumber*>(box->ItemAt(3));
+  return height == nullptr ? GetDoc()->DefaultPageHeight : height->Value;
+}
+
+void TPdfCanvas::SetMediaWidth(int width) { SetMediaBoxElement(*GetPage(), 2, width); }
+
+void TPdfCanvas::SetMediaHeight(int height) { SetMediaBoxElement(*GetPage(), 3, height); }
+
+// --- TPdfCanvas: text -------------------------------------------------------------------------
+
+std::string* TPdfCanvas::Output() {
+  return MeasureOnly_ || Contents_ == nullptr ? nullptr : &Contents_->Data;
+}
+
+void TPdfCanvas::AppendToContents(std::string_view text) {
+  if (std::string* out = Output()) out->append(text);
+}
+
+void TPdfCanvas::SelectFont(const std::string& name, float size) {
+  TPdfFont* font = GetDoc()->GetFont(name);
+  if (font == Attribute_.Font() && size == Attribute_.FontSize()) return;
+  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
+  const TPdfName* resourceName = font->Dict()->LookupName("Name");
+  const std::string& key = resourceName == nullptr ? name : resourceName->Value;
+  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font->Dict());
+  if (Contents_ != nullptr) {
+    ResourceName_ = '/';
+    ResourceName_ += key;
+    SelectFontAndSize(ResourceName_, size);
+  }
+  Attribute_.SetFont(font);
+  Attribute_.SetFontSize(size);
+}
+
+void TPdfCanvas::SetCharSpace(float value) {
+  if (value == Attribute_.CharSpace()) return;
+  Attribute_.SetCharSpace(value);
+  AppendOperator(" Tc\n", {value});
+}
+
+void TPdfCanvas::SetWordSpace(float value) {
+  if (value == Attribute_.WordSpace()) return;
+  Attribute_.SetWordSpace(value);
+  AppendOperator(" Tw\n", {value});
+}
+
+float TPdfCanvas::MeasureText(std::string_view text) const { return Attribute_.MeasureWidth(text); }
+
+void TPdfCanvas::TextInRect(const TPdfBounds& bounds, std::string_view text, TAlignment alignment,
+                            bool clipping) {
+  const float width = MeasureText(text);
+  const float room = bounds.Right - bounds.Left;
+  float offset = 0;
+  if (alignment == taRightJustify)
+    offset = static_cast<float>(room - RoundHalfEven(width));
+  else if (alignment == taCenter)
+    offset = static_cast<float>(RoundHalfEven((static_cast<long double>(room) - width) / 2));
+
+  if (clipping) {
+    SaveGraphicsState();
+    BeginSubpath(bounds.Left, bounds.Top);
+    AppendLine(bounds.Left, bounds.Bottom);
+    AppendLine(bounds.Right, bounds.Bottom);
+    AppendLine(bounds.Right, bounds.Top);
+    CloseSubpath();
+    ClipToPath();
+    DiscardPath();
+  }
+  OpenTextObject();
+  MoveTextPosition(bounds.Left + offset,
+                   static_cast<float>(bounds.Top - kBaselineDepth * Attribute_.FontSize()));
+  ShowTextString(text);
+  CloseTextObject();
+  if (clipping) RestoreGraphicsState();
+}
+
+// --- TPdfCanvas: images -----------------------------------------------------------------------
+
+const std::string& TPdfCanvas::AddXObjectResource(const std::string& name, const char* operation) {
+  TPdfStream* xobject = GetDoc()->FindXObject(name);
+  if (xobject == nullptr) throw EPdfInvalidValue(std::string(operation) + " --XObject not found: " + name);
+  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "XObject");
+  if (resources != nullptr && resources->Lookup(name) == nullptr) resources->Put(name, xobject);
+  const TPdfName* own = xobject->Dict.LookupName("Name");
+  return own == nullptr ? name : own->Value;
+}
+
+void TPdfCanvas::DrawXObject(const std::string& name, float x, float y, float width, float height) {
+  const std::string& own = AddXObjectResource(name, "DrawXObject");
+  SaveGraphicsState();
+  ConcatMatrix(width, 0, 0, height, x, y);
+  InvokeXObject(own);
+  RestoreGraphicsState();
+}
+
+void TPdfCanvas::DrawXObjectEx(const std::string& name, float x, float y, float width, float height,
+                               float clipX, float clipY, float clipWidth, float clipHeight) {
+  const std::string& own = AddXObjectResource(name, "DrawXObjectEx");
+  SaveGraphicsState();
+  AppendRectangle(clipX, clipY, clipWidth, clipHeight);
+  ClipToPath();
+  DiscardPath();
+  ConcatMatrix(width, 0, 0, height, x, y);
+  InvokeXObject(own);
+  RestoreGraphicsState();
+}
+
+// --- TPdfCanvas: operators --------------------------------------------------------------------
+
+void TPdfCanvas::AppendOperator(std::string_view op, std::initializer_list<float> operands) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  bool first = true;
+  for (float operand : operands) {
+    if (!first) *out += ' ';
+    first = false;
+    AppendOperand(*out, operand);
+  }
+  out->append(op);
+}
+
+void TPdfCanvas::SaveGraphicsState() { AppendToContents("q\n"); }
+void TPdfCanvas::RestoreGraphicsState() { AppendToContents("Q\n"); }
+
+void TPdfCanvas::ConcatMatrix(float a, float b, float c, float d, float e, float f) {
+  AppendOperator(" cm\n", {a, b, c, d, e, f});
+}
+
+void TPdfCanvas::SetLineDash(const std::vector<std::uint8_t>& pattern, std::uint8_t phase) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  *out += '[';
+  // A pattern that starts with a zero-length dash would draw nothing: it stands for a solid line.
+  if (!pattern.empty() && pattern.front() != 0) {
+    for (std::uint8_t element : pattern) {
+      AppendIntegerText(*out, element);
+      *out += ' ';
+    }
+  }
+  *out += "] ";
+  AppendIntegerText(*out, phase);
+  *out += " d\n";
+}
+
+void TPdfCanvas::SetStrokeWidth(float width) { AppendOperator(" w\n", {width}); }
+void TPdfCanvas::BeginSubpath(float x, float y) { AppendOperator(" m\n", {x, y}); }
+void TPdfCanvas::AppendLine(float x, float y) { AppendOperator(" l\n", {x, y}); }
+
+void TPdfCanvas::AppendRectangle(float x, float y, float width, float height) {
+  AppendOperator(" re\n", {x, y, width, height});
+}
+
+void TPdfCanvas::CloseSubpath() { AppendToContents("h\n"); }
+void TPdfCanvas::DiscardPath() { AppendToContents("n\n"); }
+void TPdfCanvas::StrokePath() { AppendToContents("S\n"); }
+void TPdfCanvas::CloseAndStrokePath() { AppendToContents("s\n"); }
+void TPdfCanvas::FillPath() { AppendToContents("f\n"); }
+void TPdfCanvas::CloseFillAndStrokePath() { AppendToContents("b\n"); }
+void TPdfCanvas::ClipToPath() { AppendToContents("W\n"); }
+void TPdfCanvas::OpenTextObject() { AppendToContents("BT\n"); }
+void TPdfCanvas::CloseTextObject() { AppendToContents("ET\n"); }
+
+void TPdfCanvas::SelectFontAndSize(std::string_view resourceName, float size) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  out->append(resourceName);
+  *out += ' ';
+  AppendOperand(*out, size);
+  *out += " Tf\n";
+}
+
+void TPdfCanvas::MoveTextPosition(float x, float y) { AppendOperator(" Td\n", {x, y}); }
+
+void TPdfCanvas::ShowTextString(std::string_view text) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  if (HasMultiByteChars(text)) {
+    *out += '<';
+    *out += HexOfBytes(text);
+    *out += '>';
+  } else {
+    *out += '(';
+    *out += EscapeLiteral(text);
+    *out += ')';
+  }
+  *out += " Tj\n";
+}
+
+void TPdfCanvas::InvokeXObject(std::string_view name) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  // Escaped as the resource dictionary writes its key, so the two always match.
+  *out += '/';
+  *out += EscapeName(name);
+  *out += " Do\n";
+}
+
+void TPdfCanvas::SetFillColor(std::int32_t color) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  AppendColorOperands(*out, color);
+  *out += " rg\n";
+}
+
+void TPdfCanvas::SetStrokeColor(std::int32_t color) {
+  std::string* out = Output();
+  if (out == nullptr) return;
+  AppendColorOperands(*out, color);
+  *out += " RG\n";
+}
