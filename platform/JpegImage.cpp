@@ -1,0 +1,278 @@
+#include "platform/JpegImage.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// ---- Reading the marker structure -------------------------------------------------------------
+
+constexpr unsigned char MarkerPrefix = 0xFF;
+constexpr unsigned char StartOfImage = 0xD8;
+constexpr unsigned char EndOfImage = 0xD9;
+constexpr unsigned char StartOfScan = 0xDA;
+
+bool IsFrameMarker(unsigned char m) {
+  // SOF0..SOF15 less DHT (C4), JPG (C8) and DAC (CC), which share the range.
+  return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+bool IsStandaloneMarker(unsigned char m) { return (m >= 0xD0 && m <= 0xD7) || m == 0x01; }
+
+[[noreturn]] void Refuse(const std::string& reason) { throw EInvalidGraphic("Invalid JPEG data: " + reason); }
+
+class MarkerWalker {
+public:
+  explicit MarkerWalker(std::string_view data) : Data(data) {}
+
+  TJpegFrameHeader Walk() {
+    if (Data.size() < 2 || Byte(0) != MarkerPrefix || Byte(1) != StartOfImage)
+      Refuse("no start-of-image marker");
+    Pos = 2;
+    std::optional<TJpegFrameHeader> frame;
+    for (;;) {
+      const unsigned char marker = NextMarker();
+      if (marker == EndOfImage) {
+        if (!frame) Refuse("no frame header");
+        return *frame;
+      }
+      if (IsStandaloneMarker(marker)) continue;
+      if (marker == StartOfImage) Refuse("second start-of-image marker at offset " + std::to_string(Pos - 2));
+      const std::string_view segment = NextSegment();
+      if (IsFrameMarker(marker) && !frame) frame = ParseFrame(marker, segment);
+      if (marker == StartOfScan) {
+        if (!frame) Refuse("no frame header before the scan");
+        SkipEntropyCodedData();
+      }
+    }
+  }
+
+private:
+  unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(Data[i]); }
+
+  unsigned char NextMarker() {
+    if (Pos >= Data.size()) Refuse("truncated, no end-of-image marker");
+    if (Byte(Pos) != MarkerPrefix) Refuse("marker expected at offset " + std::to_string(Pos));
+    while (Pos < Data.size() && Byte(Pos) == MarkerPrefix) ++Pos;  // fill bytes
+    if (Pos >= Data.size()) Refuse("truncated, no end-of-image marker");
+    return Byte(Pos++);
+  }
+
+  // The body of the segment that starts at Pos with its 2-byte length.
+  std::string_view NextSegment() {
+    if (Pos + 2 > Data.size()) Refuse("truncated inside a segment header");
+    const std::size_t length = (std::size_t{Byte(Pos)} << 8) | Byte(Pos + 1);
+    if (length < 2) Refuse("segment length below 2 at offset " + std::to_string(Pos));
+    if (Pos + length > Data.size()) Refuse("truncated inside a segment");
+    const std::string_view body = Data.substr(Pos + 2, length - 2);
+    Pos += length;
+    return body;
+  }
+
+  TJpegFrameHeader ParseFrame(unsigned char marker, std::string_view body) const {
+    if (body.size() < 6) Refuse("frame header too short");
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(body[i]); };
+    TJpegFrameHeader h;
+    h.Marker = marker;
+    h.Precision = at(0);
+    h.Height = (at(1) << 8) | at(2);
+    h.Width = (at(3) << 8) | at(4);
+    h.Components = at(5);
+    if (h.Width == 0 || h.Height == 0) Refuse("frame header gives no size");
+    return h;
+  }
+
+  // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
+  void SkipEntropyCodedData() {
+    for (; Pos + 1 < Data.size(); ++Pos) {
+      if (Byte(Pos) != MarkerPrefix) continue;
+      const unsigned char next = Byte(Pos + 1);
+      if (next != 0x00 && next != MarkerPrefix && !(next >= 0xD0 && next <= 0xD7)) return;
+    }
+    Refuse("truncated inside the scan data");
+  }
+
+  std::string_view Data;
+  std::size_t Pos = 0;
+};
+
+// ---- Encoding ----------------------------------------------------------------------------------
+
+// libjpeg's default error handler ends the process; ours jumps back to the encoder with the text.
+struct JumpingErrorManager {
+  jpeg_error_mgr Base;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+void JumpBack(j_common_ptr cinfo) {
+  auto* manager = reinterpret_cast<JumpingErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, manager->Message);
+  std::longjmp(manager->Jump, 1);
+}
+
+void IgnoreWarning(j_common_ptr) {}
+
+// Row y of the bitmap (from the top) as red-green-blue triples.
+void FillRgbRow(const TBitmap& bitmap, int y, unsigned char* out) {
+  const std::uint8_t* row = bitmap.ScanLine(y);
+  const TPixelFormat format = bitmap.PixelFormat();
+  const int width = bitmap.Width();
+  if (format == pf24bit || format == pf32bit || format == pfDevice) {  // the common formats, read in place
+    const int step = format == pf24bit ? 3 : 4;
+    for (int x = 0; x < width; ++x, row += step) *out++ = row[2], *out++ = row[1], *out++ = row[0];
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    const TRgb c = bitmap.Pixel(x, y);
+    *out++ = c.Red, *out++ = c.Green, *out++ = c.Blue;
+  }
+}
+
+struct EncodeRequest {
+  const TBitmap* Bitmap;
+  unsigned char* RowBuffer;  // room for one row of red-green-blue triples
+  int Quality;
+  bool Grayscale;
+};
+
+// Runs libjpeg with plain buffers only: no object with a destructor lives in this frame, so the
+// error jump skips nothing. On success *out holds a malloc'ed file the caller frees.
+bool EncodeRows(const EncodeRequest& request, unsigned char** out, unsigned long* outSize, char* message) {
+  jpeg_compress_struct cinfo;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  JumpingErrorManager errors;
+  cinfo.err = jpeg_std_error(&errors.Base);
+  errors.Base.error_exit = JumpBack;
+  errors.Base.output_message = IgnoreWarning;
+  if (setjmp(errors.Jump)) {
+    std::memcpy(message, errors.Message, JMSG_LENGTH_MAX);
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, outSize);
+  cinfo.image_width = static_cast<JDIMENSION>(request.Bitmap->Width());
+  cinfo.image_height = static_cast<JDIMENSION>(request.Bitmap->Height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);  // JFIF 1.01, 8 bits, YCbCr, standard Huffman tables
+  if (request.Grayscale) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+  jpeg_set_quality(&cinfo, request.Quality, TRUE);  // TRUE keeps the tables baseline
+  jpeg_start_compress(&cinfo, TRUE);
+  JSAMPROW row = request.RowBuffer;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    FillRgbRow(*request.Bitmap, static_cast<int>(cinfo.next_scanline), row);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+std::string EncodeBitmap(const TBitmap& bitmap, int quality, bool grayscale) {
+  std::vector<unsigned char> rowBuffer(static_cast<std::size_t>(bitmap.Width()) * 3);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  char message[JMSG_LENGTH_MAX] = {};
+  const EncodeRequest request{&bitmap, rowBuffer.data(), quality, grayscale};
+  const bool encoded = EncodeRows(request, &buffer, &size, message);
+  std::string bytes = encoded ? std::string(reinterpret_cast<const char*>(buffer), size) : std::string();
+  std::free(buffer);
+  if (!encoded) throw EInvalidGraphic(std::string("JPEG encoding failed: ") + message);
+  return bytes;
+}
+
+}  // namespace
+
+TJpegFrameHeader ReadJpegFrameHeader(std::string_view data) { return MarkerWalker(data).Walk(); }
+
+TJpegImage::TJpegImage() = default;
+
+std::unique_ptr<TGraphic> TJpegImage::Clone() const { return std::make_unique<TJpegImage>(*this); }
+
+void TJpegImage::SetCompressionQuality(int quality) {
+  if (quality < 1 || quality > 100)
+    throw EInvalidGraphic("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
+  if (quality == Quality) return;
+  const int previous = Quality;
+  Quality = quality;
+  try {
+    if (Source) Encode();
+  } catch (...) {
+    Quality = previous;
+    throw;
+  }
+}
+
+void TJpegImage::SetGrayscale(bool grayscale) {
+  if (grayscale == Gray) return;
+  Gray = grayscale;
+  try {
+    if (Source) Encode();
+  } catch (...) {
+    Gray = !grayscale;
+    throw;
+  }
+}
+
+void TJpegImage::Assign(const TBitmap& bitmap) {
+  if (bitmap.Empty()) {
+    Bytes.clear();
+    Header = {};
+    Source.reset();
+    return;
+  }
+  std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
+  TJpegFrameHeader header = ReadJpegFrameHeader(bytes);
+  Source = bitmap;
+  Bytes = std::move(bytes);
+  Header = header;
+}
+
+void TJpegImage::Encode() {
+  std::string bytes = EncodeBitmap(*Source, Quality, Gray);
+  Header = ReadJpegFrameHeader(bytes);
+  Bytes = std::move(bytes);
+}
+
+void TJpegImage::LoadFromData(std::string data) {
+  const TJpegFrameHeader header = ReadJpegFrameHeader(data);
+  Bytes = std::move(data);
+  Header = header;
+  Source.reset();
+}
+
+void TJpegImage::LoadFromStream(std::istream& in) {
+  std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw Exception("Stream read error");
+  LoadFromData(std::move(data));
+}
+
+void TJpegImage::LoadFromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  LoadFromStream(in);
+}
+
+void TJpegImage::SaveToStream(std::ostream& out) const {
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  if (!out) throw Exception("Stream write error");
+}
+
+void TJpegImage::SaveToFile(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw Exception("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  SaveToStream(out);
+  out.close();
+  if (!out) throw Exception("Stream write error");
+}
