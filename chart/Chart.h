@@ -73,6 +73,10 @@ struct TChartAxis {
   TChartFont LabelsFont;
   TColor LineColor = clBlack;
   TColor GridColor = clSilver;
+  // How value labels are written (see FormatMarkValue in chart/MarkFormat.h).
+  QString ValueFormat = QStringLiteral("#,##0.###");
+  QChar DecimalSeparator = QLatin1Char('.');
+  QChar ThousandSeparator = QLatin1Char(',');
   bool operator==(const TChartAxis&) const = default;
 };
 
@@ -103,6 +107,9 @@ struct TChartGradient {
 
 // Every appearance setting of a chart; what Assign copies.
 struct TChartSettings {
+  // The axis of the point labels starts without a grid: lines between categories say nothing.
+  TChartSettings() { BottomAxis.GridVisible = false; }
+
   // Fill of the whole chart rectangle; clNone leaves it transparent.
   TColor Color = clBtnFace;
   // Fill of the plot area (inside the walls); clNone leaves the chart colour showing.

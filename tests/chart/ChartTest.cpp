@@ -1,0 +1,229 @@
+// The chart component's operations: points, title, series ownership, assign and clone, and the
+// bitmap copy, checked through the chart's own state and its renderings.
+
+#include "chart/Chart.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Exception.h"
+#include "tests/chart/ChartImageProbe.h"
+#include "tests/chart/ChartTestApp.h"
+#include "tests/support/ExpectThrow.h"
+
+namespace {
+
+class ChartTest : public TWidgetTest {
+protected:
+  // A chart with one bar series of `values`, labelled P0, P1...
+  TBarSeries* AddBars(TChart& chart, std::initializer_list<double> values) {
+    auto* bars = static_cast<TBarSeries*>(chart.AddSeries(std::make_unique<TBarSeries>()));
+    int i = 0;
+    for (double v : values) bars->Add(v, QStringLiteral("P%1").arg(i++), RgbColor(200, 0, 0));
+    return bars;
+  }
+
+  TChart Chart;
+};
+
+TEST_F(ChartTest, PointsStandAtTheNumberOfPointsBeforeThem) {
+  TBarSeries* bars = AddBars(Chart, {5.5, -2, 0});
+  ASSERT_EQ(bars->Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bars->Point(i).X, i);
+  EXPECT_EQ(bars->Point(1), (TChartValue{1, -2, QStringLiteral("P1"), RgbColor(200, 0, 0)}));
+
+  bars->Clear();
+  EXPECT_EQ(bars->Count(), 0);
+  EXPECT_EQ(bars->Add(7, QStringLiteral("again"), clNone), 0);
+  EXPECT_EQ(bars->Point(0).X, 0);
+}
+
+TEST_F(ChartTest, IndexesOutsideTheListsAreRefused) {
+  TBarSeries* bars = AddBars(Chart, {1, 2});
+  const std::vector<std::pair<std::function<void()>, const char*>> cases = {
+      {[&] { bars->Point(2); }, "List index out of bounds (2)"},
+      {[&] { bars->Point(-1); }, "List index out of bounds (-1)"},
+      {[&] { bars->MarkText(5); }, "List index out of bounds (5)"},
+      {[&] { Chart.Series(1); }, "List index out of bounds (1)"},
+      {[&] { Chart.SetTitleLine(2, QStringLiteral("x")); }, "List index out of bounds (2)"},
+      {[&] { Chart.SetTitleLine(-1, QStringLiteral("x")); }, "List index out of bounds (-1)"},
+  };
+  for (const auto& [call, message] : cases) EXPECT_THROW_MSG(call(), EListError, message);
+}
+
+TEST_F(ChartTest, TitleLineZeroIsReplacedAndTheTitleKeepsOneLine) {
+  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QString()});
+  Chart.SetTitleLine(0, QStringLiteral("DUPONT Jean"));
+  Chart.SetTitleLine(0, QStringLiteral(" "));
+  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QStringLiteral(" ")});
+  // Settings without lines still leave the title its line 0.
+  TChartSettings noLines;
+  noLines.Title.Text.clear();
+  Chart.SetSettings(noLines);
+  Chart.SetTitleLine(0, QStringLiteral("A"));
+  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QStringLiteral("A")});
+}
+
+TEST_F(ChartTest, SeriesBelongToOneChartAtATime) {
+  TChart other;
+  TBarSeries* first = AddBars(Chart, {1});
+  TBarSeries* second = AddBars(Chart, {2});
+  EXPECT_EQ(Chart.SeriesCount(), 2);
+  EXPECT_EQ(Chart.Series(0), first);
+  EXPECT_EQ(Chart.Series(1), second);
+  EXPECT_EQ(first->ParentChart(), &Chart);
+
+  // Moving a series: released by one chart, set to another, drawn after that chart's own.
+  AddBars(other, {3});
+  TChartSeries* moved = SetParentChart(Chart.ReleaseSeries(first), other);
+  EXPECT_EQ(moved, first);
+  EXPECT_EQ(moved->ParentChart(), &other);
+  EXPECT_EQ(Chart.SeriesCount(), 1);
+  EXPECT_EQ(other.Series(1), first);
+
+  EXPECT_EQ(Chart.ReleaseSeries(first), nullptr);  // not this chart's any more
+  EXPECT_EQ(Chart.AddSeries(nullptr), nullptr);
+  other.FreeAllSeries();
+  EXPECT_EQ(other.SeriesCount(), 0);
+}
+
+TEST_F(ChartTest, AssignTakesTheAppearanceButNotSeriesPositionOrSize) {
+  TChart source;
+  TChartSettings look;
+  look.Color = RgbColor(1, 2, 3);
+  look.Title.Text = QStringList{QStringLiteral("Titre")};
+  look.Title.Font = TChartFont{QStringLiteral("Arial"), 16, true, clBlack};
+  look.Legend.Visible = false;
+  look.LeftAxis.Visible = false;
+  look.View3D.Chart3DPercent = 12;
+  look.View3D.Walls = false;
+  look.BackImage = QImage(4, 4, QImage::Format_RGB32);
+  look.BackImage.fill(Qt::red);
+  source.SetSettings(look);
+  source.setGeometry(10, 20, 329, 280);
+  AddBars(source, {1, 2, 3});
+
+  Chart.setGeometry(928, 24, 457, 337);
+  TBarSeries* own = AddBars(Chart, {9});
+  Chart.Assign(source);
+
+  EXPECT_EQ(Chart.Settings(), look);
+  EXPECT_EQ(Chart.geometry(), QRect(928, 24, 457, 337));
+  ASSERT_EQ(Chart.SeriesCount(), 1);
+  EXPECT_EQ(Chart.Series(0), own);
+  EXPECT_EQ(source.SeriesCount(), 1);
+  Chart.Assign(Chart);  // from itself: nothing changes
+  EXPECT_EQ(Chart.Settings(), look);
+}
+
+TEST_F(ChartTest, CloneIsTheSameKindWithTheSameSettingsAndPointsAndNoChart) {
+  TBarSeries* bars = AddBars(Chart, {52.02, 0, -3});
+  bars->SetTitle(QStringLiteral("CORPULIX"));
+  bars->SetShowInLegend(false);
+  bars->SetSeriesColor(33023);
+  bars->SetBarStyle(bsRectGradient);
+  bars->SetBarWidthPercent(75);
+  bars->SetBarPen(false, clGray);
+  bars->SetDark3D(false);
+  TSeriesMarks marks;
+  marks.Visible = true;
+  marks.ArrowLength = 20;
+  marks.DecimalSeparator = QLatin1Char(',');
+  bars->SetMarks(marks);
+
+  std::unique_ptr<TChartSeries> clone = bars->Clone();
+  auto* cloneBars = dynamic_cast<TBarSeries*>(clone.get());
+  ASSERT_NE(cloneBars, nullptr);
+  EXPECT_EQ(cloneBars->ParentChart(), nullptr);
+  EXPECT_EQ(cloneBars->Title(), QStringLiteral("CORPULIX"));
+  EXPECT_FALSE(cloneBars->ShowInLegend());
+  EXPECT_EQ(cloneBars->SeriesColor(), 33023);
+  EXPECT_EQ(cloneBars->BarStyle(), bsRectGradient);
+  EXPECT_EQ(cloneBars->BarWidthPercent(), 75);
+  EXPECT_FALSE(cloneBars->BarPenVisible());
+  EXPECT_EQ(cloneBars->BarPenColor(), clGray);
+  EXPECT_FALSE(cloneBars->Dark3D());
+  EXPECT_EQ(cloneBars->Marks(), marks);
+  ASSERT_EQ(cloneBars->Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cloneBars->Point(i), bars->Point(i));
+
+  // The copy stands on its own: clearing it leaves the source's points.
+  cloneBars->Clear();
+  EXPECT_EQ(bars->Count(), 3);
+}
+
+TEST_F(ChartTest, ChartOutlivesNoSeriesAndSeriesOutliveTheirChart) {
+  std::unique_ptr<TChartSeries> kept;
+  {
+    TChart shortLived;
+    AddBars(shortLived, {1, 2});
+    kept = shortLived.ReleaseSeries(shortLived.Series(0));
+    SetParentChart(std::make_unique<TBarSeries>(), shortLived);
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->ParentChart(), nullptr);
+  kept->Add(3, QString(), clNone);  // no chart left to repaint
+  EXPECT_EQ(kept->Count(), 3);
+}
+
+TEST_F(ChartTest, BitmapCopyIsTheChartAtItsSizeOnWhite) {
+  Chart.resize(200, 150);
+  TChartSettings look;
+  look.Color = clNone;  // nothing of its own behind the chart
+  look.BevelWidth = 0;
+  look.Legend.Visible = false;
+  Chart.SetSettings(look);
+  const QImage image = Chart.CopyAsBitmap();
+  EXPECT_EQ(image.size(), QSize(200, 150));
+  EXPECT_TRUE(IsWhite(image.pixelColor(0, 0)));
+  EXPECT_TRUE(IsWhite(image.pixelColor(199, 149)));
+}
+
+TEST_F(ChartTest, WidgetShowsThePaintedChartAlsoWhenDisabled) {
+  Chart.resize(240, 180);
+  AddBars(Chart, {3, 1, 2});
+  Chart.SetTitleLine(0, QStringLiteral("Titre"));
+  Chart.setEnabled(false);
+  const QImage onScreen = Chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(onScreen, Chart.CopyAsBitmap());
+}
+
+TEST_F(ChartTest, BackgroundPictureShowsUntilCleared) {
+  Chart.resize(120, 90);
+  TChartSettings look;
+  look.Color = clWhite;
+  look.BevelWidth = 0;
+  look.BackImage = QImage(8, 8, QImage::Format_RGB32);
+  look.BackImage.fill(QColor(0, 0, 255));
+  Chart.SetSettings(look);
+  EXPECT_EQ(Chart.CopyAsBitmap().pixelColor(1, 1), QColor(0, 0, 255));
+  Chart.ClearBackImage();
+  EXPECT_EQ(Chart.CopyAsBitmap().pixelColor(1, 1), QColor(Qt::white));
+}
+
+TEST_F(ChartTest, ColourSettersRecolourTheRendering) {
+  Chart.resize(240, 180);
+  AddBars(Chart, {3, 1, 2});
+  Chart.SetTitleLine(0, QStringLiteral("TITRE"));
+  Chart.SetChartColor(RgbColor(0, 0, 255));
+  Chart.SetTitleBackColor(RgbColor(0, 255, 0));
+  Chart.SetTitleFontColor(RgbColor(255, 0, 0));
+  Chart.SetBottomAxisLabelsColor(RgbColor(255, 0, 255));
+  const QImage image = Chart.CopyAsBitmap();
+  EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 3), QColor(0, 0, 255));
+  EXPECT_FALSE(BoxOfColor(image, QRect(0, 0, 240, 30), QColor(0, 255, 0)).isEmpty());
+  EXPECT_FALSE(BoxOfColor(image, QRect(0, 0, 240, 30), QColor(255, 0, 0), 40).isEmpty());
+  EXPECT_FALSE(BoxOfColor(image, QRect(0, 150, 240, 30), QColor(255, 0, 255), 40).isEmpty());
+}
+
+TEST(ChartColour, ProgramValuesHaveRedInTheLowestByte) {
+  EXPECT_EQ(ColorToQColor(168), QColor(168, 0, 0));
+  EXPECT_EQ(ColorToQColor(25700), QColor(100, 100, 0));
+  EXPECT_EQ(ColorToQColor(12058623), QColor(255, 255, 183));
+  EXPECT_EQ(ColorToQColor(clNone).alpha(), 0);
+  EXPECT_EQ(QColorToColor(QColor(255, 128, 0)), 33023);
+  EXPECT_EQ(RgbColor(55, 55, 0), 14135);
+}
+
+}  // namespace
