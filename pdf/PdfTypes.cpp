@@ -364,6 +364,9 @@ std::string EscapeName(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
+    // A name cannot carry NUL, not even as "#00": readers end the name there and lose their way in
+    // the dictionary around it. The byte is left out.
+    if (b == 0) continue;
     if (NeedsNameEscape(b)) {
       out += '#';
       AppendHexByte(out, b);

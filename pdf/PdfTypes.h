@@ -323,6 +323,7 @@ std::string TypeNameOf(const TPdfDictionary* dictionary);
 // Writes exactly the bytes of `text`.
 void WriteText(std::string_view text, std::ostream& stream);
 // A name's bytes with "#XX" (upper case) for bytes below 0x21, above 0x7E and # % ( ) / < > [ ] { }.
+// NUL bytes, which no name can hold, are left out.
 std::string EscapeName(std::string_view text);
 // A literal string's bytes with backslash escapes for ( ) \ CR LF tab backspace form feed.
 std::string EscapeLiteral(std::string_view text);
