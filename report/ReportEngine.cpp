@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "report/PrintMessage.h"
+#include "report/PrintSpooler.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ bool TQuickRep::PrintOn(QPagedPaintDevice& device, const QString& deviceName) {
   Render(painter, [&] { return pageStarted = device.newPage(); });
   const bool sent = painter.end();
   if (!pageStarted || !sent) {
-    ShowPrintMessage(QStringLiteral("« %1 » a refusé le travail d'impression.").arg(deviceName));
+    ShowPrintMessage(QStringLiteral("L'impression sur « %1 » a échoué.").arg(deviceName));
     return false;
   }
   return true;
@@ -144,10 +145,11 @@ bool TQuickRep::Print() {
   QPrinter printer(defaultPrinter, QPrinter::HighResolution);
   ConfigurePrinter(printer);
   if (!PrintOn(printer, defaultPrinter.printerName())) return false;
-  if (printer.printerState() == QPrinter::Error) {
-    ShowPrintMessage(
-        QStringLiteral("« %1 » a refusé le travail d'impression.").arg(defaultPrinter.printerName()));
-    return false;
-  }
-  return true;
+  const QString refusal = LastSpoolerRefusal();
+  if (refusal.isEmpty() && printer.printerState() != QPrinter::Error) return true;
+  QString message = QStringLiteral("L'imprimante « %1 » a refusé le travail d'impression")
+                        .arg(defaultPrinter.printerName());
+  message += refusal.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + refusal;
+  ShowPrintMessage(message);
+  return false;
 }

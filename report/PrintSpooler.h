@@ -1,0 +1,14 @@
+#pragma once
+// What the system's print spooler (CUPS) answered to the last job this thread sent it.
+//
+// Qt hands a finished printer job to CUPS but does not report whether CUPS took it: a queue that
+// refuses jobs still looks like a successful print. The spooler's own library keeps the answer to
+// its last request, and Qt's print engine sends the job from the calling thread, so right after
+// the printer's painter has ended we can ask it. The library is looked up at run time; without it
+// no refusal can be seen and none is reported.
+
+#include <QString>
+
+// The reason the spooler gave for refusing the last request of this thread, or an empty string
+// when it accepted it (or cannot be asked).
+QString LastSpoolerRefusal();
