@@ -1,0 +1,42 @@
+#include "tests/pdf/PdfTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pdf/PdfDoc.h"
+
+std::string SavedBytes(TPdfDoc& doc) {
+  std::ostringstream out(std::ios::binary);
+  doc.SaveToStream(out);
+  return out.str();
+}
+
+std::string WriteTestFile(const std::string& name, std::string_view bytes) {
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+std::string SaveTestFile(TPdfDoc& doc, const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  doc.SaveToStream(file);
+  return path.string();
+}
+
+std::string WithDatesBlanked(std::string bytes) {
+  constexpr std::string_view blank = "YYYYMMDDHHMMSS";
+  for (std::size_t at = bytes.find("D:"); at != std::string::npos; at = bytes.find("D:", at + 2)) {
+    if (at + 2 + blank.size() > bytes.size()) break;
+    bool digits = true;
+    for (std::size_t i = 0; i < blank.size(); ++i)
+      digits = digits && std::isdigit(static_cast<unsigned char>(bytes[at + 2 + i])) != 0;
+    if (digits) bytes.replace(at + 2, blank.size(), blank);
+  }
+  return bytes;
+}
