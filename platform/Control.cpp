@@ -1,0 +1,191 @@
+#include "platform/Control.h"
+
+#include "platform/Exception.h"
+
+#include <algorithm>
+
+namespace {
+
+// Sets a flag for the length of a scope, also when an exception leaves it.
+class FlagScope {
+public:
+  explicit FlagScope(bool& flag) : Flag(flag), Previous(flag) { Flag = true; }
+  ~FlagScope() { Flag = Previous; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+  bool& Flag;
+  bool Previous;
+};
+
+// The order in which the children of one alignment class take their place: the one nearest to
+// the edge they stick to goes first; ties keep the control order.
+bool ComesFirst(TAlign align, const TControl* a, const TControl* b) {
+  switch (align) {
+    case alTop:
+      return a->Top() < b->Top();
+    case alBottom:
+      return a->Top() + a->Height() > b->Top() + b->Height();
+    case alLeft:
+      return a->Left() < b->Left();
+    case alRight:
+      return a->Left() + a->Width() > b->Left() + b->Width();
+    default:
+      return false;
+  }
+}
+
+// Places one child and takes the room it used out of `rect`.
+void PlaceAligned(TControl* c, TRect& rect) {
+  switch (c->Align()) {
+    case alTop:
+      c->SetBounds(rect.Left, rect.Top, rect.Width(), c->Height());
+      rect.Top = std::min(rect.Bottom, rect.Top + c->Height());
+      break;
+    case alBottom:
+      c->SetBounds(rect.Left, rect.Bottom - c->Height(), rect.Width(), c->Height());
+      rect.Bottom = std::max(rect.Top, rect.Bottom - c->Height());
+      break;
+    case alLeft:
+      c->SetBounds(rect.Left, rect.Top, c->Width(), rect.Height());
+      rect.Left = std::min(rect.Right, rect.Left + c->Width());
+      break;
+    case alRight:
+      c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), rect.Height());
+      rect.Right = std::max(rect.Left, rect.Right - c->Width());
+      break;
+    case alClient:
+      c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+      break;
+    case alNone:
+      break;
+  }
+}
+
+bool Erase(std::vector<TControl*>& list, const TControl* control) {
+  auto it = std::find(list.begin(), list.end(), control);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+}  // namespace
+
+// ---- TControl ----------------------------------------------------------------------------------
+
+TControl::~TControl() { Detach(); }
+
+void TControl::Detach() {
+  if (Parent_ != nullptr) Parent_->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == Parent_) return;
+  if (parent != nullptr && IsWindowed() && static_cast<const TWinControl*>(this)->ContainsControl(parent))
+    throw EInvalidOperation("A control cannot be its own parent or the parent of its parent");
+  Detach();
+  if (parent != nullptr) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (left == Left_ && top == Top_ && width == Width_ && height == Height_) return;
+  Left_ = left, Top_ = top, Width_ = width, Height_ = height;
+  AskParentToRealign(Align_ != alNone);
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == Visible_) return;
+  Visible_ = visible;
+  AskParentToRealign(Align_ != alNone);
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == Align_) return;
+  const bool wasAligned = Align_ != alNone;
+  Align_ = align;
+  AskParentToRealign(wasAligned);
+}
+
+// The parent's own layout pass moves its children; those moves must not start another pass.
+void TControl::AskParentToRealign(bool wasAligned) {
+  if (Parent_ == nullptr || Parent_->Aligning) return;
+  if (wasAligned || Align_ != alNone) Parent_->Realign();
+}
+
+// ---- TWinControl -------------------------------------------------------------------------------
+
+TWinControl::~TWinControl() {
+  for (TControl* c : NonWindowed) c->Parent_ = nullptr;
+  for (TControl* c : Windowed) c->Parent_ = nullptr;
+  NonWindowed.clear();
+  Windowed.clear();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  const bool resized = std::max(width, 0) != Width() || std::max(height, 0) != Height();
+  TControl::SetBounds(left, top, width, height);
+  if (resized) Realign();
+}
+
+TControl* TWinControl::Control(int index) const {
+  if (index < 0 || index >= ControlCount()) throw EListError::IndexOutOfBounds(index);
+  const auto i = static_cast<std::size_t>(index);
+  return i < NonWindowed.size() ? NonWindowed[i] : Windowed[i - NonWindowed.size()];
+}
+
+std::vector<TControl*> TWinControl::Controls() const {
+  std::vector<TControl*> all = NonWindowed;
+  all.insert(all.end(), Windowed.begin(), Windowed.end());
+  return all;
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+  for (const TControl* c = control; c != nullptr; c = c->Parent_)
+    if (c == this) return true;
+  return false;
+}
+
+void TWinControl::SetFrameWidth(int width) {
+  width = std::max(width, 0);
+  if (width == Frame) return;
+  Frame = width;
+  Realign();
+}
+
+TRect TWinControl::AlignRect() const {
+  const TRect client = ClientRect();
+  return {client.Left + Frame, client.Top + Frame, client.Right - Frame, client.Bottom - Frame};
+}
+
+void TWinControl::Realign() {
+  TRect rect = AlignRect();
+  AlignControls(rect);
+}
+
+void TWinControl::AlignControls(TRect& rect) {
+  FlagScope aligning(Aligning);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> group;
+    for (TControl* c : Controls())
+      if (c->Visible() && c->Align() == align) group.push_back(c);
+    std::stable_sort(group.begin(), group.end(),
+                     [align](const TControl* a, const TControl* b) { return ComesFirst(align, a, b); });
+    for (TControl* c : group) PlaceAligned(c, rect);
+  }
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  (control->IsWindowed() ? Windowed : NonWindowed).push_back(control);
+  control->Parent_ = this;
+  Realign();
+}
+
+// Searches both lists: a control that is being destroyed no longer knows its own kind.
+void TWinControl::RemoveControl(TControl* control) {
+  if (!Erase(NonWindowed, control)) Erase(Windowed, control);
+  control->Parent_ = nullptr;
+  Realign();
+}
