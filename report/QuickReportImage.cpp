@@ -10,8 +10,8 @@ const QSize kDetailBandSize(718, 1082);
 // Until the first print the value labels show the name they had when the form was drawn.
 const QString kValuePlaceholder = QStringLiteral("Nom");
 
-const QString kCreditLine = QStringLiteral("Programme conçu et réalisé par le Docteur Étienne Marchal");
-const QString kVersionLine = QStringLiteral("Version 4.0 - © Docteur Étienne Marchal, tous droits réservés");
+const QString kCreditLine = QStringLiteral("Programme conçu et réalisé par le Docteur Étienne Marcillac");
+const QString kVersionLine = QStringLiteral("Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés");
 
 // The olive of the "Remarques" banner, red 98, green 98, blue 0.
 const QColor kBannerColor(98, 98, 0);
