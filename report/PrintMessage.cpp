@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QtGlobal>
 
 namespace {
 
@@ -10,7 +11,9 @@ TPrintMessageHandler& InstalledHandler() {
   return handler;
 }
 
+// The message also goes to the program's log (standard error), where support can find it.
 void ShowMessageBox(const QString& message) {
+  qWarning("%s", qUtf8Printable(message));
   QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How printing tells the user that nothing could be printed. By default a warning box titled with
-// the application's name; tests install a handler of their own to see the message without a
-// dialog blocking them.
+// the application's name, the message also written to standard error; tests install a handler of
+// their own to see the message without a dialog blocking them.
 
 #include <QString>
 
