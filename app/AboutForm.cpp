@@ -1,9 +1,169 @@
 #include "app/AboutForm.h"
 
-// Placeholder until the real about box lands: a frameless box of the final size.
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) { setFixedSize(404, 239); }
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "app/UrlLabel.h"
+#include "app/WindowLook.h"
+
+namespace {
+
+// Who wrote the program, as the box presents him.
+const char kCreditIntro[] = "Logiciel développé par le";
+const char kAuthor[] = "Docteur Étienne Marcillac";
+const char kProfession[] = "Médecin nutritionniste";
+const QStringList& Qualifications() {
+  static const QStringList lines{
+      QStringLiteral("Docteur en médecine de la Faculté de Lyon"),
+      QStringLiteral("Diplôme universitaire de nutrition clinique et de diététique"),
+      QStringLiteral("Capacité de médecine du sport"),
+      QStringLiteral("Ancien attaché des hôpitaux, service d'endocrinologie"),
+      QStringLiteral("Consultations de prévention de l'obésité de l'enfant et de l'adulte"),
+  };
+  return lines;
+}
+const char kWebText[] = "www.corpulix-marcillac.fr";
+const char kWebTarget[] = "https://www.corpulix-marcillac.fr/";
+const char kMailText[] = "contact@corpulix-marcillac.fr";
+const char kMailTarget[] = "mailto:contact@corpulix-marcillac.fr";
+
+constexpr QSize kClientSize(404, 239);
+constexpr int32_t kBackground = 27756;     // 108, 108, 0
+constexpr int32_t kGradientLeft = 47545;   // 185, 185, 0
+constexpr int32_t kGradientRight = 14135;  // 55, 55, 0
+
+void MakeWhite(QWidget& widget) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  widget.setPalette(palette);
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font, const QRect& bounds,
+                 Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  MakeWhite(*label);
+  label->setAlignment(alignment);
+  label->setGeometry(bounds);
+  return label;
+}
+
+}  // namespace
+
+// TTextFader ------------------------------------------------------------------------------------
+
+TTextFader::TTextFader(const QStringList& lines, QWidget* parent) : QWidget(parent), FaderLines(lines) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+  setFont(ArialFont(11));
+  Timer.setSingleShot(true);
+  connect(&Timer, &QTimer::timeout, this, [this] {
+    Step();
+    Timer.start(NextStepMs());
+  });
+  if (!FaderLines.isEmpty()) Timer.start(NextStepMs());
+}
+
+void TTextFader::Step() {
+  if (FaderLines.isEmpty()) return;
+  if (Percent < 100) {
+    Percent += kFadeStepPercent;
+  } else {
+    // The line has stayed its time: the next one starts fading in over it.
+    Previous = Current;
+    Current = (Current + 1) % FaderLines.size();
+    Percent = kFadeStepPercent;
+  }
+  update();
+}
+
+void TTextFader::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (Previous >= 0 && Previous != Current) DrawLine(painter, Previous, (100 - Percent) / 100.0);
+  DrawLine(painter, Current, Percent / 100.0);
+}
+
+void TTextFader::DrawLine(QPainter& painter, int line, double opacity) const {
+  if (line < 0 || line >= FaderLines.size() || opacity <= 0) return;
+  painter.setOpacity(opacity);
+  painter.setPen(Qt::white);
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, FaderLines[line]);
+}
+
+// TAboutForm ------------------------------------------------------------------------------------
+
+TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  setFixedSize(kClientSize);
+  setModal(true);
+  setFont(ArialFont(11));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ColorFromValue(kBackground));
+  setPalette(palette);
+  // The pictures are compiled into the program; without them the box simply shows none.
+  Logo.load(QStringLiteral(":/images/logo.png"));
+  TitlePicture.load(QStringLiteral(":/images/about-title.png"));
+  BuildCredit();
+  TextFader1 = new TTextFader(Qualifications(), this);
+  TextFader1->setGeometry(8, 152, 377, 25);
+  BuildContacts();
+}
+
+void TAboutForm::BuildCredit() {
+  const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+  AddLabel(this, QString::fromUtf8(kCreditIntro), ArialFont(16, true), QRect(55, 88, 289, 19), centred);
+  AddLabel(this, QString::fromUtf8(kAuthor), ArialFont(21), QRect(55, 108, 289, 24), centred);
+  AddLabel(this, QString::fromUtf8(kProfession), ArialFont(16), QRect(55, 132, 289, 19), centred);
+}
+
+void TAboutForm::BuildContacts() {
+  const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+  AddLabel(this, QStringLiteral("Site Web :"), ArialFont(16, true), QRect(58, 176, 83, 19), left);
+  AddLabel(this, QStringLiteral("E mail :"), ArialFont(16, true), QRect(72, 198, 61, 19), left);
+  WebLabel = new TUrlLabel(QString::fromUtf8(kWebText), QUrl(QString::fromUtf8(kWebTarget)), this);
+  MailLabel = new TUrlLabel(QString::fromUtf8(kMailText), QUrl(QString::fromUtf8(kMailTarget)), this);
+  for (TUrlLabel* link : {WebLabel, MailLabel}) {
+    link->setFont(ArialFont(16));
+    link->adjustSize();
+  }
+  WebLabel->move(141, 176);
+  MailLabel->move(133, 198);
+}
+
+QPoint TAboutForm::CentredPositionOn(const QWidget* owner) const {
+  if (owner == nullptr) return pos();
+  const QRect frame = owner->frameGeometry();
+  return QPoint(frame.left() + (frame.width() - width()) / 2, frame.top() + (frame.height() - height()) / 2);
+}
 
 void TAboutForm::ShowCenteredOn(QWidget* owner) {
-  if (owner != nullptr) move(owner->frameGeometry().center() - rect().center());
+  // A position rule holds for one showing only, so it is applied before every one.
+  move(CentredPositionOn(owner));
   exec();
+}
+
+bool TAboutForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) FormActivate();
+  return QDialog::event(event);
+}
+
+void TAboutForm::FormActivate() {
+  setMask(RoundRectRegion(1, 1, kClientSize.width(), kClientSize.height(), 58, 54));
+  update();
+}
+
+void TAboutForm::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  PopupMenu1Popup();
+}
+
+void TAboutForm::PopupMenu1Popup() { reject(); }
+
+void TAboutForm::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientLeft), ColorFromValue(kGradientRight));
+  PaintRoundedOutline(painter, rect(), 3, 59, Qt::white);
+  if (!Logo.isNull()) painter.drawPixmap(QRect(165, 14, 70, 70), Logo);
+  if (!TitlePicture.isNull()) painter.drawPixmap(QRect(53, 20, 297, 55), TitlePicture);
 }

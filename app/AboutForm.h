@@ -1,8 +1,57 @@
 #pragma once
-// The about box: a small frameless window presenting the program and its author, shown modally
-// centred on the main window, closed by a right click.
+// The about box: a small frameless, rounded window presenting the program and its author, shown
+// modally centred on the main window and closed by a right click anywhere on it. It holds a text
+// strip that cross-fades through the author's qualifications for as long as the box exists, and
+// two contact links.
 
 #include <QDialog>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+
+class TUrlLabel;
+
+// A strip of text showing its lines one at a time, in order, in an endless loop: each change of
+// line cross-fades from the previous line to the next in steps of 4 % every 30 ms (25 steps), then
+// the line stays for 1250 ms. Lines are centred and word-wrapped, drawn transparently over what is
+// behind the strip. The strip runs from its creation on, shown or not.
+class TTextFader : public QWidget {
+  Q_OBJECT
+
+public:
+  static constexpr int kFadeStepPercent = 4;
+  static constexpr int kFadeStepMs = 30;
+  static constexpr int kHoldMs = 1250;
+
+  // Starts with the first line fading in from nothing, and starts its timer.
+  explicit TTextFader(const QStringList& lines, QWidget* parent = nullptr);
+
+  // One step of the strip, as its timer makes it: the fade moves on by 4 %, or, once the current
+  // line has stayed its time, the next line (the first after the last) starts fading in.
+  void Step();
+
+  const QStringList& Lines() const { return FaderLines; }
+  // The line fading in or shown, and the one fading out (-1 for none).
+  int CurrentLine() const { return Current; }
+  int PreviousLine() const { return Previous; }
+  // How far the current line has faded in, 0 to 100.
+  int FadePercent() const { return Percent; }
+  // The time from the step just made to the next one, in milliseconds.
+  int NextStepMs() const { return Percent < 100 ? kFadeStepMs : kHoldMs; }
+  bool IsRunning() const { return Timer.isActive(); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void DrawLine(QPainter& painter, int line, double opacity) const;
+
+  QStringList FaderLines;
+  int Current = 0;
+  int Previous = -1;
+  int Percent = 0;
+  QTimer Timer;
+};
 
 class TAboutForm : public QDialog {
   Q_OBJECT
@@ -10,6 +59,34 @@ class TAboutForm : public QDialog {
 public:
   explicit TAboutForm(QWidget* parent = nullptr);
 
-  // Centres the box on `owner` and shows it modally; returns when the box is closed.
+  // Centres the box on `owner` (the rule is set anew before each showing, so a moved owner is
+  // followed) and shows it modally; returns when the box is closed.
   void ShowCenteredOn(QWidget* owner);
+
+  // Where the box stands when centred on `owner`, in global coordinates.
+  QPoint CentredPositionOn(const QWidget* owner) const;
+
+  TTextFader* Fader() const { return TextFader1; }
+  TUrlLabel* WebLink() const { return WebLabel; }
+  TUrlLabel* MailLink() const { return MailLabel; }
+
+protected:
+  bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  // Shapes the window to its rounded region, at every activation.
+  void FormActivate();
+  // The empty context menu's popup: closes the box instead of showing a menu.
+  void PopupMenu1Popup();
+  void BuildCredit();
+  void BuildContacts();
+
+  // Null when the program was built without them: the box then shows no pictures.
+  QPixmap Logo;
+  QPixmap TitlePicture;
+  TTextFader* TextFader1 = nullptr;
+  TUrlLabel* WebLabel = nullptr;
+  TUrlLabel* MailLabel = nullptr;
 };
