@@ -441,11 +441,16 @@ void TPdfDoc::SaveToStream(std::ostream& stream) {
   Catalog->StoreOpenAction();
   if (UseOutlines && OutlineRoot != nullptr) OutlineRoot->StoreKeys();
 
-  if (stream.tellp() != std::streampos(0)) stream.seekp(0);
+  // A stream that cannot tell its position (a pipe) is written as it is; offsets count from here.
+  const std::streampos start = stream.tellp();
+  if (start != std::streampos(-1) && start != std::streampos(0)) stream.seekp(0);
   std::int64_t written = 0;
   SaveBuffer.clear();
   auto flush = [&] {
     stream.write(SaveBuffer.data(), static_cast<std::streamsize>(SaveBuffer.size()));
+    // A stream without exceptions only records its failure; the caller must not take a half
+    // written file for a saved one.
+    if (!stream) throw Exception("Stream write error");
     written += static_cast<std::int64_t>(SaveBuffer.size());
     SaveBuffer.clear();
   };

@@ -17,6 +17,7 @@
 
 #include "pdf/PdfTypes.h"
 #include "pdf/PdfXref.h"
+#include "platform/Component.h"
 #include "platform/DateTime.h"
 
 class TPdfCanvas;
@@ -170,6 +171,13 @@ public:
   void StoreKeys() override;
 };
 
+// The base of report components, named here so that the document side can speak of the report
+// type without knowing the layout library.
+class TAbstractPReport : public TComponent {
+public:
+  std::string ClassName() const override { return "TAbstractPReport"; }
+};
+
 class TPdfDoc {
 public:
   TPdfDoc();
@@ -187,8 +195,9 @@ public:
   void OpenMeasuringDocument();
   // Header, objects in number order, cross-reference table and trailer, from the stream's start.
   // Throws EPdfInvalidOperation "SaveToStream --there is no document to save." when no document is
-  // open or it has no page; nothing is written then. Write errors show in the stream's state (or
-  // as the stream's own exceptions, when enabled).
+  // open or it has no page; nothing is written then. A stream that fails while written throws its
+  // own exception when it has them enabled, else Exception "Stream write error"; what was written
+  // stays.
   void SaveToStream(std::ostream& stream);
 
   // Non-owning; each throws EPdfInvalidOperation while no document is open.

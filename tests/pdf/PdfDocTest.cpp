@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -109,6 +110,28 @@ std::set<std::string> JsonStrings(const std::string& json) {
   return strings;
 }
 
+// A sink that takes `room` bytes, then refuses; it cannot seek, like a pipe.
+class LimitedSink : public std::streambuf {
+public:
+  explicit LimitedSink(std::size_t room) : Room(room) {}
+  std::string Bytes;
+
+protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const auto taken = std::min(static_cast<std::size_t>(n), Room - Bytes.size());
+    Bytes.append(s, taken);
+    return static_cast<std::streamsize>(taken);
+  }
+  int_type overflow(int_type c) override {
+    if (Bytes.size() >= Room || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
+    Bytes += traits_type::to_char_type(c);
+    return c;
+  }
+
+private:
+  std::size_t Room;
+};
+
 }  // namespace
 
 TEST(PdfDoc, OneBlankPageGivesTheExpectedFileByteForByte) {
@@ -163,6 +186,21 @@ TEST(PdfDoc, SavingAgainChangesOnlyTheModificationDate) {
   EXPECT_TRUE(f.doc.IsOpen());  // saving does not close
   f.doc.AddPage();
   EXPECT_NE(SavedBytes(f.doc).find("/Count 2\r\n"), std::string::npos);
+}
+
+TEST(PdfDoc, SavesIntoStreamsThatCannotSeekAndReportsFailingOnes) {
+  OpenDoc f;
+  const std::string expected = WithDatesBlanked(SavedBytes(f.doc));
+  LimitedSink pipe(1 << 20);
+  std::ostream toPipe(&pipe);
+  f.doc.SaveToStream(toPipe);
+  EXPECT_BYTES_EQ(WithDatesBlanked(pipe.Bytes), expected);
+
+  LimitedSink full(100);
+  std::ostream toFull(&full);
+  toFull.exceptions(std::ios::badbit);
+  EXPECT_THROW(f.doc.SaveToStream(toFull), std::ios_base::failure);  // the stream's own error, unchanged
+  EXPECT_EQ(full.Bytes.size(), 100u);
 }
 
 TEST(PdfDoc, ObjectsAreNumberedInOpeningOrder) {
@@ -638,6 +676,13 @@ TEST(PdfDoc, FailuresRaiseTheirClassWithTheirMessage) {
          TPdfDoc().SaveToStream(out);
        },
        invalidOperation, "SaveToStream --there is no document to save."},
+      {"SaveToStream into a stream that fails",
+       [] {
+         LimitedSink full(10);
+         std::ostream out(&full);
+         OpenDoc().doc.SaveToStream(out);
+       },
+       exception, "Stream write error"},
       {"SaveToStream without page",
        [] {
          std::ostringstream out;
