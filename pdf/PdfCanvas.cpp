@@ -1,5 +1,6 @@
 #include "pdf/PdfCanvas.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +41,26 @@ void AppendCents(std::string& out, std::int64_t cents) {
   if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
 }
 
+// True when a byte of the text is one that a literal string escapes.
+bool NeedsLiteralEscape(std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '(':
+      case ')':
+      case '\\':
+      case '\r':
+      case '\n':
+      case '\t':
+      case '\b':
+      case '\f':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // Rounds to the nearest integer, a half going to the even neighbour whatever the FPU's mode.
 long double RoundHalfEven(long double value) {
   const long double below = std::floor(value);
@@ -71,6 +92,17 @@ void AppendOperand(std::string& out, long double value) {
   out.append(text, end);
 }
 
+void AppendFloatOperand(std::string& out, float value) {
+  // 100 times a float is exact in a double, and the rounding that adding 0.5 may need cannot move
+  // the floor: the result is that of extended precision, without the cost of x87 arithmetic.
+  const double cents = std::floor(static_cast<double>(value) * 100.0 + 0.5);
+  if (std::fabs(cents) < 1e15) {
+    AppendCents(out, static_cast<std::int64_t>(cents));
+    return;
+  }
+  AppendOperand(out, value);
+}
+
 std::string FormatOperand(long double value) {
   std::string text;
   AppendOperand(text, value);
@@ -79,12 +111,24 @@ std::string FormatOperand(long double value) {
 
 namespace {
 
+// The 256 colour component texts, c / 255 each, made once.
+const std::array<std::string, 256>& ColorComponentTexts() {
+  static const std::array<std::string, 256> texts = [] {
+    std::array<std::string, 256> made;
+    for (int c = 0; c < 256; ++c) made[c] = FormatOperand(static_cast<long double>(c) / 255.0L);
+    return made;
+  }();
+  return texts;
+}
+
 void AppendColorOperands(std::string& out, std::int32_t color) {
   if (color < 0) color = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    if (shift > 0) out += ' ';
-    AppendOperand(out, static_cast<long double>((color >> shift) & 0xFF) / 255.0L);
-  }
+  const auto& texts = ColorComponentTexts();
+  out += texts[color & 0xFF];
+  out += ' ';
+  out += texts[(color >> 8) & 0xFF];
+  out += ' ';
+  out += texts[(color >> 16) & 0xFF];
 }
 
 }  // namespace
@@ -123,20 +167,23 @@ void TPdfCanvasAttribute::SetLeading(float value) {
 }
 
 float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
+  // Every step rounds to a 32-bit float, as in extended precision: a scaled glyph width (at most
+  // 40 significant bits over a small divisor) never lies so near a float rounding boundary that a
+  // double's rounding could move it across, and a sum of two floats rounds alike through any
+  // wider intermediate.
   const int length = static_cast<int>(text.size());
   float sum = 0;
   for (int i = 1; i <= length; ++i) {
     const int glyph = Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i);
-    float width = static_cast<float>(static_cast<long double>(glyph) * FontSize_ / 1000);
+    float width = static_cast<float>(static_cast<double>(glyph) * FontSize_ / 1000);
     if (HorizontalScaling_ != 100)
-      width = static_cast<float>(HorizontalScaling_ * static_cast<long double>(width) / 100);
+      width = static_cast<float>(HorizontalScaling_ * static_cast<double>(width) / 100);
     // A glyph of no width gets no character spacing.
-    width = width > 0 ? static_cast<float>(static_cast<long double>(width) + CharSpace_) : 0.0f;
-    if (text[i - 1] == ' ' && WordSpace_ > 0 && i != length)
-      width = static_cast<float>(static_cast<long double>(width) + WordSpace_);
-    sum = static_cast<float>(static_cast<long double>(sum) + width);
+    width = width > 0 ? width + CharSpace_ : 0.0f;
+    if (text[i - 1] == ' ' && WordSpace_ > 0 && i != length) width += WordSpace_;
+    sum += width;
   }
-  return static_cast<float>(static_cast<long double>(sum) - CharSpace_);
+  return sum - CharSpace_;
 }
 
 // --- TPdfCanvas: binding and state ------------------------------------------------------------
@@ -145,6 +192,9 @@ TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : Doc_(doc) {}
 
 void TPdfCanvas::BindPage(TPdfDictionary* page) {
   if (Page_ != nullptr) StoreTextState(*Page_);
+  // A page left behind is usually finished: give back the slack its content grew with, which in a
+  // long document adds up to a third of the content's size.
+  if (Contents_ != nullptr) Contents_->Data.shrink_to_fit();
   Page_ = page;
   Contents_ = page == nullptr ? nullptr : dynamic_cast<TPdfStream*>(page->Lookup("Contents"));
   if (page == nullptr) return;
@@ -336,7 +386,7 @@ void TPdfCanvas::AppendOperator(std::string_view op, std::initializer_list<float
   for (float operand : operands) {
     if (!first) *out += ' ';
     first = false;
-    AppendOperand(*out, operand);
+    AppendFloatOperand(*out, operand);
   }
   out->append(op);
 }
@@ -387,7 +437,7 @@ void TPdfCanvas::SelectFontAndSize(std::string_view resourceName, float size) {
   if (out == nullptr) return;
   out->append(resourceName);
   *out += ' ';
-  AppendOperand(*out, size);
+  AppendFloatOperand(*out, size);
   *out += " Tf\n";
 }
 
@@ -402,7 +452,11 @@ void TPdfCanvas::ShowTextString(std::string_view text) {
     *out += '>';
   } else {
     *out += '(';
-    *out += EscapeLiteral(text);
+    // Most texts need no escape: copy them without making an escaped copy first.
+    if (!NeedsLiteralEscape(text))
+      out->append(text);
+    else
+      *out += EscapeLiteral(text);
     *out += ')';
   }
   *out += " Tj\n";

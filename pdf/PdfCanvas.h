@@ -34,6 +34,8 @@ struct TPdfBounds {
 std::string FormatOperand(long double value);
 // The same, appended to `out` without a temporary string.
 void AppendOperand(std::string& out, long double value);
+// The same for a 32-bit float, the operands' usual type, in faster arithmetic with equal results.
+void AppendFloatOperand(std::string& out, float value);
 
 // The three fill or stroke colour operands of a colour whose byte 0 is red, byte 1 green and
 // byte 2 blue (byte 3 is ignored); 0 and negative values are black: 0x0080FF -> "1 0.5 0".

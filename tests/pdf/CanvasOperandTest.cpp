@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -14,18 +15,8 @@
 
 namespace {
 
-// With CORPULIX_TEST_LOCALE set (CTest runs this suite once more so, with a French locale), the
-// whole suite runs under that locale, as the program does once its toolkit called setlocale.
-class LocaleFromEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    if (const char* name = std::getenv("CORPULIX_TEST_LOCALE")) {
-      ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << "locale " << name << " is not installed";
-    }
-  }
-};
-const auto* const kLocale = ::testing::AddGlobalTestEnvironment(new LocaleFromEnvironment);
-
+// CTest runs this suite once more with CORPULIX_TEST_LOCALE naming a French locale, which the
+// test program's main switches to, as the program's toolkit does at start-up.
 TEST(CanvasLocale, SuiteRunsUnderTheLocaleAskedFor) {
   const char* name = std::getenv("CORPULIX_TEST_LOCALE");
   if (name == nullptr) GTEST_SKIP() << "no locale asked for";
@@ -85,6 +76,26 @@ TEST(CanvasOperand, AgreesWithTheGeneralFormatOfTheRoundedValue) {
     if (expected == "-0") expected = "0";
     ASSERT_EQ(FormatOperand(value), expected) << static_cast<double>(value);
   }
+}
+
+// Float operands take a faster road that must give the extended-precision result for every
+// float: random bit patterns over the magnitudes operands have, and every multiple of 1/1024
+// (halves of cents among them) up to 2000.
+TEST(CanvasOperand, FloatOperandsMatchTheExtendedPrecisionRule) {
+  auto check = [](float value) {
+    std::string fast;
+    AppendFloatOperand(fast, value);
+    return fast == FormatOperand(value);
+  };
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::uint32_t> bits(0x2F800000u, 0x5A000000u);  // about 2^-32 to 2^53
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t pattern = bits(random) | (i % 2 == 0 ? 0x80000000u : 0);
+    float value;
+    std::memcpy(&value, &pattern, sizeof value);
+    ASSERT_TRUE(check(value)) << value;
+  }
+  for (int k = -2048000; k <= 2048000; ++k) ASSERT_TRUE(check(static_cast<float>(k) / 1024)) << k;
 }
 
 TEST(CanvasOperand, AppendsAfterWhatIsThere) {

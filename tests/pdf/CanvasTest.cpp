@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -234,6 +235,41 @@ TEST(Canvas, MeasuresWithSpacingAndScaling) {
     page.canvas->SetWordSpace(c.wordSpace);
     page.canvas->Attribute().SetHorizontalScaling(c.scaling);
     EXPECT_FLOAT_EQ(page.canvas->MeasureText(c.text), c.width) << c.font << " \"" << c.text << "\"";
+  }
+}
+
+// The measure follows its rule step by step, each step rounded to a 32-bit float from extended
+// precision: checked against that rule written out plainly, over random sizes, scalings and
+// spacings and every pair of bytes' glyphs.
+TEST(Canvas, MeasureRoundsEveryStepToAFloatFromExtendedPrecision) {
+  OnePage page;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> size(0, 300), charSpace(-30, 300), wordSpace(0, 50);
+  std::uniform_int_distribution<int> scaling(10, 300), byte(0, 255);
+  for (const char* font : {"Arial", "Times-Bold", "FixedWidth"}) {
+    page.canvas->SelectFont(font, 10);
+    TPdfCanvasAttribute& a = page.canvas->Attribute();
+    const TPdfFont* f = a.Font();
+    for (int round = 0; round < 2000; ++round) {
+      a.SetFontSize(size(random));
+      a.SetCharSpace(round % 3 == 0 ? 0 : charSpace(random));
+      a.SetWordSpace(round % 2 == 0 ? 0 : wordSpace(random));
+      a.SetHorizontalScaling(static_cast<std::uint16_t>(round % 4 == 0 ? 100 : scaling(random)));
+      const std::string text = {static_cast<char>(byte(random)), ' ', static_cast<char>(byte(random))};
+      float sum = 0;
+      for (int i = 1; i <= 3; ++i) {
+        float v =
+            static_cast<float>(static_cast<long double>(f->GetCharWidth(text, i)) * a.FontSize() / 1000);
+        if (a.HorizontalScaling() != 100)
+          v = static_cast<float>(a.HorizontalScaling() * static_cast<long double>(v) / 100);
+        v = v > 0 ? static_cast<float>(static_cast<long double>(v) + a.CharSpace()) : 0.0f;
+        if (text[i - 1] == ' ' && a.WordSpace() > 0 && i != 3)
+          v = static_cast<float>(static_cast<long double>(v) + a.WordSpace());
+        sum = static_cast<float>(static_cast<long double>(sum) + v);
+      }
+      const float expected = static_cast<float>(static_cast<long double>(sum) - a.CharSpace());
+      ASSERT_EQ(page.canvas->MeasureText(text), expected) << font << " size " << a.FontSize();
+    }
   }
 }
 
