@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -771,7 +772,9 @@ TEST(PdfReaderGate, RefusesDamagedFilesAndDecimalCommas) {
   const std::string good = SavedBytes(f.doc);
   EXPECT_TRUE(PassesPdfReaders(WriteTestFile("gate-good.pdf", good)));
   EXPECT_FALSE(PassesPdfReaders(WriteTestFile("gate-truncated.pdf", good.substr(0, good.size() / 2))));
-  EXPECT_FALSE(PassesPdfReaders(testing::TempDir() + "/gate-missing.pdf"));
+  const std::string missing = WriteTestFile("gate-missing.pdf", "");
+  std::filesystem::remove(missing);
+  EXPECT_FALSE(PassesPdfReaders(missing));
 
   // The fault a locale-dependent formatter makes: "0,5" in an operand.
   f.doc.GetCanvas()->AppendToContents("0,5 w\n1 0 0 RG\n0 0 m\n100 100 l\nS\n");

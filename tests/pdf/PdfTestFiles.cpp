@@ -1,6 +1,7 @@
 #include "tests/pdf/PdfTestFiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -9,6 +10,30 @@
 
 #include "pdf/PdfDoc.h"
 
+namespace {
+
+// Each test program writes into a folder of its own, so that the two locale runs of one program can
+// go side by side; the folder goes when the program ends.
+class TestFolder {
+public:
+  TestFolder()
+      : Path(std::filesystem::path(::testing::TempDir()) / ("corpulix-pdf-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(Path);
+  }
+  ~TestFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+  const std::filesystem::path Path;
+};
+
+std::filesystem::path TestFilePath(const std::string& name) {
+  static TestFolder folder;
+  return folder.Path / name;
+}
+
+}  // namespace
+
 std::string SavedBytes(TPdfDoc& doc) {
   std::ostringstream out(std::ios::binary);
   doc.SaveToStream(out);
@@ -16,14 +41,14 @@ std::string SavedBytes(TPdfDoc& doc) {
 }
 
 std::string WriteTestFile(const std::string& name, std::string_view bytes) {
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+  const std::filesystem::path path = TestFilePath(name);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 
 std::string SaveTestFile(TPdfDoc& doc, const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+  const std::filesystem::path path = TestFilePath(name);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   doc.SaveToStream(file);
   return path.string();

@@ -9,9 +9,10 @@ class TPdfDoc;
 
 // The bytes SaveToStream writes.
 std::string SavedBytes(TPdfDoc& doc);
-// Writes `bytes` to a file named `name` in the test's temporary folder; returns its path.
+// Writes `bytes` to a file named `name` in the test program's own temporary folder (removed when
+// the program ends); returns its path.
 std::string WriteTestFile(const std::string& name, std::string_view bytes);
-// Saves `doc` to a file named `name` in the test's temporary folder; returns its path.
+// Saves `doc` to a file named `name` in that folder; returns its path.
 std::string SaveTestFile(TPdfDoc& doc, const std::string& name);
 // Every "D:" followed by 14 digits has its digits replaced by "YYYYMMDDHHMMSS".
 std::string WithDatesBlanked(std::string bytes);
