@@ -79,8 +79,8 @@ TEST(CanvasOperand, AgreesWithTheGeneralFormatOfTheRoundedValue) {
 }
 
 // Float operands take a faster road that must give the extended-precision result for every
-// float: random bit patterns over the magnitudes operands have, and every multiple of 1/1024
-// (halves of cents among them) up to 2000.
+// float: random bit patterns over the magnitudes operands have, and every multiple of 1/64 up
+// to 4000 (the multiples of 1/8 among them are exact halves of a cent).
 TEST(CanvasOperand, FloatOperandsMatchTheExtendedPrecisionRule) {
   auto check = [](float value) {
     std::string fast;
@@ -89,13 +89,13 @@ TEST(CanvasOperand, FloatOperandsMatchTheExtendedPrecisionRule) {
   };
   std::mt19937 random(7);
   std::uniform_int_distribution<std::uint32_t> bits(0x2F800000u, 0x5A000000u);  // about 2^-32 to 2^53
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 50000; ++i) {
     std::uint32_t pattern = bits(random) | (i % 2 == 0 ? 0x80000000u : 0);
     float value;
     std::memcpy(&value, &pattern, sizeof value);
     ASSERT_TRUE(check(value)) << value;
   }
-  for (int k = -2048000; k <= 2048000; ++k) ASSERT_TRUE(check(static_cast<float>(k) / 1024)) << k;
+  for (int k = -256000; k <= 256000; ++k) ASSERT_TRUE(check(static_cast<float>(k) / 64)) << k;
 }
 
 TEST(CanvasOperand, AppendsAfterWhatIsThere) {

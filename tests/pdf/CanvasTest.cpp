@@ -205,6 +205,11 @@ TEST(Canvas, FontsAreNumberedInOrderOfFirstUseAndMatchedExactly) {
   const char* order[] = {"F0", "F1", "F2", "F3"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(fonts->ElementAt(i).Key().Value, order[i]);
   EXPECT_EQ(page.doc.GetFont("arial")->Dict()->LookupName("BaseFont")->Value, "Helvetica");
+
+  OnePage fresh;  // "arial" right after the page's "Arial": the second font of the document
+  fresh.Content().clear();
+  fresh.canvas->SelectFont("arial", 10);
+  EXPECT_BYTES_EQ(fresh.Content(), "/F1 10 Tf\n");
 }
 
 TEST(Canvas, MeasuresWithSpacingAndScaling) {
