@@ -108,6 +108,12 @@ TEST(JpegImage, AnIndependentDecoderReadsTheColoursWhereTheyWerePut) {
     EXPECT_NE(info.find("Interlace: None"), std::string::npos) << "sequential, not progressive";
     EXPECT_NE(info.find("jpeg:sampling-factor: 2x2,1x1,1x1"), std::string::npos) << "three components";
     EXPECT_NE(info.find("Quality: 80"), std::string::npos);
+    // file(1) reads the markers on its own and names the coding process.
+    if (std::system("file --version > /dev/null 2>&1") == 0) {
+      const std::string kind = Capture("file -b " + path);
+      for (const char* part : {"JFIF standard 1.01", "baseline", "precision 8", "64x48", "components 3"})
+        EXPECT_NE(kind.find(part), std::string::npos) << part << " not in: " << kind;
+    }
 
     // Each quadrant's centre, as the decoder sees it, within a JPEG's tolerance.
     const std::string pixels = Capture(
