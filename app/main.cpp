@@ -1,10 +1,10 @@
 // Corpulix: the consulting-room weight worksheet.
-#include <QApplication>
-#include <QScreen>
-#include <QWidget>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "app/CorpulixApplication.h"
+#include "app/Principal.h"
+#include "app/Startup.h"
 
 namespace {
 
@@ -26,12 +26,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "corpulix: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
     return 2;
   }
-  QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral(" CORPULIX 4.0"));
-
-  QWidget window(nullptr, Qt::FramelessWindowHint);
-  window.setFixedSize(704, 529);
-  window.move(window.screen()->availableGeometry().center() - window.rect().center());
-  window.show();
+  TCorpulixApplication app(argc, argv);
+  TProgramForms forms = CreateProgramForms(TFormatSettings::FromLocale());
+  ShowMainForm(*forms.Form1);
   return app.exec();
 }

@@ -1,0 +1,42 @@
+#include "app/AutomaticDrag.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+TAutomaticDrag::TAutomaticDrag(QWidget* control) : QObject(control) {}
+
+void TAutomaticDrag::Install(QWidget* control) { control->installEventFilter(new TAutomaticDrag(control)); }
+
+void TAutomaticDrag::EndDrag() {
+  if (!Dragging) return;
+  Dragging = false;
+  QApplication::restoreOverrideCursor();
+}
+
+bool TAutomaticDrag::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      if (!Dragging) {
+        Dragging = true;
+        QApplication::setOverrideCursor(Qt::ForbiddenCursor);
+      }
+      return true;
+    }
+    case QEvent::MouseMove:
+      return Dragging;
+    case QEvent::MouseButtonRelease:
+      if (!Dragging || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      EndDrag();
+      return true;
+    case QEvent::Hide:
+    case QEvent::FocusOut:
+      EndDrag();
+      return false;
+    default:
+      return false;
+  }
+}

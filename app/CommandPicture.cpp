@@ -1,0 +1,21 @@
+#include "app/CommandPicture.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+TCommandPicture::TCommandPicture(const QString& resource, QWidget* parent) : QLabel(parent) {
+  setPixmap(QPixmap(resource));
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TCommandPicture::mousePressEvent(QMouseEvent* event) {
+  Pressed = event->button() == Qt::LeftButton;
+  event->setAccepted(Pressed);  // other buttons go on to the window (its context menu)
+}
+
+void TCommandPicture::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click =
+      Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  Pressed = false;
+  if (click) emit Clicked();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A picture of the command row: shows its picture at its own size with the hand cursor and reports
+// a left click (press and release over it). A press that turns into a window drag is no click: the
+// window's drag helper then takes the release.
+
+#include <QLabel>
+
+class TCommandPicture : public QLabel {
+  Q_OBJECT
+
+public:
+  // Shows the picture of resource `resource` (":/images/cmd-aide.png").
+  TCommandPicture(const QString& resource, QWidget* parent);
+
+signals:
+  void Clicked();
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  bool Pressed = false;
+};

@@ -1,0 +1,44 @@
+#include "app/CorpulixApplication.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <exception>
+
+#include "platform/Exception.h"
+
+TCorpulixApplication::TCorpulixApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("corpulix"));
+  setApplicationVersion(QStringLiteral("4.0"));
+  setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+  // The program speaks French whatever the user's locale: so do Qt's own dialogs.
+  if (QtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(&QtTranslations);
+  }
+}
+
+QString TCorpulixApplication::Title() { return QString::fromUtf8(kApplicationTitle); }
+
+QString TCorpulixApplication::ErrorBoxText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+void TCorpulixApplication::ShowException(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(message), QMessageBox::NoButton,
+                  activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  box.exec();
+}
+
+bool TCorpulixApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowException(QString::fromUtf8(error.what()));
+  }
+  return false;
+}

@@ -1,0 +1,42 @@
+#include "app/FlatEdit.h"
+
+#include <QValidator>
+
+namespace {
+
+// Turns whatever reaches the edit into upper case; it never refuses anything.
+class TUpperCaseValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+QString FlatStyleSheet(const char* type, const QColor& background, bool bordered) {
+  return QStringLiteral(
+             "%1 { background-color: %2; color: black; border: %3; padding: 0px 2px; "
+             "selection-background-color: rgb(100, 100, 0); selection-color: white; }")
+      .arg(QLatin1String(type), background.name(),
+           bordered ? QStringLiteral("1px solid rgb(100, 100, 0)") : QStringLiteral("none"));
+}
+
+TFlatEdit::TFlatEdit(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  UpdateStyle();
+}
+
+void TFlatEdit::SetColor(const QColor& color) {
+  Color = color;
+  UpdateStyle();
+}
+
+void TFlatEdit::SetUpperCase(bool upperCase) {
+  setValidator(upperCase ? new TUpperCaseValidator(this) : nullptr);
+  if (upperCase) setText(text());
+}
+
+void TFlatEdit::UpdateStyle() { setStyleSheet(FlatStyleSheet("QLineEdit", Color, true)); }

@@ -1,0 +1,26 @@
+#pragma once
+// The worksheet's flat single-line edit: a QLineEdit with a thin olive border and a background
+// colour of its own that stays the same whether the edit has the focus or not.
+
+#include <QLineEdit>
+
+class TFlatEdit : public QLineEdit {
+  Q_OBJECT
+
+public:
+  explicit TFlatEdit(QWidget* parent = nullptr);
+
+  // The background colour, focused or not.
+  void SetColor(const QColor& color);
+  // Every letter entered, typed, pasted or assigned, is kept in upper case (accents included).
+  void SetUpperCase(bool upperCase);
+
+private:
+  void UpdateStyle();
+
+  QColor Color = Qt::white;
+};
+
+// The look the flat edits share, for other controls drawn alike: the style sheet of a `type` widget
+// ("QLineEdit", "QComboBox") with that background, with or without the thin border.
+QString FlatStyleSheet(const char* type, const QColor& background, bool bordered);

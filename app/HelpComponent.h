@@ -1,0 +1,51 @@
+#pragma once
+// The help of the program: one help file (the index page of the French help pages kept beside the
+// program), opened at its index by the "Aide" command and by F1 with the help context of the
+// focused control. The file is always resolved against the program's folder, never the current
+// folder. A viewer shows it; tests give a viewer of their own that records what was asked.
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+// The commands a help viewer receives, numbered as the help viewers of the consulting room's
+// system number them.
+enum class THelpCommand : int { DisplayIndex = 2, HelpContext = 15, CloseAll = 18 };
+
+class THelpViewer {
+public:
+  virtual ~THelpViewer() = default;
+  // Runs `command` with `data` on the help file `filePath` (an absolute path). May throw Exception
+  // when the file cannot be shown.
+  virtual void Execute(const QString& filePath, THelpCommand command, int data) = 0;
+};
+
+class THelpComponent {
+public:
+  // The help file `fileName` (relative to the program's folder, "help/index.html"), shown by `viewer`.
+  THelpComponent(QString fileName, std::unique_ptr<THelpViewer> viewer);
+  // Sends the close-all command for the file, so no help window outlives the program.
+  ~THelpComponent();
+  THelpComponent(const THelpComponent&) = delete;
+  THelpComponent& operator=(const THelpComponent&) = delete;
+
+  // The help file's absolute path: the program's folder followed by the file name.
+  QString FilePath() const;
+  // Opens the file at its index (display-index command, data 0).
+  void DisplayIndex();
+  // Opens the file at the topic of help context `context` (help-context command).
+  void ShowContext(int context);
+
+private:
+  QString FileName;
+  std::unique_ptr<THelpViewer> Viewer;
+};
+
+// The help context of `control` for F1: its own, else that of the nearest parent control that has
+// one, else the window's; no control of the program sets one, so this is 0.
+int HelpContextOf(const QWidget* control);
+
+// The name of the dynamic property that holds a control's help context.
+inline constexpr char kHelpContextProperty[] = "helpContext";

@@ -1,0 +1,44 @@
+#pragma once
+// The program's own help window: the French help pages in a browser with "Sommaire",
+// "Précédent" and "Suivant" buttons. THelpWindowViewer puts it behind the help component.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "app/HelpComponent.h"
+
+class QTextBrowser;
+
+class THelpWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  THelpWindow();
+
+  // Shows the page `filePath` and brings the window to the front.
+  void ShowPage(const QString& filePath);
+  QTextBrowser* Browser() const { return Pages; }
+
+private:
+  QTextBrowser* Pages;
+};
+
+// Shows the help in a THelpWindow of its own, created at the first request; the window is a
+// separate top-level window that does not keep the program running once the main window is gone. The
+// display-index and help-context commands open the help file (every context leads to the index, since no
+// control has a topic of its own); close-all closes the window. A missing help file is reported with an
+// Exception in French.
+class THelpWindowViewer : public THelpViewer {
+public:
+  THelpWindowViewer();
+  ~THelpWindowViewer() override;
+
+  // The help window, once a page has been shown (for tests).
+  THelpWindow* Window() const { return HelpWindow.get(); }
+
+  void Execute(const QString& filePath, THelpCommand command, int data) override;
+
+private:
+  std::unique_ptr<THelpWindow> HelpWindow;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The chart's panel: a white panel with a thin raised bevel whose window region is a rounded
+// rectangle, so its corners show the window's background.
+
+#include <QWidget>
+
+class TMMJPanel : public QWidget {
+  Q_OBJECT
+
+public:
+  // A panel of `size` whose corners are quarters of an `ellipse` x `ellipse` ellipse.
+  TMMJPanel(const QSize& size, int ellipse, QWidget* parent);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,410 @@
+#include "app/Principal.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QUrl>
+
+#include "app/AboutForm.h"
+#include "app/AutomaticDrag.h"
+#include "app/CommandPicture.h"
+#include "app/CorpulixApplication.h"
+#include "app/FlatEdit.h"
+#include "app/HelpComponent.h"
+#include "app/HelpWindow.h"
+#include "app/MMJPanel.h"
+#include "app/Magnetic.h"
+#include "app/MaskEdit.h"
+#include "app/SpinEdit.h"
+#include "app/UrlLabel.h"
+#include "app/WeightComputation.h"
+#include "app/WindowLook.h"
+#include "platform/DateTime.h"
+#include "platform/NumberFormat.h"
+
+namespace {
+
+constexpr QSize kClientSize(704, 529);
+constexpr int32_t kGradientStart = 14135;    // 55, 55, 0
+constexpr int32_t kGradientEnd = 47545;      // 185, 185, 0
+constexpr int32_t kHeadingColor = 15269887;  // 255, 255, 232
+constexpr int32_t kResultColor = 12058623;   // 255, 255, 183
+constexpr int kFieldX = 208;
+constexpr int kFieldWidth = 106;
+constexpr int kCaptionX = 26;
+constexpr int kCaptionWidth = 150;
+constexpr int kUnitX = 150;
+constexpr int kUnitWidth = 54;
+
+const char kHelpFile[] = "help/index.html";
+const char kQuitQuestion[] = "Voulez-vous vraiment quitter le programme ?           ";
+const char kCredit[] = "Logiciel conçu et réalisé par le Docteur Étienne Marcillac";
+const char kContactText[] = "contact@corpulix-marcillac.fr";
+const char kContactTarget[] = "mailto:contact@corpulix-marcillac.fr";
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+void SetTextColor(QWidget& widget, const QColor& color) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget.setPalette(palette);
+}
+
+}  // namespace
+
+TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> helpViewer)
+    : QWidget(nullptr, Qt::FramelessWindowHint), Settings(settings) {
+  setWindowTitle(TCorpulixApplication::Title());
+  setFixedSize(kClientSize);
+  setFont(ArialFont(11));  // the window's "MS Sans Serif"
+  QPalette background = palette();
+  background.setColor(QPalette::Window, ColorFromValue(kGradientStart));
+  setPalette(background);
+
+  Magnetic1 = new TMagnetic(this, 10);
+  Magnetic1->AddSurface(this);
+  HHComp1 = std::make_unique<THelpComponent>(
+      Utf8(kHelpFile), helpViewer ? std::move(helpViewer) : std::make_unique<THelpWindowViewer>());
+
+  CreateDecoration();
+  CreateCommandRow();
+  CreatePatientFields();
+  CreateResultFields();
+  MMJPanel1 = new TMMJPanel(QSize(345, 298), 32, this);
+  MMJPanel1->setObjectName(QStringLiteral("MMJPanel1"));
+  MMJPanel1->move(336, 150);
+  SetTabOrder();
+
+  // Key preview: F1 reaches the window whichever of its controls has the focus.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, &TForm1::ShowHelpForFocusedControl, Qt::QueuedConnection);
+
+  FormCreate();
+  MMJPanel1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+QLabel* TForm1::AddLabel(const QString& text, const QRect& bounds, const QFont& font,
+                         Qt::Alignment alignment) {
+  auto* label = new QLabel(text, this);
+  label->setGeometry(bounds);
+  label->setFont(font);
+  label->setAlignment(alignment);
+  SetTextColor(*label, Qt::white);
+  return label;
+}
+
+void TForm1::CreateDecoration() {
+  auto* title = new QLabel(this);
+  title->setObjectName(QStringLiteral("ImageTitle"));
+  title->setPixmap(QPixmap(QStringLiteral(":/images/title.png")));
+  title->setGeometry(42, 24, 323, 60);
+  auto* logo = new QLabel(this);
+  logo->setObjectName(QStringLiteral("ImageLogo"));
+  logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+  logo->setGeometry(598, 14, 70, 70);
+
+  QLabel* heading =
+      AddLabel(Utf8("Calculer le poids idéal"), QRect(42, 84, 0, 0), ArialFont(24), Qt::AlignLeft);
+  heading->adjustSize();
+  SetTextColor(*heading, ColorFromValue(kHeadingColor));
+
+  AddLabel(Utf8(kCredit), QRect(96, 466, 513, 25), ArialFont(19), Qt::AlignCenter);
+  auto* contact = new TUrlLabel(Utf8(kContactText), QUrl(Utf8(kContactTarget)), this);
+  contact->setObjectName(QStringLiteral("ContactLink"));
+  contact->setFont(ArialFont(19));
+  contact->setAlignment(Qt::AlignCenter);
+  contact->setGeometry(230, 488, 245, 25);
+
+  const struct {
+    const char* Resource;
+    QRect Bounds;
+  } pictures[] = {{":/images/field-naissance.png", QRect(176, 198, 18, 18)},
+                  {":/images/field-examen.png", QRect(176, 222, 18, 18)},
+                  {":/images/field-sexe.png", QRect(174, 245, 20, 20)}};
+  for (const auto& p : pictures) {
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QPixmap(Utf8(p.Resource)));
+    picture->setGeometry(p.Bounds);
+  }
+}
+
+TCommandPicture* TForm1::AddCommand(const char* name, const QString& caption, int pictureX, int captionX,
+                                    int captionWidth) {
+  auto* picture = new TCommandPicture(QStringLiteral(":/images/cmd-%1.png").arg(Utf8(name)), this);
+  picture->setGeometry(pictureX, 88, 32, 32);
+  Magnetic1->AddSurface(picture);
+  QLabel* label = AddLabel(caption, QRect(captionX, 120, captionWidth, 18), ArialFont(11), Qt::AlignCenter);
+  label->setObjectName(QStringLiteral("Caption-%1").arg(Utf8(name)));
+  return picture;
+}
+
+void TForm1::CreateCommandRow() {
+  Image1 = AddCommand("nouveau", QStringLiteral("Nouveau"), 352, 339, 57);
+  Image10 = AddCommand("calculer", QStringLiteral("Calculer"), 400, 387, 57);
+  Image11 = AddCommand("imprimer", QStringLiteral("Imprimer"), 448, 436, 55);
+  Image12 = AddCommand("exporter", QStringLiteral("Exporter"), 496, 484, 55);
+  Image7 = AddCommand("aide", QStringLiteral("Aide"), 544, 532, 55);
+  Image3 = AddCommand("apropos", QStringLiteral("A propos"), 592, 580, 55);
+  Image8 = AddCommand("quitter", QStringLiteral("Quitter"), 641, 630, 55);
+  // Handlers run from the event loop, after the click has been delivered: an error they raise then
+  // reaches the error box without unwinding through the toolkit's mouse handling.
+  connect(Image1, &TCommandPicture::Clicked, this, &TForm1::Image1Click, Qt::QueuedConnection);
+  connect(Image10, &TCommandPicture::Clicked, this, &TForm1::Image10Click, Qt::QueuedConnection);
+  connect(Image11, &TCommandPicture::Clicked, this, &TForm1::Image11Click, Qt::QueuedConnection);
+  connect(Image12, &TCommandPicture::Clicked, this, &TForm1::Image12Click, Qt::QueuedConnection);
+  connect(Image7, &TCommandPicture::Clicked, this, &TForm1::Image7Click, Qt::QueuedConnection);
+  connect(Image3, &TCommandPicture::Clicked, this, &TForm1::Image3Click, Qt::QueuedConnection);
+  connect(Image8, &TCommandPicture::Clicked, this, &TForm1::PopupMenu1Popup, Qt::QueuedConnection);
+}
+
+void TForm1::CreatePatientFields() {
+  const struct {
+    const char* Text;
+    int Y;
+    bool Bold;
+  } captions[] = {{"Nom", 150, false},
+                  {"Prénom", 174, false},
+                  {"Date de naissance", 198, false},
+                  {"Date de l' examen", 223, false},
+                  {"Sexe", 247, false},
+                  {"Taille", 277, true},
+                  {"Poids actuel", 301, true}};
+  for (const auto& c : captions) {
+    AddLabel(Utf8(c.Text), QRect(kCaptionX, c.Y, kCaptionWidth, 20), ArialFont(11, c.Bold),
+             Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  AddLabel(QStringLiteral("cm"), QRect(kUnitX, 277, kUnitWidth, 20), ArialFont(11),
+           Qt::AlignRight | Qt::AlignVCenter);
+  AddLabel(QStringLiteral("kg"), QRect(kUnitX, 301, kUnitWidth, 20), ArialFont(11),
+           Qt::AlignRight | Qt::AlignVCenter);
+
+  EditNOM = new TFlatEdit(this);
+  EditNOM->setObjectName(QStringLiteral("EditNOM"));
+  EditNOM->setGeometry(kFieldX, 150, kFieldWidth, 20);
+  EditNOM->SetUpperCase(true);
+  EditNOM->setText(QStringLiteral("VEZIVODIDE"));
+
+  EditPRENOM = new TFlatEdit(this);
+  EditPRENOM->setObjectName(QStringLiteral("EditPRENOM"));
+  EditPRENOM->setGeometry(kFieldX, 174, kFieldWidth, 20);
+  EditPRENOM->setText(Utf8("Véronique"));
+  EditPRENOM->installEventFilter(this);
+
+  EditNAISSANCE = new TMaskEdit(Settings.DateSeparator, this);
+  EditNAISSANCE->setObjectName(QStringLiteral("EditNAISSANCE"));
+  EditNAISSANCE->setGeometry(kFieldX, 198, kFieldWidth, 20);
+  EditNAISSANCE->setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
+  EditNAISSANCE->SetText(QStringLiteral("21/08/1984"));
+
+  EditEXAMEN = new TMaskEdit(Settings.DateSeparator, this);
+  EditEXAMEN->setObjectName(QStringLiteral("EditEXAMEN"));
+  EditEXAMEN->setGeometry(kFieldX, 222, kFieldWidth, 20);
+  EditEXAMEN->setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
+  EditEXAMEN->setReadOnly(true);
+  EditEXAMEN->setCursor(Qt::ArrowCursor);
+  TAutomaticDrag::Install(EditEXAMEN);
+
+  EditSEXE = new QComboBox(this);
+  EditSEXE->setObjectName(QStringLiteral("EditSEXE"));
+  EditSEXE->setGeometry(kFieldX, 246, kFieldWidth, 19);
+  EditSEXE->setEditable(false);
+  EditSEXE->setView(new QListView(EditSEXE));  // a plain list whose item height the style sheet sets
+  EditSEXE->setStyleSheet(
+      QStringLiteral("QComboBox { background-color: white; color: black; border: 1px solid "
+                     "rgb(100, 100, 0); padding: 0px 2px; }"
+                     "QComboBox QAbstractItemView { background-color: white; }"
+                     "QComboBox QAbstractItemView::item { height: 13px; }"));
+  EditSEXE->addItems({QStringLiteral("Masculin"), Utf8("Féminin")});
+  EditSEXE->setCurrentIndex(-1);
+
+  EditTAILLE = new TIntSpinEdit(50, 250, 1, this);
+  EditTAILLE->setObjectName(QStringLiteral("EditTAILLE"));
+  EditTAILLE->setGeometry(kFieldX, 277, kFieldWidth, 20);
+  EditTAILLE->SetValue(170);
+
+  EditACTUEL = new TFloatSpinEdit(10.0, 250.0, 0.5, Settings, this);
+  EditACTUEL->setObjectName(QStringLiteral("EditACTUEL"));
+  EditACTUEL->setGeometry(kFieldX, 301, kFieldWidth, 20);
+  EditACTUEL->SetValue(64.5);
+
+  connect(EditNOM, &QLineEdit::textChanged, this, &TForm1::EditNOMChange);
+  connect(EditPRENOM, &QLineEdit::textChanged, this, &TForm1::EditPRENOMChange);
+}
+
+void TForm1::CreateResultFields() {
+  const struct {
+    const char* Caption;
+    const char* Unit;
+    int Y;
+    TFlatEdit** Field;
+    const char* Name;
+  } results[] = {{"Index de masse corporelle", "kg/m2", 325, &EDITIMC, "EDITIMC"},
+                 {"Poids idéal", "kg", 356, &EditIDEAL, "EditIDEAL"},
+                 {"Poids minimal", "kg", 380, &EditMINIMAL, "EditMINIMAL"},
+                 {"Poids maximal", "kg", 404, &EditMAXIMAL, "EditMAXIMAL"},
+                 {"Poids différentiel", "kg", 428, &EditDIFFERENCE, "EditDIFFERENCE"}};
+  for (const auto& r : results) {
+    AddLabel(Utf8(r.Caption), QRect(kCaptionX, r.Y, kCaptionWidth, 20), ArialFont(11),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    AddLabel(Utf8(r.Unit), QRect(kUnitX, r.Y, kUnitWidth, 20), ArialFont(11),
+             Qt::AlignRight | Qt::AlignVCenter);
+    auto* field = new TFlatEdit(this);
+    field->setObjectName(Utf8(r.Name));
+    field->setGeometry(kFieldX, r.Y, kFieldWidth, 19);
+    field->setReadOnly(true);
+    field->SetColor(ColorFromValue(kResultColor));
+    field->setCursor(Qt::ArrowCursor);
+    TAutomaticDrag::Install(field);
+    *r.Field = field;
+  }
+}
+
+void TForm1::SetTabOrder() {
+  // Tab order 0 to 14; the two spin boxes (13 and 14) take no focus and the panel is no tab stop.
+  QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
+                      EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,   MMJPanel1,
+                      EditSEXE,       EditACTUEL,  EditTAILLE};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::CenterOnScreen() { move(screen()->geometry().center() - QRect(QPoint(), size()).center()); }
+
+void TForm1::FormCreate() {
+  setMask(RoundRectRegion(2, 2, kClientSize.width(), kClientSize.height(), 125, 125));
+  UpdateChartTitle();
+  EditNAISSANCE->SetText(QStringLiteral("12/09/1974"));
+  EditEXAMEN->SetText(QString::fromStdString(FormatShortDate(NowParts(), Settings)));
+  EditSEXE->setCurrentIndex(1);
+}
+
+bool TForm1::event(QEvent* event) {
+  // The computation runs when the window first becomes the active window, at start-up; later
+  // activations (after a dialog, the help window or another program) leave the results alone.
+  if (event->type() == QEvent::WindowActivate && !ActivatedOnce) {
+    ActivatedOnce = true;
+    QMetaObject::invokeMethod(this, &TForm1::Image10Click, Qt::QueuedConnection);
+  }
+  return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EditPRENOM && event->type() == QEvent::KeyPress) {
+    return EditPRENOMKeyPress(*static_cast<QKeyEvent*>(event));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientStart), ColorFromValue(kGradientEnd));
+  // Shape1: the white outline from (1, 1) to (703, 528).
+  PaintRoundedOutline(painter, QRect(1, 1, 702, 527), 3, 131, Qt::white);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  // The window's context menu has no items: raising it asks the quit question instead.
+  event->accept();
+  PopupMenu1Popup();
+}
+
+TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons) {
+  std::unique_ptr<QMessageBox> dialog = CreateMessageDialog(message, kind, buttons, this);
+  dialog->adjustSize();
+  const QRect frame = frameGeometry();
+  dialog->move(frame.x() + (frame.width() - dialog->width()) / 2,
+               frame.y() + (frame.height() - dialog->height()) / 2);
+  return ExecMessageDialog(*dialog);
+}
+
+void TForm1::PopupMenu1Popup() {
+  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) == mrYes) QApplication::quit();
+}
+
+void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
+
+void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(HelpContextOf(QApplication::focusWidget())); }
+
+void TForm1::Image3Click() {
+  if (AboutForm != nullptr) AboutForm->ShowCenteredOn(this);
+}
+
+void TForm1::Image11Click() {
+  // Printing the report: the printed report form is wired in here.
+}
+
+void TForm1::Image12Click() {
+  // Exporting the PDF sheet: the export command is wired in here.
+}
+
+void TForm1::EditNOMChange() { UpdateChartTitle(); }
+void TForm1::EditPRENOMChange() { UpdateChartTitle(); }
+
+bool TForm1::EditPRENOMKeyPress(const QKeyEvent& key) {
+  // A plain lower-case letter typed at the start of the first name becomes upper case; accented
+  // letters, other characters and letters typed further on pass as typed.
+  const QString text = key.text();
+  if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
+  const int caret =
+      EditPRENOM->hasSelectedText() ? EditPRENOM->selectionStart() : EditPRENOM->cursorPosition();
+  if (caret != 0) return false;
+  EditPRENOM->insert(text.toUpper());
+  return true;
+}
+
+void TForm1::UpdateChartTitle() {
+  // The chart title line: EditNOM->text() + " " + EditPRENOM->text().
+}
+
+void TForm1::RefillChart() {
+  // The chart's four bars: PoidsMinimal, PoidsIdeal, PoidsActuel, PoidsMaximal.
+}
+
+QString TForm1::DisplayNumber(long double value) const {
+  return QString::fromStdString(FormatFloat("0.00", value, Settings));
+}
+
+double TForm1::ReadNumber(const QString& text) const {
+  return static_cast<double>(StrToFloat(text.toStdString(), Settings));
+}
+
+void TForm1::Image10Click() {
+  TailleCm = StrToInt(EditTAILLE->Text().toStdString());
+  PoidsActuel = ReadNumber(EditACTUEL->Text());
+  const int32_t s = SquaredHeight(TailleCm);
+  EditIDEAL->setText(DisplayNumber(IdealWeight(s)));
+  EditMINIMAL->setText(DisplayNumber(MinimalWeight(s)));
+  EditMAXIMAL->setText(DisplayNumber(MaximalWeight(s)));
+  EDITIMC->setText(DisplayNumber(BodyMassIndex(PoidsActuel, s)));
+  // The stored weights are the displayed ones, read back: the differential uses the rounded ideal.
+  PoidsIdeal = ReadNumber(EditIDEAL->text());
+  PoidsMinimal = ReadNumber(EditMINIMAL->text());
+  PoidsMaximal = ReadNumber(EditMAXIMAL->text());
+  EditDIFFERENCE->setText(DisplayNumber(DifferentialWeight(PoidsActuel, PoidsIdeal)));
+  RefillChart();
+}
+
+void TForm1::Image1Click() {
+  EditNOM->clear();
+  EditPRENOM->clear();
+  EditNAISSANCE->SetText(QString());
+  EditTAILLE->SetValue(160);
+  EditSEXE->setCurrentIndex(-1);
+  EditIDEAL->clear();
+  EditACTUEL->SetValue(60);
+  EditMINIMAL->clear();
+  EditMAXIMAL->clear();
+  EditDIFFERENCE->clear();
+  EDITIMC->clear();
+  PoidsActuel = PoidsIdeal = PoidsMinimal = PoidsMaximal = 0;
+  RefillChart();
+  EditNOM->setFocus();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The main window of Corpulix: a frameless, rounded 704 x 529 window with an olive gradient, the
+// command row, the patient fields on the left, the results below them and the chart panel on the
+// right. It owns the patient record: the texts of its fields and the five numbers kept beside them.
+//
+// The components carry the names the rest of the program uses (EditNOM, Image10, MMJPanel1...);
+// they are children of the window, which owns them, and are public so that the commands that copy
+// the record (print, export) and the tests can read them.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/HelpComponent.h"
+#include "app/MessageDialog.h"
+#include "platform/FormatSettings.h"
+
+class QComboBox;
+class QLabel;
+class TAboutForm;
+class TCommandPicture;
+class TFlatEdit;
+class TFloatSpinEdit;
+class TIntSpinEdit;
+class TMagnetic;
+class TMaskEdit;
+class TMMJPanel;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+public:
+  // Builds the window with its design-time contents, then runs FormCreate. `settings` are the
+  // user's number and date formats, read once at start. `helpViewer` shows the help; null gives the
+  // program's own help window.
+  explicit TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> helpViewer = nullptr);
+  ~TForm1() override;
+
+  // The about box that "A propos" shows (not owned; null shows nothing).
+  void SetAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
+  // Places the window at the centre of its screen.
+  void CenterOnScreen();
+
+  // The confirmation dialog of the worksheet: a standard dialog with `message`, `kind` and
+  // `buttons`, centred on this window, shown modally; returns the button chosen.
+  TModalResult ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons);
+
+  const TFormatSettings& FormatSettings() const { return Settings; }
+
+  // Command handlers, bound to the pictures of the command row.
+  void Image1Click();      // "Nouveau": reset the patient record
+  void Image10Click();     // "Calculer": the weight computation
+  void Image11Click();     // "Imprimer"
+  void Image12Click();     // "Exporter"
+  void Image7Click();      // "Aide": the help at its index
+  void Image3Click();      // "A propos": the about box
+  void PopupMenu1Popup();  // "Quitter" and the window's context menu: the quit question
+
+  // The patient record's numbers, all 0 at creation.
+  int32_t TailleCm = 0;
+  double PoidsActuel = 0;
+  double PoidsIdeal = 0;
+  double PoidsMinimal = 0;
+  double PoidsMaximal = 0;
+
+  // Patient fields.
+  TFlatEdit* EditNOM;
+  TFlatEdit* EditPRENOM;
+  TMaskEdit* EditNAISSANCE;
+  TMaskEdit* EditEXAMEN;
+  QComboBox* EditSEXE;
+  TIntSpinEdit* EditTAILLE;
+  TFloatSpinEdit* EditACTUEL;
+  // Result fields.
+  TFlatEdit* EDITIMC;
+  TFlatEdit* EditIDEAL;
+  TFlatEdit* EditMINIMAL;
+  TFlatEdit* EditMAXIMAL;
+  TFlatEdit* EditDIFFERENCE;
+  // Command row.
+  TCommandPicture* Image1;
+  TCommandPicture* Image10;
+  TCommandPicture* Image11;
+  TCommandPicture* Image12;
+  TCommandPicture* Image7;
+  TCommandPicture* Image3;
+  TCommandPicture* Image8;
+  // The chart's panel.
+  TMMJPanel* MMJPanel1;
+  // Window dragging with snapping, and the help file.
+  TMagnetic* Magnetic1;
+  std::unique_ptr<THelpComponent> HHComp1;
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void CreateDecoration();
+  void CreateCommandRow();
+  void CreatePatientFields();
+  void CreateResultFields();
+  void SetTabOrder();
+  QLabel* AddLabel(const QString& text, const QRect& bounds, const QFont& font, Qt::Alignment alignment);
+  TCommandPicture* AddCommand(const char* name, const QString& caption, int pictureX, int captionX,
+                              int captionWidth);
+
+  void FormCreate();
+  void EditNOMChange();
+  void EditPRENOMChange();
+  bool EditPRENOMKeyPress(const QKeyEvent& key);
+  void ShowHelpForFocusedControl();
+
+  // The chart follows the record through these two: the title after every change of either name
+  // field, the bars after every computation and reset.
+  void UpdateChartTitle();
+  void RefillChart();
+
+  QString DisplayNumber(long double value) const;
+  double ReadNumber(const QString& text) const;
+
+  const TFormatSettings Settings;
+  TAboutForm* AboutForm = nullptr;
+  bool ActivatedOnce = false;
+};

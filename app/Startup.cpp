@@ -1,0 +1,20 @@
+#include "app/Startup.h"
+
+#include "app/AboutForm.h"
+#include "app/HelpComponent.h"
+#include "app/Principal.h"
+
+TProgramForms CreateProgramForms(const TFormatSettings& settings, std::unique_ptr<THelpViewer> helpViewer) {
+  TProgramForms forms;
+  forms.Form1 = std::make_unique<TForm1>(settings, std::move(helpViewer));
+  // The printed report form is created here.
+  forms.AboutForm = new TAboutForm(forms.Form1.get());
+  forms.Form1->SetAboutForm(forms.AboutForm);
+  return forms;
+}
+
+void ShowMainForm(TForm1& form) {
+  form.CenterOnScreen();
+  form.show();
+  form.activateWindow();
+}

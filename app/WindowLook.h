@@ -1,0 +1,32 @@
+#pragma once
+// The drawing that the program's windows share: colour values as the program stores them, the
+// rounded window region, the horizontal gradient background and the white rounded outline.
+
+#include <QColor>
+#include <QFont>
+#include <QRegion>
+
+#include <cstdint>
+
+class QPainter;
+class QRect;
+
+// A colour value of the program (lowest byte red, then green, then blue) as a QColor.
+QColor ColorFromValue(int32_t value);
+
+// Liberation Sans, which stands in for Arial and MS Sans Serif, at a character height in pixels.
+QFont ArialFont(int pixelSize, bool bold = false);
+
+// The rounded rectangle covering columns [left, right) and rows [top, bottom) whose corners are
+// quarters of a `ellipseWidth` x `ellipseHeight` ellipse, computed row by row so that every pixel
+// is either wholly in or out. Used as a window mask.
+QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+
+// Fills `area` with a horizontal gradient from `start` at its left edge to `end` at its right edge.
+void PaintHorizontalGradient(QPainter& painter, const QRect& area, const QColor& start, const QColor& end);
+
+// A rounded-rectangle outline drawn inside `bounds` with a pen of `penWidth` pixels and corner
+// ellipses of `ellipse` pixels, as the window's frame shape: the pen's outer edge touches the
+// bounds.
+void PaintRoundedOutline(QPainter& painter, const QRect& bounds, int penWidth, int ellipse,
+                         const QColor& color);
