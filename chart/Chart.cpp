@@ -127,7 +127,7 @@ void TBarSeries::SetDark3D(bool dark) {
 TChart::TChart(QWidget* parent) : QWidget(parent) {}
 
 TChart::~TChart() {
-  // Series outlive nothing of ours, but must not call back into a half-destroyed chart.
+  // The series die after this body; none may reach back into the chart while it is destroyed.
   for (auto& series : SeriesList) series->Parent = nullptr;
 }
 

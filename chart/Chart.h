@@ -76,7 +76,7 @@ struct TChartAxis {
   // How value labels are written (see FormatMarkValue in chart/MarkFormat.h).
   QString ValueFormat = QStringLiteral("#,##0.###");
   QChar DecimalSeparator = QLatin1Char('.');
-  QChar ThousandSeparator = QLatin1Char(',');
+  QString ThousandSeparator = QStringLiteral(",");  // may be empty or longer than one character
   bool operator==(const TChartAxis&) const = default;
 };
 
@@ -148,7 +148,7 @@ struct TSeriesMarks {
   // Format of the value, as "#,##0.##": see FormatMarkValue (chart/MarkFormat.h).
   QString ValueFormat = QStringLiteral("#,##0.###");
   QChar DecimalSeparator = QLatin1Char('.');
-  QChar ThousandSeparator = QLatin1Char(',');
+  QString ThousandSeparator = QStringLiteral(",");  // may be empty or longer than one character
   TColor BackColor = RgbColor(255, 255, 183);
   TChartFont Font;
   // Length in pixels of the line joining the mark to its point; 0 draws none.

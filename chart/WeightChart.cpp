@@ -31,9 +31,7 @@ TChartSettings WeightChartSettings() {
   return settings;
 }
 
-}  // namespace
-
-TBarSeries* ConfigureWeightChart(TChart& chart, QChar decimalSeparator, QChar thousandSeparator) {
+TBarSeries* ConfigureWithSeparators(TChart& chart, QChar decimalSeparator, const QString& thousandSeparator) {
   chart.setEnabled(false);
   chart.setFocusPolicy(Qt::NoFocus);
   chart.SetSettings(WeightChartSettings());
@@ -56,6 +54,17 @@ TBarSeries* ConfigureWeightChart(TChart& chart, QChar decimalSeparator, QChar th
   marks.ArrowLength = 20;
   bars->SetMarks(marks);
   return static_cast<TBarSeries*>(chart.AddSeries(std::move(bars)));
+}
+
+}  // namespace
+
+TBarSeries* ConfigureWeightChart(TChart& chart, const TFormatSettings& settings) {
+  return ConfigureWithSeparators(chart, QLatin1Char(settings.DecimalSeparator),
+                                 QString::fromStdString(settings.ThousandSeparator));
+}
+
+TBarSeries* ConfigureWeightChart(TChart& chart, QChar decimalSeparator, QChar thousandSeparator) {
+  return ConfigureWithSeparators(chart, decimalSeparator, QString(thousandSeparator));
 }
 
 void RefillWeightChart(TChartSeries& series, double minimal, double ideal, double actual, double maximal) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "chart/Chart.h"
+#include "platform/FormatSettings.h"
 
 // The bar colours of the four weights.
 inline constexpr TColor clWeightMinimal = 25700;  // dark olive (100, 100, 0)
@@ -17,7 +18,9 @@ inline constexpr TColor clWeightMarks = 12058623;
 
 // Gives `chart` the weight chart's look and takes no input (disabled, no focus), frees whatever
 // series it had and adds BarSeries1, which it returns (owned by the chart). The marks write values
-// as "#,##0.##" with the given separators.
+// as "#,##0.##" with the separators of `settings`.
+TBarSeries* ConfigureWeightChart(TChart& chart, const TFormatSettings& settings);
+// The same with the separators given one by one.
 TBarSeries* ConfigureWeightChart(TChart& chart, QChar decimalSeparator, QChar thousandSeparator);
 
 // Replaces the points of `series` with the four weights MINIMAL, IDEAL, ACTUEL and MAXIMAL, in

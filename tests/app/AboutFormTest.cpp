@@ -18,7 +18,9 @@ void EnsureApplication() {
   static int argc = 1;
   static char name[] = "about_form_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  // Never destroyed: at exit Qt's own globals are gone before a static application would be.
+  static auto* application = new QApplication(argc, argv);
+  (void)application;
 }
 
 // Created first, so that the fixture's widgets find the application.

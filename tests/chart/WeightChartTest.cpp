@@ -119,6 +119,13 @@ TEST_F(WeightChartTest, MarksUseTheSystemSeparators) {
     RefillWeightChart(*bars, c.Value, 0, 0, 0);
     EXPECT_EQ(bars->MarkText(0), QString::fromLatin1(c.Expected));
   }
+  // The program hands in its format settings: the French ones group with a narrow no-break space.
+  TFormatSettings french;
+  french.DecimalSeparator = ',';
+  french.ThousandSeparator = "\xe2\x80\xaf";
+  TChart chart;
+  RefillWeightChart(*ConfigureWeightChart(chart, french), 1064.5, 0, 0, 0);
+  EXPECT_EQ(chart.Series(0)->MarkText(0), QStringLiteral("1\u202F064,5"));
 }
 
 TEST_F(WeightChartTest, TitleIsSurnameBlankFirstName) {
