@@ -6,7 +6,11 @@
 
 TAutomaticDrag::TAutomaticDrag(QWidget* control) : QObject(control) {}
 
-void TAutomaticDrag::Install(QWidget* control) { control->installEventFilter(new TAutomaticDrag(control)); }
+void TAutomaticDrag::Install(QWidget* control) {
+  // The toolkit focuses a clicked control before any filter sees the press: only Tab may focus it.
+  if (control->focusPolicy() != Qt::NoFocus) control->setFocusPolicy(Qt::TabFocus);
+  control->installEventFilter(new TAutomaticDrag(control));
+}
 
 void TAutomaticDrag::EndDrag() {
   if (!Dragging) return;

@@ -54,6 +54,41 @@ constexpr TButtonText kButtons[] = {
 
 const char kResultProperty[] = "corpulixModalResult";
 
+// Moves its dialog to the centre of the owner whenever the dialog is shown or resized, until it
+// first becomes active: by then the window system has told the frame it adds around it.
+class TCentring : public QObject {
+public:
+  TCentring(QWidget* dialog, const QWidget* owner) : QObject(dialog), Dialog(dialog), Owner(owner) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Resize:
+        Centre();
+        break;
+      case QEvent::WindowActivate:
+        Centre();
+        Dialog->removeEventFilter(this);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+private:
+  void Centre() {
+    const QRect owner = Owner->frameGeometry();
+    const QSize size = Dialog->frameGeometry().size();
+    Dialog->move(owner.x() + (owner.width() - size.width()) / 2,
+                 owner.y() + (owner.height() - size.height()) / 2);
+  }
+
+  QWidget* Dialog;
+  const QWidget* Owner;
+};
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> CreateMessageDialog(const QString& message, TMsgDlgType kind,
@@ -77,6 +112,10 @@ std::unique_ptr<QMessageBox> CreateMessageDialog(const QString& message, TMsgDlg
   if (defaultButton != nullptr) dialog->setDefaultButton(defaultButton);
   dialog->setEscapeButton(cancelButton != nullptr ? cancelButton : noButton);
   return dialog;
+}
+
+void CentreDialogOn(QWidget* dialog, const QWidget* owner) {
+  dialog->installEventFilter(new TCentring(dialog, owner));
 }
 
 TModalResult ExecMessageDialog(QMessageBox& dialog) {

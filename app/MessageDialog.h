@@ -23,5 +23,9 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 std::unique_ptr<QMessageBox> CreateMessageDialog(const QString& message, TMsgDlgType kind,
                                                  TMsgDlgButtons buttons, QWidget* parent);
 
+// Keeps `dialog` centred on `owner` while it is being laid out and shown: message boxes settle
+// their size only when they appear, so the position is set again whenever the size changes.
+void CentreDialogOn(QWidget* dialog, const QWidget* owner);
+
 // Shows `dialog` modally and returns the modal result of the button that closed it.
 TModalResult ExecMessageDialog(QMessageBox& dialog);

@@ -318,10 +318,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons) {
   std::unique_ptr<QMessageBox> dialog = CreateMessageDialog(message, kind, buttons, this);
-  dialog->adjustSize();
-  const QRect frame = frameGeometry();
-  dialog->move(frame.x() + (frame.width() - dialog->width()) / 2,
-               frame.y() + (frame.height() - dialog->height()) / 2);
+  CentreDialogOn(dialog.get(), this);
   return ExecMessageDialog(*dialog);
 }
 

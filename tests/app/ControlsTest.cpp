@@ -1,0 +1,274 @@
+// The worksheet's controls on their own: the date field, the measurement boxes, the upper-case edit,
+// the read-only fields' refused drag, the confirmation dialog and the error box.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/AutomaticDrag.h"
+#include "app/CorpulixApplication.h"
+#include "app/FlatEdit.h"
+#include "app/MaskEdit.h"
+#include "app/MessageDialog.h"
+#include "app/SpinEdit.h"
+#include "platform/Exception.h"
+#include "tests/app/TestApplication.h"
+
+namespace {
+
+class ControlsTest : public testing::Test, private TWithApplication {
+protected:
+  // A shown, active window holding the controls under test.
+  void ShowHost() {
+    Host.resize(300, 120);
+    Host.show();
+    Host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Host));
+  }
+
+  QWidget Host;
+};
+
+TEST_F(ControlsTest, DateFieldTypingGoesThroughTheMask) {
+  auto* field = new TMaskEdit('/', &Host);
+  ShowHost();
+  field->setFocus();
+  QSignalSpy refused(field, &TMaskEdit::Refused);
+
+  TypeText(field, QStringLiteral("1209"));
+  EXPECT_EQ(field->Text(), QStringLiteral("12/09/    "));
+  EXPECT_EQ(field->text(), QStringLiteral("12/09/____"));
+  EXPECT_EQ(field->cursorPosition(), 6);  // past the second separator
+  TypeText(field, QStringLiteral("a"));   // the year takes digits only
+  TypeText(field, QStringLiteral(" "));
+  EXPECT_EQ(refused.count(), 2);
+  EXPECT_EQ(field->Text(), QStringLiteral("12/09/    "));
+  TypeText(field, QStringLiteral("1974"));
+  EXPECT_EQ(field->Text(), QStringLiteral("12/09/1974"));
+
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->Text(), QStringLiteral("12/09/197 "));
+  QTest::keyClick(field, Qt::Key_Home);
+  QTest::keyClick(field, Qt::Key_Delete);
+  EXPECT_EQ(field->Text(), QStringLiteral(" 2/09/197 "));
+  EXPECT_EQ(field->text().size(), 10);
+}
+
+TEST_F(ControlsTest, DateFieldPasteIsCheckedWhole) {
+  auto* field = new TMaskEdit('.', &Host);
+  ShowHost();
+  field->setFocus();
+  QSignalSpy refused(field, &TMaskEdit::Refused);
+  QApplication::clipboard()->setText(QStringLiteral("31.02.1999"));
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->Text(), QStringLiteral("31.02.1999"));  // kept as typed: no calendar check
+
+  field->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("dupont"));
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(refused.count(), 1);
+  EXPECT_EQ(field->Text(), QStringLiteral("31.02.1999"));
+
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(field->Text(), QStringLiteral("  .  .    "));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("31.02.1999"));
+}
+
+TEST_F(ControlsTest, ReadOnlyDateFieldRefusesEveryEdit) {
+  auto* field = new TMaskEdit('/', &Host);
+  field->SetText(QStringLiteral("20/12/2026"));
+  field->setReadOnly(true);
+  ShowHost();
+  field->setFocus();
+  QSignalSpy refused(field, &TMaskEdit::Refused);
+  TypeText(field, QStringLiteral("1"));
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QApplication::clipboard()->setText(QStringLiteral("01/01/2000"));
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(refused.count(), 3);
+  EXPECT_EQ(field->Text(), QStringLiteral("20/12/2026"));
+}
+
+TEST_F(ControlsTest, SpinBoxesStepClampAndWriteTheirTextForm) {
+  auto* height = new TIntSpinEdit(50, 250, 1, &Host);
+  auto* weight = new TFloatSpinEdit(10.0, 250.0, 0.5, CommaSettings(), &Host);
+  height->SetValue(249);
+  weight->SetValue(64.5);
+  EXPECT_EQ(weight->Text(), QStringLiteral("64,5"));
+  ShowHost();
+
+  QTest::mouseClick(weight->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(weight->Text(), QStringLiteral("65"));
+  QTest::mouseClick(weight->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(weight->Text(), QStringLiteral("65,5"));
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(height->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(height->Text(), QStringLiteral("250"));
+
+  weight->SetValue(10.5);
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(weight->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(weight->Text(), QStringLiteral("10"));
+  weight->SetValue(300);
+  EXPECT_EQ(weight->Text(), QStringLiteral("250"));
+
+  // A text that does not read as a number counts as the minimum.
+  height->SetText(QStringLiteral("abc"));
+  QTest::mouseClick(height->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(height->Text(), QStringLiteral("51"));
+}
+
+TEST_F(ControlsTest, HoldingASpinButtonRepeatsItsStep) {
+  auto* height = new TIntSpinEdit(50, 250, 1, &Host);
+  height->SetValue(170);
+  ShowHost();
+  TSpinButton* up = height->UpButton();
+  QTest::mousePress(up, Qt::LeftButton);
+  EXPECT_EQ(height->Text(), QStringLiteral("171"));  // at once on the press
+  ASSERT_TRUE(up->RepeatTimer().isActive());
+  EXPECT_EQ(up->RepeatTimer().interval(), TSpinButton::kFirstRepeatMs);
+  QMetaObject::invokeMethod(&up->RepeatTimer(), "timeout");  // as if the repeat delay had passed
+  QMetaObject::invokeMethod(&up->RepeatTimer(), "timeout");  // as if the repeat delay had passed
+  EXPECT_EQ(height->Text(), QStringLiteral("173"));
+  EXPECT_EQ(up->RepeatTimer().interval(), TSpinButton::kRepeatMs);
+  QTest::mouseRelease(up, Qt::LeftButton);
+  EXPECT_FALSE(up->RepeatTimer().isActive());
+  EXPECT_EQ(TSpinButton::kFirstRepeatMs, 400);
+  EXPECT_EQ(TSpinButton::kRepeatMs, 100);
+}
+
+TEST_F(ControlsTest, SpinBoxesNeverTakeTheFocus) {
+  auto* other = new TFlatEdit(&Host);
+  auto* height = new TIntSpinEdit(50, 250, 1, &Host);
+  height->move(0, 40);
+  height->SetValue(170);
+  ShowHost();
+  other->setFocus();
+  QTest::mouseClick(height->UpButton(), Qt::LeftButton);
+  auto* text = height->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  QTest::mouseClick(text, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), other);
+  EXPECT_FALSE(text->hasSelectedText());
+  // Were a key to reach the text, it would change nothing.
+  TypeText(text, QStringLiteral("9"));
+  EXPECT_EQ(height->Text(), QStringLiteral("171"));
+}
+
+TEST_F(ControlsTest, UpperCaseEditKeepsEveryLetterInUpperCase) {
+  auto* surname = new TFlatEdit(&Host);
+  surname->SetUpperCase(true);
+  ShowHost();
+  surname->setFocus();
+  TypeText(surname, QStringLiteral("dupont"));
+  EXPECT_EQ(surname->text(), QStringLiteral("DUPONT"));
+  QApplication::clipboard()->setText(QStringLiteral("-lefèvre"));
+  QTest::keyClick(surname, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(surname->text(), QStringLiteral("DUPONT-LEFÈVRE"));
+  surname->setText(QStringLiteral("éloïse"));
+  EXPECT_EQ(surname->text(), QStringLiteral("ÉLOÏSE"));
+}
+
+TEST_F(ControlsTest, ReadOnlyFieldsRefuseTheMouseButNotTab) {
+  auto* before = new TFlatEdit(&Host);
+  auto* result = new TFlatEdit(&Host);
+  result->move(0, 40);
+  result->setReadOnly(true);
+  result->setText(QStringLiteral("62,14"));
+  TAutomaticDrag::Install(result);
+  ShowHost();
+  before->setFocus();
+  QTest::mousePress(result, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+            Qt::ForbiddenCursor);
+  QTest::mouseRelease(result, Qt::LeftButton, Qt::NoModifier, QPoint(60, 5));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QTest::mouseDClick(result, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseRelease(result, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(QApplication::focusWidget(), before);
+  EXPECT_FALSE(result->hasSelectedText());
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), result);
+}
+
+TEST_F(ControlsTest, ConfirmationDialogSpeaksFrench) {
+  std::unique_ptr<QMessageBox> dialog =
+      CreateMessageDialog(QStringLiteral("Sûr ?  "), mtConfirmation, mbYes | mbNo, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Confirmation"));
+  EXPECT_EQ(dialog->text(), QStringLiteral("Sûr ?  "));
+  EXPECT_EQ(dialog->icon(), QMessageBox::Question);
+  QStringList captions;
+  for (QAbstractButton* b : dialog->buttons()) captions << b->text();
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+  ASSERT_NE(dialog->defaultButton(), nullptr);
+  EXPECT_EQ(dialog->defaultButton()->text(), QStringLiteral("&Oui"));
+  ASSERT_NE(dialog->escapeButton(), nullptr);
+  EXPECT_EQ(dialog->escapeButton()->text(), QStringLiteral("&Non"));
+
+  struct {
+    Qt::Key Key;
+    TModalResult Result;
+  } answers[] = {{Qt::Key_Return, mrYes}, {Qt::Key_Escape, mrNo}};
+  for (const auto& a : answers) {
+    std::unique_ptr<QMessageBox> shown =
+        CreateMessageDialog(QStringLiteral("?"), mtConfirmation, mbYes | mbNo, nullptr);
+    TModalAnswer answer([&](QWidget* d) { QTest::keyClick(d, a.Key); });
+    EXPECT_EQ(ExecMessageDialog(*shown), a.Result);
+    EXPECT_TRUE(answer.Answered());
+  }
+}
+
+TEST(ErrorBox, AddsAFullStopAfterLaterCharacters) {
+  struct {
+    const char* Message;
+    const char* Shown;
+  } cases[] = {
+      {"'abc' n'est pas une valeur entière correcte", "'abc' n'est pas une valeur entière correcte."},
+      {"AddPage --current pages null.", "AddPage --current pages null."},
+      {"Fin !", "Fin !"},  // "!" sorts before "."
+      {"ok 5", "ok 5."},
+      {"", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TCorpulixApplication::ErrorBoxText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown));
+  }
+}
+
+// An object whose handler fails, as a command handler would.
+class TFailingHandler : public QObject {
+public:
+  void Fail() { throw EConvertError("'x' n'est pas une valeur entière correcte"); }
+  bool Continued = false;
+};
+
+TEST_F(ControlsTest, AnErrorInAHandlerReachesTheErrorBoxAndTheProgramGoesOn) {
+  ShowHost();
+  TFailingHandler handler;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  TModalAnswer answer([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QMetaObject::invokeMethod(&handler, &TFailingHandler::Fail, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &handler, [&] { handler.Continued = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return handler.Continued; }, 5000));
+  EXPECT_TRUE(answer.Answered());
+  EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
+  EXPECT_EQ(text, QStringLiteral("'x' n'est pas une valeur entière correcte."));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(buttons, QStringList({QStringLiteral("OK")}));
+}
+
+}  // namespace

@@ -1,0 +1,549 @@
+// The worksheet window driven as a user would: start-up, the commands, the fields' input rules, the
+// computation under both decimal separators, the quit question, the help, dragging, the look.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "app/AboutForm.h"
+#include "app/CommandPicture.h"
+#include "app/FlatEdit.h"
+#include "app/MMJPanel.h"
+#include "app/MaskEdit.h"
+#include "app/Principal.h"
+#include "app/SpinEdit.h"
+#include "app/Startup.h"
+#include "platform/DateTime.h"
+#include "tests/app/TestApplication.h"
+
+namespace {
+
+const QString kQuitQuestion = QStringLiteral("Voulez-vous vraiment quitter le programme ?           ");
+
+class Form1Test : public testing::Test, private TWithApplication {
+protected:
+  // Creates and shows the program's windows as main() does, then waits for the start-up computation.
+  void Start(const TFormatSettings& settings = PointSettings()) {
+    Forms = CreateProgramForms(settings, std::make_unique<TRecordingHelpViewer>(Help));
+    Form = Forms.Form1.get();
+    ShowMainForm(*Form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
+  }
+
+  // Clicks a picture of the command row and lets its handler run.
+  static void Click(QWidget* picture) {
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  // The five result texts: ideal, minimal, maximal, index, differential.
+  QStringList Results() const {
+    return {Form->EditIDEAL->text(), Form->EditMINIMAL->text(), Form->EditMAXIMAL->text(),
+            Form->EDITIMC->text(), Form->EditDIFFERENCE->text()};
+  }
+
+  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms Forms;
+  TForm1* Form = nullptr;
+};
+
+// The expected texts written with "." turned into the separator of `settings`.
+QStringList WithSeparator(const QStringList& texts, const TFormatSettings& settings) {
+  QStringList out;
+  for (QString t : texts) out << t.replace(QLatin1Char('.'), QLatin1Char(settings.DecimalSeparator));
+  return out;
+}
+
+class Form1UnderEachSeparator : public Form1Test, public testing::WithParamInterface<bool> {
+protected:
+  TFormatSettings Settings() const { return GetParam() ? CommaSettings() : PointSettings(); }
+};
+
+TEST_P(Form1UnderEachSeparator, StartUpShowsTheSamplePatientAndItsResults) {
+  Start(Settings());
+  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
+  EXPECT_EQ(Form->EditPRENOM->text(), QStringLiteral("Véronique"));
+  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("12/09/1974"));
+  EXPECT_EQ(Form->EditEXAMEN->Text(), QString::fromStdString(FormatShortDate(NowParts(), Settings())));
+  EXPECT_EQ(Form->EditSEXE->currentText(), QStringLiteral("Féminin"));
+  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("170"));
+  EXPECT_EQ(Form->EditACTUEL->Text(), WithSeparator({QStringLiteral("64.5")}, Settings())[0]);
+  EXPECT_EQ(Results(), WithSeparator({"62.14", "52.02", "72.25", "22.32", "2.36"}, Settings()));
+  EXPECT_EQ(Form->TailleCm, 170);
+  EXPECT_EQ(Form->PoidsActuel, 64.5);
+  EXPECT_EQ(Form->PoidsIdeal, 62.14);
+  EXPECT_EQ(Form->PoidsMinimal, 52.02);
+  EXPECT_EQ(Form->PoidsMaximal, 72.25);
+  EXPECT_EQ(QApplication::focusWidget(), Form->MMJPanel1);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral(" CORPULIX 4.0"));
+  EXPECT_EQ(Form->frameGeometry().center(), Form->screen()->geometry().center());
+}
+
+struct TComputationCase {
+  int Taille;
+  double Poids;
+  QStringList Results;
+};
+
+TEST_P(Form1UnderEachSeparator, ComputationTable) {
+  Start(Settings());
+  const TComputationCase cases[] = {
+      {170, 64.5, {"62.14", "52.02", "72.25", "22.32", "2.36"}},
+      {160, 60, {"55.04", "46.08", "64.00", "23.44", "4.96"}},
+      {50, 10, {"5.38", "4.50", "6.25", "40.00", "4.62"}},
+      {250, 250, {"134.38", "112.50", "156.25", "40.00", "115.62"}},
+      {170, 55, {"62.14", "52.02", "72.25", "19.03", "-7.14"}},
+  };
+  for (const TComputationCase& c : cases) {
+    Form->EditTAILLE->SetValue(c.Taille);
+    Form->EditACTUEL->SetValue(c.Poids);
+    Click(Form->Image10);
+    EXPECT_EQ(Results(), WithSeparator(c.Results, Settings())) << c.Taille << " cm, " << c.Poids << " kg";
+    EXPECT_EQ(Form->TailleCm, c.Taille);
+    EXPECT_EQ(Form->PoidsActuel, c.Poids);
+  }
+}
+
+TEST_P(Form1UnderEachSeparator, AWeightTextOfAnotherFormatStopsTheComputation) {
+  Start(Settings());
+  const QStringList before = Results();
+  Form->EditTAILLE->SetValue(160);
+  const QString foreign = GetParam() ? QStringLiteral("64.5") : QStringLiteral("64,5");
+  Form->EditACTUEL->SetText(foreign);
+  QString shown;
+  TModalAnswer answer([&](QWidget* box) {
+    shown = static_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  Click(Form->Image10);
+  ASSERT_TRUE(answer.Answered());
+  EXPECT_EQ(shown, QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte.").arg(foreign));
+  EXPECT_EQ(Form->TailleCm, 160);  // the first step had run
+  EXPECT_EQ(Form->PoidsActuel, 64.5);
+  EXPECT_EQ(Results(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, Form1UnderEachSeparator, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Comma" : "Point";
+                         });
+
+TEST_F(Form1Test, AHeightThatIsNoIntegerChangesNothing) {
+  Start();
+  const QStringList before = Results();
+  Form->EditTAILLE->SetText(QStringLiteral("abc"));
+  QString title, shown;
+  TModalAnswer answer([&](QWidget* box) {
+    title = box->windowTitle();
+    shown = static_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  Click(Form->Image10);
+  ASSERT_TRUE(answer.Answered());
+  EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
+  EXPECT_EQ(shown, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
+  EXPECT_EQ(Form->TailleCm, 170);
+  EXPECT_EQ(Results(), before);
+}
+
+TEST_F(Form1Test, NouveauThenCalculer) {
+  Start();
+  const QString examDate = Form->EditEXAMEN->Text();
+  Click(Form->Image1);
+  EXPECT_EQ(Form->EditNOM->text(), QString());
+  EXPECT_EQ(Form->EditPRENOM->text(), QString());
+  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("  /  /    "));
+  EXPECT_EQ(Form->EditEXAMEN->Text(), examDate);
+  EXPECT_EQ(Form->EditSEXE->currentIndex(), -1);
+  EXPECT_EQ(Form->EditSEXE->currentText(), QString());
+  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("160"));
+  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("60"));
+  EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
+  EXPECT_EQ(Form->TailleCm, 170);  // kept until the next computation
+  EXPECT_EQ(Form->PoidsActuel + Form->PoidsIdeal + Form->PoidsMinimal + Form->PoidsMaximal, 0);
+  EXPECT_EQ(QApplication::focusWidget(), Form->EditNOM);
+
+  Click(Form->Image10);
+  EXPECT_EQ(Results(), QStringList({"55.04", "46.08", "64.00", "23.44", "4.96"}));
+  EXPECT_EQ(Form->TailleCm, 160);
+}
+
+TEST_F(Form1Test, FirstNameStartsWithACapital) {
+  Start();
+  struct {
+    const char* Before;
+    int SelStart, SelLength;
+    const char* Typed;
+    const char* After;
+  } cases[] = {{"", 0, 0, "jean", "Jean"},
+               {"Jan", 1, 0, "e", "Jean"},      // a letter further on stays
+               {"", 0, 0, "élodie", "élodie"},  // é is not one of the 26 plain letters
+               {"Véronique", 0, 9, "m", "M"},
+               {"", 0, 0, "7a", "7a"}};
+  for (const auto& c : cases) {
+    Form->EditPRENOM->setText(QString::fromUtf8(c.Before));
+    Form->EditPRENOM->setFocus();
+    if (c.SelLength > 0) {
+      Form->EditPRENOM->setSelection(c.SelStart, c.SelLength);
+    } else {
+      Form->EditPRENOM->setCursorPosition(c.SelStart);
+    }
+    TypeText(Form->EditPRENOM, QString::fromUtf8(c.Typed));
+    EXPECT_EQ(Form->EditPRENOM->text(), QString::fromUtf8(c.After)) << c.Before << " + " << c.Typed;
+  }
+}
+
+TEST_F(Form1Test, SurnameIsShownInCapitals) {
+  Start();
+  Form->EditNOM->clear();
+  Form->EditNOM->setFocus();
+  TypeText(Form->EditNOM, QStringLiteral("dupont"));
+  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("DUPONT"));
+}
+
+TEST_F(Form1Test, MeasurementsStepWithinTheirLimits) {
+  Start(CommaSettings());
+  Click(Form->EditACTUEL->UpButton());
+  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("65"));
+  Click(Form->EditACTUEL->UpButton());
+  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("65,5"));
+  Form->EditTAILLE->SetValue(250);
+  Click(Form->EditTAILLE->UpButton());
+  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("250"));
+  Form->EditACTUEL->SetValue(10);
+  Click(Form->EditACTUEL->DownButton());
+  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("10"));
+  Form->EditTAILLE->SetValue(50);
+  Click(Form->EditTAILLE->DownButton());
+  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("50"));
+  EXPECT_EQ(QApplication::focusWidget(), Form->MMJPanel1);  // the buttons took no focus
+}
+
+TEST_F(Form1Test, DateFieldsFollowTheirMask) {
+  Start();
+  TMaskEdit* birth = Form->EditNAISSANCE;
+  birth->setFocus();
+  birth->selectAll();
+  TypeText(birth, QStringLiteral("a"));  // refused: the old date stays
+  EXPECT_EQ(birth->Text(), QStringLiteral("12/09/1974"));
+  TypeText(birth, QStringLiteral("31021999"));
+  EXPECT_EQ(birth->Text(), QStringLiteral("31/02/1999"));
+  QTest::keyClick(birth, Qt::Key_Tab);  // leaving the field checks nothing
+  EXPECT_EQ(birth->Text(), QStringLiteral("31/02/1999"));
+
+  Form->Image1Click();
+  birth->setFocus();
+  TypeText(birth, QStringLiteral("1"));
+  QTest::keyClick(birth, Qt::Key_Tab);
+  EXPECT_EQ(birth->Text(), QStringLiteral("1 /  /    "));
+
+  const QString today = Form->EditEXAMEN->Text();
+  Form->EditEXAMEN->setFocus();
+  TypeText(Form->EditEXAMEN, QStringLiteral("01012000"));
+  EXPECT_EQ(Form->EditEXAMEN->Text(), today);
+}
+
+TEST_F(Form1Test, DateFieldsUseTheLocaleSeparatorAndOrder) {
+  TFormatSettings settings = PointSettings();
+  settings.DateSeparator = '-';
+  settings.ShortDateFormat = "MM/dd/yyyy";
+  Start(settings);
+  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("12-09-1974"));
+  const TDateTimeParts today = NowParts();
+  EXPECT_EQ(Form->EditEXAMEN->Text(), QStringLiteral("%1-%2-%3")
+                                          .arg(today.Month, 2, 10, QLatin1Char('0'))
+                                          .arg(today.Day, 2, 10, QLatin1Char('0'))
+                                          .arg(today.Year));
+  Click(Form->Image1);
+  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("  -  -    "));
+  EXPECT_EQ(Form->EditNAISSANCE->text(), QStringLiteral("__-__-____"));
+}
+
+TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
+  Start();
+  Click(Form->Image1);
+  QString title, text;
+  QPoint dialogCentre;
+  TModalAnswer answer([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    text = static_cast<QMessageBox*>(dialog)->text();
+    dialogCentre = dialog->frameGeometry().center();
+    for (QAbstractButton* b : static_cast<QMessageBox*>(dialog)->buttons()) {
+      if (b->text() == QStringLiteral("&Non")) b->click();
+    }
+  });
+  Click(Form->Image8);
+  ASSERT_TRUE(answer.Answered());
+  EXPECT_EQ(title, QStringLiteral("Confirmation"));
+  EXPECT_EQ(text, kQuitQuestion);
+  EXPECT_LE((dialogCentre - Form->frameGeometry().center()).manhattanLength(), 2)
+      << dialogCentre.x() << "," << dialogCentre.y() << " vs " << Form->frameGeometry().center().x() << ","
+      << Form->frameGeometry().center().y();
+  QTest::qWait(50);  // the window is active again: that must not compute
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
+}
+
+TEST_F(Form1Test, OnlyTheFirstActivationComputes) {
+  Start();
+  Click(Form->Image1);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
+}
+
+TEST_F(Form1Test, EscapeAnswersNoToTheQuitQuestion) {
+  Start();
+  TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+  Form->PopupMenu1Popup();
+  EXPECT_TRUE(answer.Answered());
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Form1Test, RightClickOnTheWindowAsksToQuit) {
+  Start();
+  QLabel* caption = nullptr;
+  for (QLabel* label : Form->findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("Nom")) caption = label;
+  }
+  ASSERT_NE(caption, nullptr);
+  for (QWidget* target : {static_cast<QWidget*>(Form), static_cast<QWidget*>(caption),
+                          static_cast<QWidget*>(Form->MMJPanel1)}) {
+    QString text;
+    TModalAnswer answer([&](QWidget* dialog) {
+      text = static_cast<QMessageBox*>(dialog)->text();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &menu);
+    EXPECT_TRUE(answer.Answered()) << target->metaObject()->className();
+    EXPECT_EQ(text, kQuitQuestion);
+  }
+}
+
+TEST_F(Form1Test, HelpOpensTheFileBesideTheProgram) {
+  Start();
+  const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
+  Form->EditNOM->setFocus();
+  QTest::keyClick(Form->EditNOM, Qt::Key_F1);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Help->size(), 1u);
+  EXPECT_EQ(Help->back().FilePath, helpFile);
+  EXPECT_EQ(Help->back().Command, THelpCommand::HelpContext);
+  EXPECT_EQ(Help->back().Data, 0);
+  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));  // the key went no further
+
+  QTest::keyClick(Form->EditNOM, Qt::Key_F1, Qt::ShiftModifier);  // only F1 alone asks for help
+  Click(Form->Image7);
+  ASSERT_EQ(Help->size(), 2u);
+  EXPECT_EQ(Help->back().FilePath, helpFile);
+  EXPECT_EQ(Help->back().Command, THelpCommand::DisplayIndex);
+  EXPECT_EQ(Help->back().Data, 0);
+
+  Forms = TProgramForms();  // closing the program closes the help
+  ASSERT_EQ(Help->size(), 3u);
+  EXPECT_EQ(Help->back().Command, THelpCommand::CloseAll);
+}
+
+TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrder) {
+  Start();
+  Form->EditDIFFERENCE->setFocus();
+  const QWidget* expected[] = {Form->EditMAXIMAL,   Form->EditMINIMAL,   Form->EditIDEAL, Form->EditEXAMEN,
+                               Form->EditNAISSANCE, Form->EditPRENOM,    Form->EditNOM,   Form->EDITIMC,
+                               Form->EditSEXE,      Form->EditDIFFERENCE};
+  for (const QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
+  }
+}
+
+TEST_F(Form1Test, ReadOnlyFieldsDoNotTakeTheFocusOnAClick) {
+  Start();
+  Form->EditNOM->setFocus();
+  for (QWidget* field : {static_cast<QWidget*>(Form->EditIDEAL), static_cast<QWidget*>(Form->EditEXAMEN)}) {
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    EXPECT_EQ(QApplication::focusWidget(), Form->EditNOM) << field->objectName().toStdString();
+  }
+}
+
+TEST_F(Form1Test, AboutBoxOpensCentredOnTheWindowEachTime) {
+  Start();
+  for (const QPoint& position : {QPoint(40, 30), QPoint(60, 50)}) {
+    Form->move(position);
+    QPoint aboutCentre;
+    TModalAnswer answer([&](QWidget* dialog) {
+      aboutCentre = dialog->frameGeometry().center();
+      dialog->close();
+    });
+    Click(Form->Image3);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_LE((aboutCentre - Form->frameGeometry().center()).manhattanLength(), 2);
+  }
+  EXPECT_EQ(Results(), QStringList({"62.14", "52.02", "72.25", "22.32", "2.36"}));
+}
+
+// Sends a left-button mouse event to `widget` with the mouse at `global` on the screen.
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(Form1Test, DraggingTheSurfaceMovesTheWindowAndSnapsToScreenEdges) {
+  Start();
+  const QRect screen = Form->screen()->geometry();
+  struct {
+    int LeftEdgeGap;
+    int ExpectedX;
+  } cases[] = {{9, screen.left()}, {10, screen.left() + 10}, {-9, screen.left()}};
+  for (const auto& c : cases) {
+    Form->move(screen.left() + 60, screen.top() + 40);
+    // Grip the background between the heading and the fields, then move the window's left edge
+    // to `LeftEdgeGap` from the screen's and 5 px down.
+    const QPoint grip = Form->mapToGlobal(QPoint(100, 140));
+    const QPoint shift(c.LeftEdgeGap - 60, 5);
+    SendMouse(Form, QEvent::MouseButtonPress, grip);
+    SendMouse(Form, QEvent::MouseMove, grip + QPoint(-20, 0));
+    SendMouse(Form, QEvent::MouseMove, grip + shift);
+    SendMouse(Form, QEvent::MouseButtonRelease, grip + shift);
+    EXPECT_EQ(Form->frameGeometry().left(), c.ExpectedX) << c.LeftEdgeGap;
+    EXPECT_EQ(Form->frameGeometry().top(), screen.top() + 45) << c.LeftEdgeGap;
+    EXPECT_EQ(Form->size(), QSize(704, 529));
+  }
+  // A press on a picture that turns into a drag is no click.
+  const QPoint onPicture = Form->Image1->mapToGlobal(QPoint(10, 10));
+  SendMouse(Form->Image1, QEvent::MouseButtonPress, onPicture);
+  SendMouse(Form->Image1, QEvent::MouseMove, onPicture + QPoint(30, 20));
+  SendMouse(Form->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(30, 20));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
+}
+
+// The label of the window showing `text`, or null.
+QLabel* LabelWithText(TForm1* form, const QString& text) {
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    if (label->text() == text) return label;
+  }
+  return nullptr;
+}
+
+TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
+  Start();
+  const struct {
+    TCommandPicture* Picture;
+    const char* Caption;
+    int PictureX, CaptionX, CaptionWidth;
+  } commands[] = {{Form->Image1, "Nouveau", 352, 339, 57},   {Form->Image10, "Calculer", 400, 387, 57},
+                  {Form->Image11, "Imprimer", 448, 436, 55}, {Form->Image12, "Exporter", 496, 484, 55},
+                  {Form->Image7, "Aide", 544, 532, 55},      {Form->Image3, "A propos", 592, 580, 55},
+                  {Form->Image8, "Quitter", 641, 630, 55}};
+  for (const auto& c : commands) {
+    EXPECT_EQ(c.Picture->geometry(), QRect(c.PictureX, 88, 32, 32)) << c.Caption;
+    EXPECT_EQ(c.Picture->cursor().shape(), Qt::PointingHandCursor) << c.Caption;
+    EXPECT_FALSE(c.Picture->pixmap().isNull()) << c.Caption;
+    QLabel* caption = LabelWithText(Form, QString::fromUtf8(c.Caption));
+    ASSERT_NE(caption, nullptr) << c.Caption;
+    EXPECT_EQ(caption->geometry(), QRect(c.CaptionX, 120, c.CaptionWidth, 18)) << c.Caption;
+  }
+  const struct {
+    QWidget* Field;
+    QRect Bounds;
+    const char* Caption;
+    int CaptionY;
+  } fields[] = {{Form->EditNOM, {208, 150, 106, 20}, "Nom", 150},
+                {Form->EditPRENOM, {208, 174, 106, 20}, "Prénom", 174},
+                {Form->EditNAISSANCE, {208, 198, 106, 20}, "Date de naissance", 198},
+                {Form->EditEXAMEN, {208, 222, 106, 20}, "Date de l' examen", 223},
+                {Form->EditSEXE, {208, 246, 106, 19}, "Sexe", 247},
+                {Form->EditTAILLE, {208, 277, 106, 20}, "Taille", 277},
+                {Form->EditACTUEL, {208, 301, 106, 20}, "Poids actuel", 301},
+                {Form->EDITIMC, {208, 325, 106, 19}, "Index de masse corporelle", 325},
+                {Form->EditIDEAL, {208, 356, 106, 19}, "Poids idéal", 356},
+                {Form->EditMINIMAL, {208, 380, 106, 19}, "Poids minimal", 380},
+                {Form->EditMAXIMAL, {208, 404, 106, 19}, "Poids maximal", 404},
+                {Form->EditDIFFERENCE, {208, 428, 106, 19}, "Poids différentiel", 428},
+                {Form->MMJPanel1, {336, 150, 345, 298}, nullptr, 0}};
+  for (const auto& f : fields) {
+    EXPECT_EQ(f.Field->geometry(), f.Bounds) << f.Field->objectName().toStdString();
+    if (f.Caption == nullptr) continue;
+    QLabel* caption = LabelWithText(Form, QString::fromUtf8(f.Caption));
+    ASSERT_NE(caption, nullptr) << f.Caption;
+    EXPECT_EQ(caption->geometry().topLeft(), QPoint(26, f.CaptionY)) << f.Caption;
+  }
+  QLabel* heading = LabelWithText(Form, QStringLiteral("Calculer le poids idéal"));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->geometry().topLeft(), QPoint(42, 84));
+}
+
+// |a - b| per channel is at most `tolerance`.
+bool Near(QRgb a, QColor b, int tolerance = 3) {
+  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+         std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+TEST_F(Form1Test, ScreenshotShowsRoundedCornersGradientAndOutline) {
+  Start();
+  // What the screen shows: the window's pixels inside its region, nothing outside it.
+  const QRegion region = Form->mask();
+  QImage shot(Form->size(), QImage::Format_ARGB32);
+  shot.fill(Qt::black);
+  {
+    QPainter painter(&shot);
+    painter.setClipRegion(region);
+    painter.drawPixmap(0, 0, Form->grab());
+  }
+  shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/window-screenshot.png"));
+
+  for (const QPoint& cut : {QPoint(0, 264), QPoint(1, 1), QPoint(3, 3), QPoint(10, 10), QPoint(700, 3),
+                            QPoint(3, 525), QPoint(700, 525), QPoint(352, 0)}) {
+    EXPECT_FALSE(region.contains(cut)) << cut.x() << "," << cut.y();
+  }
+  for (const QPoint& kept :
+       {QPoint(2, 264), QPoint(703, 264), QPoint(352, 2), QPoint(352, 528), QPoint(21, 21)}) {
+    EXPECT_TRUE(region.contains(kept)) << kept.x() << "," << kept.y();
+  }
+  // The gradient runs from (55, 55, 0) at the left edge to (185, 185, 0) at the right edge.
+  EXPECT_TRUE(Near(shot.pixel(6, 264), QColor(56, 56, 0)));
+  EXPECT_TRUE(Near(shot.pixel(697, 264), QColor(184, 184, 0)));
+  EXPECT_TRUE(Near(shot.pixel(352, 140), QColor(120, 120, 0)));
+  // The white outline just inside the edges.
+  EXPECT_TRUE(Near(shot.pixel(2, 264), Qt::white, 40));
+  EXPECT_TRUE(Near(shot.pixel(701, 264), Qt::white, 40));
+  EXPECT_TRUE(Near(shot.pixel(352, 526), Qt::white, 40));
+  // The result fields' yellow, the chart panel's white with its corners showing the gradient.
+  EXPECT_TRUE(Near(shot.pixel(300, 360), QColor(255, 255, 183), 0));
+  EXPECT_TRUE(Near(shot.pixel(500, 300), Qt::white, 0));
+  EXPECT_FALSE(Near(shot.pixel(337, 151), Qt::white, 30));
+}
+
+// Last of this file: answering Yes ends the event loop, as the program's main loop would end.
+TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
+  Start();
+  TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+  QTimer::singleShot(0, Form, [this] {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 140), Form->mapToGlobal(QPoint(100, 140)));
+    QApplication::sendEvent(Form, &menu);
+  });
+  QTimer::singleShot(8000, [] { QCoreApplication::exit(3); });  // a safety net: the loop must end before
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(answer.Answered());
+}
+
+}  // namespace

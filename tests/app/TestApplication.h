@@ -1,0 +1,63 @@
+#pragma once
+// What the window tests share: the program's own application object (with its error box), the two
+// number formats the tests run under, a help viewer that records what it is asked, and a way to
+// answer a modal dialog from inside its modal loop.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/CorpulixApplication.h"
+#include "app/HelpComponent.h"
+#include "platform/FormatSettings.h"
+
+class QKeyEvent;
+class QWidget;
+
+// The one application object of the test program, created on first use.
+TCorpulixApplication& TestApplication();
+
+// A base for test fixtures that hold widgets: the application exists before any member is built.
+struct TWithApplication {
+  TWithApplication() { TestApplication(); }
+};
+
+// The formats of an English-speaking system ("." and "/") and of a French one ("," and "/").
+TFormatSettings PointSettings();
+TFormatSettings CommaSettings();
+
+// A help viewer that only records its calls, in a log that outlives it.
+struct THelpCall {
+  QString FilePath;
+  THelpCommand Command;
+  int Data;
+};
+using THelpLog = std::shared_ptr<std::vector<THelpCall>>;
+
+class TRecordingHelpViewer : public THelpViewer {
+public:
+  explicit TRecordingHelpViewer(THelpLog log) : Log(std::move(log)) {}
+  void Execute(const QString& filePath, THelpCommand command, int data) override {
+    Log->push_back({filePath, command, data});
+  }
+
+private:
+  THelpLog Log;
+};
+
+// Runs `answer` on the modal dialog that the next statement opens, from inside its modal loop.
+// Answered() stays false when no dialog came within five seconds.
+class TModalAnswer {
+public:
+  explicit TModalAnswer(std::function<void(QWidget* dialog)> answer);
+  ~TModalAnswer();
+  bool Answered() const { return *Done; }
+
+private:
+  std::shared_ptr<bool> Done;
+};
+
+// Types `text` into `widget` one key press per character, as a keyboard would (accented letters too).
+void TypeText(QWidget* widget, const QString& text);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program on a virtual X server: the window opens centred with its corners cut away, shows
+# the olive gradient and the filled result fields, and a right click on its background answered
+# with Enter (the default "Oui") ends the program with status 0.
+# Usage: window_e2e.sh <corpulix program> <output folder>
+set -u
+program=$1
+out=$2
+mkdir -p "$out"
+
+if [ "${3:-}" != "--inside" ]; then
+  command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 77; }
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$out" --inside
+fi
+
+fail() { echo "FAIL: $*"; exit 1; }
+unset QT_QPA_PLATFORM
+"$program" >"$out/program.log" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null' EXIT
+
+# Wait for the window (its title is the application title).
+for _ in $(seq 1 100); do
+  wid=$(xdotool search --onlyvisible --name 'CORPULIX 4.0' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "${wid:-}" ] || fail "no window appeared"
+sleep 1.5  # the start-up computation and the first paint
+
+import -window root "$out/screen.png" || fail "no screenshot"
+pixel() { convert "$out/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+near() {  # near <x> <y> <r> <g> <b> <tolerance>: the screenshot's pixel is that colour
+  IFS=, read -r r g b <<<"$(pixel "$1" "$2")"
+  for pair in "$r:$3" "$g:$4" "$b:$5"; do
+    d=$(( ${pair%%:*} - ${pair##*:} )); d=${d#-}
+    [ "$d" -le "$6" ] || { echo "pixel $1,$2 is $r,$g,$b, expected about $3,$4,$5"; return 1; }
+  done
+}
+# The window is centred: 704 x 529 on 1024 x 768 puts its corner at (160, 119).
+x0=160; y0=119
+near $((x0 + 1)) $((y0 + 1)) 0 0 0 0 || fail "the top-left corner is not cut away"
+near $((x0 + 702)) $((y0 + 527)) 0 0 0 0 || fail "the bottom-right corner is not cut away"
+near $((x0 + 6)) $((y0 + 264)) 56 56 0 4 || fail "the gradient does not start dark olive"
+near $((x0 + 697)) $((y0 + 264)) 184 184 0 4 || fail "the gradient does not end light olive"
+near $((x0 + 2)) $((y0 + 264)) 255 255 255 60 || fail "no white outline at the left edge"
+near $((x0 + 300)) $((y0 + 360)) 255 255 183 0 || fail "the ideal weight field is not pale yellow"
+near $((x0 + 500)) $((y0 + 300)) 255 255 255 0 || fail "the chart panel is not white"
+
+# Right click on the background between the heading and the fields, then Enter for "Oui".
+xdotool mousemove $((x0 + 100)) $((y0 + 140)) click 3
+for _ in $(seq 1 50); do
+  dialog=$(xdotool search --onlyvisible --name '^Confirmation' 2>/dev/null | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "${dialog:-}" ] || fail "the right click asked nothing"
+import -window root "$out/question.png" 2>/dev/null
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key Return
+
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs after answering Oui"
+wait "$pid"
+rc=$?
+trap - EXIT
+[ "$rc" -eq 0 ] || fail "the program ended with status $rc"
+echo "ok: window centred, rounded and filled; quit after Oui"
