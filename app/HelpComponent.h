@@ -17,8 +17,9 @@ enum class THelpCommand : int { DisplayIndex = 2, HelpContext = 15, CloseAll = 1
 class THelpViewer {
 public:
   virtual ~THelpViewer() = default;
-  // Runs `command` with `data` on the help file `filePath` (an absolute path). May throw Exception
-  // when the file cannot be shown.
+  // Runs `command` with `data` on the help file `filePath` (an absolute path). The display-index and
+  // help-context commands may throw Exception when the file cannot be shown; close-all never throws
+  // (the help component sends it from its destructor).
   virtual void Execute(const QString& filePath, THelpCommand command, int data) = 0;
 };
 

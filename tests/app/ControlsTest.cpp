@@ -5,19 +5,25 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "app/AutomaticDrag.h"
 #include "app/CorpulixApplication.h"
 #include "app/FlatEdit.h"
+#include "app/HelpWindow.h"
 #include "app/MaskEdit.h"
 #include "app/MessageDialog.h"
 #include "app/SpinEdit.h"
 #include "platform/Exception.h"
 #include "tests/app/TestApplication.h"
+#include "tests/support/ExpectThrow.h"
 
 namespace {
 
@@ -221,6 +227,51 @@ TEST_F(ControlsTest, ConfirmationDialogSpeaksFrench) {
     EXPECT_EQ(ExecMessageDialog(*shown), a.Result);
     EXPECT_TRUE(answer.Answered());
   }
+}
+
+TEST_F(ControlsTest, QtsOwnDialogsSpeakFrench) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Co&ller"));
+}
+
+// The help pages as the source tree holds them; the build copies them beside the program.
+QDir HelpPages() {
+  return QDir(QString::fromLocal8Bit(qgetenv("CORPULIX_SOURCE_DIR")) + QStringLiteral("/assets/help"));
+}
+
+TEST_F(ControlsTest, HelpWindowShowsTheIndexAndCloses) {
+  THelpWindowViewer viewer;
+  viewer.Execute(HelpPages().absoluteFilePath(QStringLiteral("index.html")), THelpCommand::DisplayIndex, 0);
+  ASSERT_NE(viewer.Window(), nullptr);
+  EXPECT_TRUE(viewer.Window()->isVisible());
+  EXPECT_EQ(viewer.Window()->Browser()->documentTitle(), QStringLiteral("Aide de CORPULIX 4.0 - Sommaire"));
+  viewer.Execute(HelpPages().absoluteFilePath(QStringLiteral("index.html")), THelpCommand::HelpContext, 0);
+  EXPECT_EQ(viewer.Window()->Browser()->source().fileName(), QStringLiteral("index.html"));
+  viewer.Execute(QString(), THelpCommand::CloseAll, 0);
+  EXPECT_EQ(viewer.Window(), nullptr);
+
+  const QString missing = HelpPages().absoluteFilePath(QStringLiteral("absent.html"));
+  EXPECT_THROW_MSG(viewer.Execute(missing, THelpCommand::DisplayIndex, 0), Exception,
+                   ("Le fichier d'aide " + missing + " est introuvable").toStdString());
+}
+
+TEST(HelpPages, EveryLinkLeadsToAPage) {
+  const QDir pages = HelpPages();
+  const QStringList files = pages.entryList({QStringLiteral("*.html")});
+  ASSERT_TRUE(files.contains(QStringLiteral("index.html")));
+  const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+  int links = 0;
+  for (const QString& file : files) {
+    QFile page(pages.absoluteFilePath(file));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const QRegularExpressionMatch& m : link.globalMatch(html)) {
+      ++links;
+      EXPECT_TRUE(pages.exists(m.captured(1)))
+          << file.toStdString() << " links to " << m.captured(1).toStdString();
+    }
+  }
+  EXPECT_GT(links, 0);  // the pattern does find the pages' links
 }
 
 TEST(ErrorBox, AddsAFullStopAfterLaterCharacters) {
