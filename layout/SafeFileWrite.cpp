@@ -1,0 +1,93 @@
+#include "layout/SafeFileWrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+#include "platform/Exception.h"
+
+namespace {
+
+Exception CreateError(const std::string& path, int error) {
+  return Exception("Cannot create file \"" + path + "\". " + std::generic_category().message(error));
+}
+
+// The mode the saved file gets: that of the file it replaces, so that saving over a file keeps
+// who may read it, or the mode a newly created file would get.
+mode_t ModeForTarget(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A new, empty file beside the target, removed again unless it was put in the target's place.
+class TemporaryFile {
+public:
+  explicit TemporaryFile(const std::string& target) : Target(target) {
+    const std::filesystem::path targetPath(target);
+    const std::string pattern =
+        (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    Descriptor = ::mkstemp(name.data());
+    if (Descriptor < 0) throw CreateError(target, errno);
+    FilePath.assign(name.data());
+    ::fchmod(Descriptor, ModeForTarget(target));
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (Descriptor >= 0) ::close(Descriptor);
+    if (!Committed) std::remove(FilePath.c_str());
+  }
+
+  const std::string& Path() const { return FilePath; }
+
+  // Makes the written bytes durable, then renames the file over the target.
+  void Commit() {
+    if (::fsync(Descriptor) != 0) throw CreateError(Target, errno);
+    if (::rename(FilePath.c_str(), Target.c_str()) != 0) throw CreateError(Target, errno);
+    Committed = true;
+  }
+
+private:
+  std::string Target;
+  std::string FilePath;
+  int Descriptor = -1;
+  bool Committed = false;
+};
+
+// Flushes and closes the stream; a stream that lost bytes on the way is an error.
+void CloseChecked(std::ostream& stream) {
+  stream.flush();
+  if (auto* file = dynamic_cast<std::ofstream*>(&stream)) file->close();
+  if (!stream) throw Exception("Stream write error");
+}
+
+}  // namespace
+
+std::unique_ptr<std::ostream> OpenFileStream(const std::string& path) {
+  return std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+}
+
+void WriteFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write,
+                     const TOutputStreamOpener& open) {
+  TemporaryFile temporary(path);
+  {
+    std::unique_ptr<std::ostream> stream = open ? open(temporary.Path()) : OpenFileStream(temporary.Path());
+    if (stream == nullptr || !*stream) throw CreateError(path, errno != 0 ? errno : EIO);
+    write(*stream);
+    CloseChecked(*stream);
+  }
+  temporary.Commit();
+}

@@ -1,0 +1,324 @@
+// The report component: its settings, the document it opens, the pages it renders and the file it
+// writes, including the saves that fail.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+
+#include "layout/PRLabels.h"
+#include "layout/PReport.h"
+#include "pdf/PdfCanvas.h"
+#include "pdf/PdfDoc.h"
+#include "tests/layout/FullDiskStream.h"
+#include "tests/layout/LayoutTestFiles.h"
+#include "tests/layout/TestSheet.h"
+#include "tests/support/PdfReaders.h"
+
+namespace {
+
+class ReportTest : public ::testing::Test {
+protected:
+  void SetUp() override { ClearTestFolder(); }
+
+  // The sheet has one label, so that a page has something of its own to show.
+  ReportTest() {
+    TPRLabel* label = Sheet.AddAt<TPRLabel>(217, 152, 201, 19);
+    label->SetCaption("Nom");
+  }
+
+  TestSheet Sheet;
+  TPReport& Report = *Sheet.Report;
+};
+
+const TPdfDictionary& InfoOf(TPdfDoc& doc) { return *doc.GetInfo()->Dict(); }
+const TPdfDictionary& CatalogOf(const TPdfDoc& doc) { return *doc.GetRoot()->Dict(); }
+
+TEST_F(ReportTest, StartsIdleWithTheInitialSettings) {
+  const TDateTime before = Now();
+  TPReport fresh;
+  const TDateTime after = Now();
+  EXPECT_EQ(fresh.FileName(), "default.pdf");
+  EXPECT_EQ(fresh.PagesPrinted(), 0);
+  EXPECT_EQ(fresh.Author(), "");
+  EXPECT_EQ(fresh.Creator(), "");
+  EXPECT_EQ(fresh.Keywords(), "");
+  EXPECT_EQ(fresh.Subject(), "");
+  EXPECT_EQ(fresh.Title(), "");
+  EXPECT_GE(fresh.CreationDate(), before);
+  EXPECT_LE(fresh.CreationDate(), after);
+  EXPECT_EQ(fresh.ModDate(), 0);
+  EXPECT_EQ(fresh.PageMode(), pmUseNone);
+  EXPECT_EQ(fresh.NonFullScreenPageMode(), pmUseNone);
+  EXPECT_EQ(fresh.PageLayout(), plSinglePage);
+  EXPECT_EQ(fresh.CompressionMethod(), cmNone);
+  EXPECT_FALSE(fresh.UseOutlines());
+  EXPECT_TRUE(fresh.ViewerPreference().Empty());
+  EXPECT_EQ(fresh.Document(), nullptr);
+  EXPECT_EQ(fresh.LayoutOutlineRoot(), nullptr);
+  ASSERT_NE(fresh.LayoutCanvas(), nullptr);
+  EXPECT_EQ(fresh.LayoutCanvas()->TargetCanvas(), nullptr);
+}
+
+// Each locked setting: a change to try, and a check that it took.
+struct LockedSetting {
+  const char* Name;
+  std::function<void(TPReport&)> Change;
+  std::function<bool(const TPReport&)> Changed;
+};
+
+const std::vector<LockedSetting>& LockedSettings() {
+  static const std::vector<LockedSetting> settings = {
+      {"Author", [](TPReport& r) { r.SetAuthor("A"); }, [](const TPReport& r) { return r.Author() == "A"; }},
+      {"CreationDate", [](TPReport& r) { r.SetCreationDate(1); },
+       [](const TPReport& r) { return r.CreationDate() == 1; }},
+      {"Creator", [](TPReport& r) { r.SetCreator("C"); },
+       [](const TPReport& r) { return r.Creator() == "C"; }},
+      {"Keywords", [](TPReport& r) { r.SetKeywords("K"); },
+       [](const TPReport& r) { return r.Keywords() == "K"; }},
+      {"ModDate", [](TPReport& r) { r.SetModDate(2); }, [](const TPReport& r) { return r.ModDate() == 2; }},
+      {"Subject", [](TPReport& r) { r.SetSubject("S"); },
+       [](const TPReport& r) { return r.Subject() == "S"; }},
+      {"Title", [](TPReport& r) { r.SetTitle("T"); }, [](const TPReport& r) { return r.Title() == "T"; }},
+      {"PageLayout", [](TPReport& r) { r.SetPageLayout(plTwoColumnLeft); },
+       [](const TPReport& r) { return r.PageLayout() == plTwoColumnLeft; }},
+      {"PageMode", [](TPReport& r) { r.SetPageMode(pmUseThumbs); },
+       [](const TPReport& r) { return r.PageMode() == pmUseThumbs; }},
+      {"NonFullScreenPageMode", [](TPReport& r) { r.SetNonFullScreenPageMode(pmUseOutlines); },
+       [](const TPReport& r) { return r.NonFullScreenPageMode() == pmUseOutlines; }},
+      {"UseOutlines", [](TPReport& r) { r.SetUseOutlines(true); },
+       [](const TPReport& r) { return r.UseOutlines(); }},
+      {"ViewerPreference", [](TPReport& r) { r.SetViewerPreference({vpFitWindow}); },
+       [](const TPReport& r) { return r.ViewerPreference() == TPdfViewerPreferences{vpFitWindow}; }},
+  };
+  return settings;
+}
+
+// The messages are checked in the table of every failure; here, what the refusal leaves.
+TEST_F(ReportTest, LockedSettingsKeepTheirValueWhileOpenAndChangeWhenIdle) {
+  Report.StartDocument();
+  for (const LockedSetting& setting : LockedSettings()) {
+    EXPECT_THROW(setting.Change(Report), EPdfInvalidOperation) << setting.Name;
+    EXPECT_FALSE(setting.Changed(Report)) << setting.Name;
+  }
+  Report.DiscardDocument();
+  for (const LockedSetting& setting : LockedSettings()) {
+    setting.Change(Report);
+    EXPECT_TRUE(setting.Changed(Report)) << setting.Name;
+  }
+}
+
+TEST_F(ReportTest, StampsTheSettingsOnTheCatalogAndTheInformation) {
+  Report.SetAuthor("Dr M");
+  Report.SetCreator("Corpulix");
+  Report.SetKeywords("poids");
+  Report.SetSubject("Fiche");
+  Report.SetTitle("Patient");
+  Report.SetPageMode(pmUseThumbs);
+  Report.SetPageLayout(plOneColumn);
+  Report.SetNonFullScreenPageMode(pmUseOutlines);
+  Report.SetViewerPreference({vpHideToolbar, vpCenterWindow});
+  Report.StartDocument();
+  TPdfDoc& doc = *Report.Document();
+
+  const TPdfDictionary& info = InfoOf(doc);
+  const std::vector<std::pair<const char*, const char*>> texts = {{"Author", "Dr M"},
+                                                                  {"Creator", "Corpulix"},
+                                                                  {"Keywords", "poids"},
+                                                                  {"Subject", "Fiche"},
+                                                                  {"Title", "Patient"}};
+  for (const auto& [key, value] : texts) {
+    ASSERT_NE(info.LookupText(key), nullptr) << key;
+    EXPECT_EQ(info.LookupText(key)->Value, value) << key;
+  }
+  EXPECT_NE(info.LookupText("CreationDate"), nullptr);
+  EXPECT_NE(info.LookupText("ModDate"), nullptr);
+
+  const TPdfDictionary& catalog = CatalogOf(doc);
+  EXPECT_EQ(catalog.LookupName("PageMode")->Value, "UseThumbs");
+  EXPECT_EQ(catalog.LookupName("PageLayout")->Value, "OneColumn");
+  const TPdfDictionary* viewer = catalog.LookupDictionary("ViewerPreferences");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->LookupName("NonFullScreenPageMode")->Value, "UseOutlines");
+  EXPECT_TRUE(viewer->LookupBoolean("HideToolbar")->Value);
+  EXPECT_TRUE(viewer->LookupBoolean("CenterWindow")->Value);
+  EXPECT_EQ(viewer->LookupBoolean("FitWindow"), nullptr);
+}
+
+TEST_F(ReportTest, EmptyTextsStillBecomeEntriesAndFullScreenIsNoNonFullScreenMode) {
+  Report.SetNonFullScreenPageMode(pmFullScreen);
+  EXPECT_EQ(Report.NonFullScreenPageMode(), pmUseNone);
+  Report.StartDocument();
+  const TPdfDictionary& info = InfoOf(*Report.Document());
+  for (const char* key : {"Author", "Creator", "Keywords", "Subject", "Title"}) {
+    ASSERT_NE(info.LookupText(key), nullptr) << key;
+    EXPECT_EQ(info.LookupText(key)->Value, "") << key;
+  }
+  const TPdfDictionary* viewer = CatalogOf(*Report.Document()).LookupDictionary("ViewerPreferences");
+  EXPECT_TRUE(viewer == nullptr || viewer->Lookup("NonFullScreenPageMode") == nullptr);
+}
+
+TEST_F(ReportTest, OutlinesLinkTheDocumentsOutlineRootOnlyWhenSwitchedOn) {
+  Report.StartDocument();
+  EXPECT_EQ(Report.LayoutOutlineRoot(), nullptr);
+  EXPECT_EQ(CatalogOf(*Report.Document()).Lookup("Outlines"), nullptr);
+  Report.DiscardDocument();
+
+  Report.SetUseOutlines(true);
+  Report.StartDocument();
+  TPROutlineRoot* link = Report.LayoutOutlineRoot();
+  ASSERT_NE(link, nullptr);
+  TPdfOutlineRoot* root = Report.Document()->GetOutlineRoot();
+  EXPECT_EQ(link->OutlineEntry, root);
+  EXPECT_EQ(root->OwnedData.get(), link);
+  // Starting again drops the first document with the link it owns (the sanitizer build watches).
+  Report.StartDocument();
+  EXPECT_NE(Report.LayoutOutlineRoot(), nullptr);
+  Report.DiscardDocument();
+  EXPECT_EQ(Report.LayoutOutlineRoot(), nullptr);
+}
+
+TEST_F(ReportTest, StartingTwiceKeepsOneFreshDocumentAndWritesNothing) {
+  Report.SetFileName(TestFilePath("twice.pdf"));
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.StartDocument();
+  ASSERT_NE(Report.Document(), nullptr);
+  EXPECT_EQ(Report.PagesPrinted(), 0);
+  EXPECT_EQ(Report.Document()->PagesNode()->LookupNumber("Count")->Value, 0);
+  EXPECT_EQ(Report.LayoutCanvas()->TargetCanvas(), nullptr);
+  EXPECT_TRUE(TestFolderEntries().empty());
+}
+
+TEST_F(ReportTest, PagesPrintedIsThePageNumberWhileItPrints) {
+  std::vector<int> numbers;
+  Sheet.Page->OnPrintPage = [&](TPRPage&, TPRCanvas&) { numbers.push_back(Report.PagesPrinted()); };
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.RenderPage(*Sheet.Page);
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Report.PagesPrinted(), 2);
+}
+
+TEST_F(ReportTest, TwoRendersOfOnePageGiveTwoPagesWithTheSameContent) {
+  const std::string path = TestFilePath("two pages.pdf");
+  Report.SetFileName(path);
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.RenderPage(*Sheet.Page);
+  const std::vector<std::string> contents = PageContents(*Report.Document());
+  ASSERT_EQ(contents.size(), 2u);
+  EXPECT_EQ(contents[0], contents[1]);
+  EXPECT_NE(contents[0].find("(Nom) Tj"), std::string::npos);
+  Report.FinishDocument();
+  EXPECT_TRUE(PassesPdfReaders(path));
+  const CommandResult text = RunCommand("pdftotext " + ShellQuoted(path) + " -");
+  // pdftotext ends each page with a form feed.
+  const std::size_t firstPageEnd = text.Output.find('\f');
+  ASSERT_NE(firstPageEnd, std::string::npos);
+  EXPECT_NE(text.Output.substr(0, firstPageEnd).find("Nom"), std::string::npos);
+  EXPECT_NE(text.Output.find("Nom", firstPageEnd), std::string::npos);
+}
+
+TEST_F(ReportTest, FinishingWritesTheFileNamedAtThatMomentAndReleasesTheDocument) {
+  Report.SetFileName(TestFilePath("first.pdf"));
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  const std::string path = TestFilePath("chosen.pdf");
+  Report.SetFileName(path);
+  Report.FinishDocument();
+  EXPECT_EQ(Report.Document(), nullptr);
+  EXPECT_EQ(Report.LayoutCanvas()->TargetCanvas(), nullptr);
+  EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"chosen.pdf"}));
+  EXPECT_EQ(ReadFileBytes(path).substr(0, 9), "%PDF-1.2 ");
+  EXPECT_TRUE(PassesPdfReaders(path));
+}
+
+TEST_F(ReportTest, SavingGivesANewFileTheUsualModeAndKeepsTheModeOfTheFileItReplaces) {
+  const mode_t mask = ::umask(022);
+  const std::string fresh = TestFilePath("fresh.pdf");
+  Report.SetFileName(fresh);
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.FinishDocument();
+  struct stat info {};
+  ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+
+  const std::string kept = TestFilePath("kept.pdf");
+  WriteFileBytes(kept, "old");
+  ::chmod(kept.c_str(), 0640);
+  Report.SetFileName(kept);
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.FinishDocument();
+  ASSERT_EQ(::stat(kept.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_TRUE(PassesPdfReaders(kept));
+  ::umask(mask);
+}
+
+TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
+  struct Case {
+    const char* Name;
+    std::size_t Room;
+    bool FailFlush;
+  };
+  const Case cases[] = {
+      {"no room at all", 0, false},
+      {"room for the header only", 100, false},
+      {"every byte taken, the flush fails", 1 << 20, true},
+  };
+  const std::string path = TestFilePath("patient.pdf");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClearTestFolder();
+    WriteFileBytes(path, "the previous export");
+    Report.SetFileName(path);
+    Report.SetStreamOpener([&c](const std::string& temporary) -> std::unique_ptr<std::ostream> {
+      return std::make_unique<FullDiskStream>(temporary, c.Room, c.FailFlush);
+    });
+    Report.StartDocument();
+    Report.RenderPage(*Sheet.Page);
+    EXPECT_THROW(Report.FinishDocument(), Exception);
+    EXPECT_EQ(ReadFileBytes(path), "the previous export");
+    EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"patient.pdf"}));
+    EXPECT_NE(Report.Document(), nullptr);
+  }
+  // The document that stayed open can still be saved once the disk has room again.
+  Report.SetStreamOpener({});
+  Report.FinishDocument();
+  EXPECT_TRUE(PassesPdfReaders(path));
+}
+
+TEST_F(ReportTest, NoPageOrNoFolderLeavesNothingBehindAndTheDocumentOpen) {
+  const std::string existing = TestFilePath("old.pdf");
+  WriteFileBytes(existing, "old bytes");
+  const std::vector<std::string> targets = {existing, TestFilePath("new.pdf")};
+  for (const std::string& target : targets) {
+    Report.SetFileName(target);
+    Report.StartDocument();
+    EXPECT_THROW(Report.FinishDocument(), EPdfInvalidOperation);
+    EXPECT_NE(Report.Document(), nullptr);
+  }
+  EXPECT_EQ(ReadFileBytes(existing), "old bytes");
+  EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"old.pdf"}));
+
+  Report.SetFileName(TestFilePath("missing folder/new.pdf"));
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  EXPECT_THROW(Report.FinishDocument(), Exception);
+  EXPECT_NE(Report.Document(), nullptr);
+  EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"old.pdf"}));
+}
+
+TEST_F(ReportTest, ErrorsWhileAPagePrintsPassThroughAndLeaveTheDocumentOpen) {
+  Sheet.Page->OnPrintPage = [](TPRPage&, TPRCanvas&) { throw Exception("the page failed"); };
+  Report.StartDocument();
+  EXPECT_THROW(Report.RenderPage(*Sheet.Page), Exception);
+  EXPECT_NE(Report.Document(), nullptr);
+  EXPECT_EQ(Report.PagesPrinted(), 1);
+}
+
+}  // namespace
