@@ -75,7 +75,12 @@ std::vector<Failure> Failures() {
   const std::string missingFolder = TestFilePath("no such folder/x.pdf");
   const std::string folderTarget = TestFilePath("a folder");
   return {
-      {"finishing with no document", [] { TPReport().FinishDocument(); },
+      {"finishing with no document",
+       [] {
+         TPReport report;
+         report.SetFileName(TestFilePath("none.pdf"));
+         report.FinishDocument();
+       },
        RAISES(EInvalidOperation, "document is null..")},
       {"rendering with no document",
        [] {

@@ -191,6 +191,16 @@ TEST_F(ReportTest, StartingTwiceKeepsOneFreshDocumentAndWritesNothing) {
   EXPECT_TRUE(TestFolderEntries().empty());
 }
 
+TEST_F(ReportTest, FinishingWithoutADocumentWritesNothing) {
+  Report.SetFileName(TestFilePath("never.pdf"));
+  EXPECT_THROW(Report.FinishDocument(), EInvalidOperation);
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.DiscardDocument();
+  EXPECT_THROW(Report.FinishDocument(), EInvalidOperation);
+  EXPECT_TRUE(TestFolderEntries().empty());
+}
+
 TEST_F(ReportTest, PagesPrintedIsThePageNumberWhileItPrints) {
   std::vector<int> numbers;
   Sheet.Page->OnPrintPage = [&](TPRPage&, TPRCanvas&) { numbers.push_back(Report.PagesPrinted()); };
@@ -245,6 +255,7 @@ TEST_F(ReportTest, SavingGivesANewFileTheUsualModeAndKeepsTheModeOfTheFileItRepl
   struct stat info {};
   ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_TRUE(PassesPdfReaders(fresh));
 
   const std::string kept = TestFilePath("kept.pdf");
   WriteFileBytes(kept, "old");
