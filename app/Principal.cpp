@@ -25,6 +25,8 @@
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
 #include "app/WindowLook.h"
+#include "chart/Chart.h"
+#include "chart/WeightChart.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
 
@@ -79,6 +81,10 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   MMJPanel1 = new TMMJPanel(QSize(345, 298), 32, this);
   MMJPanel1->setObjectName(QStringLiteral("MMJPanel1"));
   MMJPanel1->move(336, 150);
+  Chart1 = new TChart(MMJPanel1);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1->setGeometry(8, 8, 329, 280);
+  BarSeries1 = ConfigureWeightChart(*Chart1, Settings);
   SetTabOrder();
 
   // Key preview: F1 reaches the window whichever of its controls has the focus.
@@ -357,12 +363,10 @@ bool TForm1::EditPRENOMKeyPress(const QKeyEvent& key) {
   return true;
 }
 
-void TForm1::UpdateChartTitle() {
-  // The chart title line: EditNOM->text() + " " + EditPRENOM->text().
-}
+void TForm1::UpdateChartTitle() { SetWeightChartTitle(*Chart1, EditNOM->text(), EditPRENOM->text()); }
 
 void TForm1::RefillChart() {
-  // The chart's four bars: PoidsMinimal, PoidsIdeal, PoidsActuel, PoidsMaximal.
+  RefillWeightChart(*BarSeries1, PoidsMinimal, PoidsIdeal, PoidsActuel, PoidsMaximal);
 }
 
 QString TForm1::DisplayNumber(long double value) const {

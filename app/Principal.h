@@ -19,6 +19,8 @@
 class QComboBox;
 class QLabel;
 class TAboutForm;
+class TBarSeries;
+class TChart;
 class TCommandPicture;
 class TFlatEdit;
 class TFloatSpinEdit;
@@ -86,8 +88,10 @@ public:
   TCommandPicture* Image7;
   TCommandPicture* Image3;
   TCommandPicture* Image8;
-  // The chart's panel.
+  // The chart's panel, and the weight chart in it with its one bar series (owned by the chart).
   TMMJPanel* MMJPanel1;
+  TChart* Chart1;
+  TBarSeries* BarSeries1;
   // Window dragging with snapping, and the help file.
   TMagnetic* Magnetic1;
   std::unique_ptr<THelpComponent> HHComp1;

@@ -124,7 +124,11 @@ void TBarSeries::SetDark3D(bool dark) {
 
 // TChart ---------------------------------------------------------------------------------------
 
-TChart::TChart(QWidget* parent) : QWidget(parent) {}
+TChart::TChart(QWidget* parent) : QWidget(parent) {
+  // Mouse input over a chart ends there: it neither acts on the chart nor falls through to the
+  // widgets behind it (a window that drags by its background must not move from the chart).
+  setAttribute(Qt::WA_NoMousePropagation);
+}
 
 TChart::~TChart() {
   // The series die after this body; none may reach back into the chart while it is destroyed.

@@ -5,7 +5,8 @@
 // A TChart owns its series. Its appearance (title, axes, walls, legend, 3D view, colours, fonts,
 // background) is one value, TChartSettings, that Assign copies from another chart; series,
 // position and size are never part of it. The component takes no mouse, wheel or keyboard input of
-// its own: there is no zoom, panning or scrolling, so input never changes a chart.
+// its own: there is no zoom, panning or scrolling, so input never changes a chart, and mouse input
+// over it does not pass on to the widgets behind it.
 
 #include <QColor>
 #include <QFont>

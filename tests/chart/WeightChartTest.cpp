@@ -68,6 +68,26 @@ TChartSeen Read(const QImage& image) {
   return seen;
 }
 
+// Notes whether any mouse or wheel event reached the object it watches.
+class TMouseSpy : public QObject {
+public:
+  bool Seen = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+        Seen = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
 class WeightChartTest : public TWidgetTest {
 protected:
   void SetUp() override {
@@ -207,6 +227,9 @@ TEST_F(WeightChartTest, ClicksWheelDragsAndKeysChangeNothing) {
   panel.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   const QImage before = chart->CopyAsBitmap();
+  // Nothing falls through to the panel either: a window dragged by its background stays put.
+  TMouseSpy behind;
+  panel.installEventFilter(&behind);
 
   const QPoint middle(160, 150);
   QTest::mouseClick(chart, Qt::LeftButton, {}, middle);
@@ -228,6 +251,7 @@ TEST_F(WeightChartTest, ClicksWheelDragsAndKeysChangeNothing) {
   EXPECT_EQ(bars->MarkText(3), QStringLiteral("72,25"));
   EXPECT_EQ(chart->CopyAsBitmap(), before);
   EXPECT_FALSE(chart->hasFocus());
+  EXPECT_FALSE(behind.Seen);
 }
 
 TEST_F(WeightChartTest, CopyIntoALargerChartShowsTheSameTitleBarsAndMarks) {

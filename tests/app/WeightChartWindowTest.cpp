@@ -1,0 +1,125 @@
+// The weight chart in the worksheet window: filled at start-up, emptied by "Nouveau", refilled by
+// "Calculer", titled with the patient's name, deaf to the mouse; and the about box closed by a
+// right click without a computation.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "app/AboutForm.h"
+#include "app/CommandPicture.h"
+#include "app/FlatEdit.h"
+#include "app/Principal.h"
+#include "app/Startup.h"
+#include "chart/Chart.h"
+#include "tests/app/TestApplication.h"
+
+namespace {
+
+class WeightChartWindowTest : public testing::TestWithParam<bool>, private TWithApplication {
+protected:
+  TFormatSettings Settings() const { return GetParam() ? CommaSettings() : PointSettings(); }
+
+  void SetUp() override {
+    Forms = CreateProgramForms(Settings(), std::make_unique<TRecordingHelpViewer>(Help));
+    Form = Forms.Form1.get();
+    ShowMainForm(*Form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
+  }
+
+  static void Click(QWidget* picture) {
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  // The marks of the chart's one series, with "." in the expectation read as the separator.
+  QStringList Marks() const {
+    QStringList marks;
+    const TChartSeries* series = Form->Chart1->Series(0);
+    for (int i = 0; i < series->Count(); ++i) marks << series->MarkText(i);
+    return marks;
+  }
+  QStringList Expected(QStringList marks) const {
+    for (QString& mark : marks) mark.replace(QLatin1Char('.'), QLatin1Char(Settings().DecimalSeparator));
+    return marks;
+  }
+  QString Title() const { return Form->Chart1->Settings().Title.Text.join(QLatin1Char('|')); }
+
+  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms Forms;
+  TForm1* Form = nullptr;
+};
+
+TEST_P(WeightChartWindowTest, StartUpShowsTheSamplePatientsFourBars) {
+  EXPECT_EQ(Form->Chart1->parentWidget(), reinterpret_cast<QWidget*>(Form->MMJPanel1));
+  EXPECT_EQ(Form->Chart1->geometry(), QRect(8, 8, 329, 280));
+  ASSERT_EQ(Form->Chart1->SeriesCount(), 1);
+  EXPECT_EQ(Form->Chart1->Series(0), Form->BarSeries1);
+  EXPECT_EQ(Marks(), Expected({"52.02", "62.14", "64.5", "72.25"}));
+  EXPECT_EQ(Form->BarSeries1->Point(2).Label, QStringLiteral("ACTUEL"));
+  EXPECT_EQ(Form->BarSeries1->Point(2).Color, 168);
+  EXPECT_EQ(Title(), QStringLiteral("VEZIVODIDE Véronique"));
+  if (const char* dir = std::getenv("CORPULIX_CHART_PNG_DIR"))
+    Form->grab().save(QString::fromLocal8Bit(dir) + (GetParam() ? "/window-comma.png" : "/window-point.png"));
+}
+
+TEST_P(WeightChartWindowTest, NouveauEmptiesTheBarsAndTitleAndCalculerRefills) {
+  Click(Form->Image1);
+  EXPECT_EQ(Marks(), QStringList({"0", "0", "0", "0"}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Form->BarSeries1->Point(i).Y, 0);
+  EXPECT_EQ(Title(), QStringLiteral(" "));
+
+  Click(Form->Image10);  // the reset's 160 cm and 60 kg
+  ASSERT_EQ(Form->BarSeries1->Count(), 4);
+  EXPECT_EQ(Marks(), Expected({"46.08", "55.04", "60", "64"}));
+  EXPECT_EQ(Title(), QStringLiteral(" "));
+}
+
+TEST_P(WeightChartWindowTest, TitleFollowsBothNameFields) {
+  Form->EditNOM->setText(QStringLiteral("DUPONT"));
+  EXPECT_EQ(Title(), QStringLiteral("DUPONT Véronique"));
+  Form->EditPRENOM->setText(QStringLiteral("Jean"));
+  EXPECT_EQ(Title(), QStringLiteral("DUPONT Jean"));
+  Form->EditNOM->clear();
+  EXPECT_EQ(Title(), QStringLiteral(" Jean"));
+}
+
+TEST_P(WeightChartWindowTest, MouseOverTheChartChangesNothingAndDragsNothing) {
+  const QPoint windowAt = Form->pos();
+  const QImage before = Form->Chart1->CopyAsBitmap();
+  QWidget* chart = Form->Chart1;
+  QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(160, 150));
+  QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(chart, QPoint(220, 200));
+  QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(220, 200));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->pos(), windowAt);
+  EXPECT_EQ(Marks(), Expected({"52.02", "62.14", "64.5", "72.25"}));
+  EXPECT_EQ(Form->Chart1->CopyAsBitmap(), before);
+}
+
+TEST_P(WeightChartWindowTest, RightClickClosesTheAboutBoxWithoutAComputation) {
+  Click(Form->Image1);
+  bool closed = false;
+  TModalAnswer answer([&](QWidget* dialog) {
+    QTest::mouseClick(dialog->windowHandle(), Qt::RightButton, {}, QPoint(200, 120));
+    closed = !dialog->isVisible();
+    if (!closed) dialog->close();
+  });
+  Click(Form->Image3);
+  ASSERT_TRUE(answer.Answered());
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(Form->EditIDEAL->text().isEmpty());
+  EXPECT_EQ(Marks(), QStringList({"0", "0", "0", "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, WeightChartWindowTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Comma" : "Point";
+                         });
+
+}  // namespace
