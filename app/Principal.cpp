@@ -29,6 +29,7 @@
 #include "chart/WeightChart.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
+#include "report/QuickReportImage.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr int kUnitWidth = 54;
 
 const char kHelpFile[] = "help/index.html";
 const char kQuitQuestion[] = "Voulez-vous vraiment quitter le programme ?           ";
+const char kPrintQuestion[] = "Imprimer le contenu de la fiche en cours ?         ";
 const char kCredit[] = "Logiciel conçu et réalisé par le Docteur Étienne Marcillac";
 const char kContactText[] = "contact@corpulix-marcillac.fr";
 const char kContactTarget[] = "mailto:contact@corpulix-marcillac.fr";
@@ -341,7 +343,23 @@ void TForm1::Image3Click() {
 }
 
 void TForm1::Image11Click() {
-  // Printing the report: the printed report form is wired in here.
+  if (ShowCenteredDialog(Utf8(kPrintQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  if (QuickReportImage == nullptr) return;
+  // The fields as they are shown: nothing is computed first, so after "Nouveau" the results print
+  // empty.
+  TQuickReportImage& report = *QuickReportImage;
+  report.QRLabel2->Caption = EditNOM->text();
+  report.QRLabel3->Caption = EditPRENOM->text();
+  report.QRLabel4->Caption = EditNAISSANCE->Text();
+  report.QRLabel5->Caption = EditEXAMEN->Text();
+  report.QRLabel6->Caption = EditTAILLE->Text();
+  report.QRLabel7->Caption = EditIDEAL->text();
+  report.QRLabel25->Caption = EditSEXE->currentText();
+  report.QRLabel8->Caption = EditACTUEL->Text();
+  report.QRLabel10->Caption = EditMINIMAL->text();
+  report.QRLabel12->Caption = EditMAXIMAL->text();
+  report.QRLabel18->Caption = EditDIFFERENCE->text();
+  report.Print();
 }
 
 void TForm1::Image12Click() {

@@ -21,6 +21,7 @@ class QLabel;
 class TAboutForm;
 class TBarSeries;
 class TChart;
+class TQuickReportImage;
 class TCommandPicture;
 class TFlatEdit;
 class TFloatSpinEdit;
@@ -41,6 +42,8 @@ public:
 
   // The about box that "A propos" shows (not owned; null shows nothing).
   void SetAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
+  // The printed report that "Imprimer" fills and prints (not owned; null prints nothing).
+  void SetReportForm(TQuickReportImage* report) { QuickReportImage = report; }
   // Places the window at the centre of its screen.
   void CenterOnScreen();
 
@@ -128,5 +131,6 @@ private:
 
   const TFormatSettings Settings;
   TAboutForm* AboutForm = nullptr;
+  TQuickReportImage* QuickReportImage = nullptr;
   bool ActivatedOnce = false;
 };

@@ -7,7 +7,8 @@
 TProgramForms CreateProgramForms(const TFormatSettings& settings, std::unique_ptr<THelpViewer> helpViewer) {
   TProgramForms forms;
   forms.Form1 = std::make_unique<TForm1>(settings, std::move(helpViewer));
-  // The printed report form is created here.
+  forms.QuickReportImage = std::make_unique<TQuickReportImage>(forms.Form1->Chart1);
+  forms.Form1->SetReportForm(forms.QuickReportImage.get());
   forms.AboutForm = new TAboutForm(forms.Form1.get());
   forms.Form1->SetAboutForm(forms.AboutForm);
   return forms;

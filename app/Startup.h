@@ -6,13 +6,15 @@
 
 #include "app/HelpComponent.h"
 #include "platform/FormatSettings.h"
+#include "report/QuickReportImage.h"
 
 class TAboutForm;
 class TForm1;
 
 struct TProgramForms {
   std::unique_ptr<TForm1> Form1;
-  // The printed report form is created between the main window and the about box.
+  // Created between the main window and the about box; destroyed before the main window.
+  std::unique_ptr<TQuickReportImage> QuickReportImage;
   TAboutForm* AboutForm = nullptr;  // owned by Form1, its Qt parent
 };
 
