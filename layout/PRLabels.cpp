@@ -23,7 +23,7 @@ constexpr std::array<const char*, 3> kScreenFaces = {"Courier New", "Arial", "Ti
 // Colours with a byte above the three colour bytes are system colours or no colour at all.
 constexpr TColor kHighestFontColor = 0x0FFFFFFF;
 
-// Stores `value` and repaints when it changes something.
+// Stores `value`; true when that changed the field.
 template <class T>
 bool Changed(T& field, T value) {
   if (field == value) return false;

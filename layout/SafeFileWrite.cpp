@@ -16,6 +16,9 @@
 
 namespace {
 
+// Room for the dot and the six random characters within the usual 255-byte limit of a name.
+constexpr std::size_t kLongestStem = 240;
+
 Exception CreateError(const std::string& path, int error) {
   return Exception("Cannot create file \"" + path + "\". " + std::generic_category().message(error));
 }
@@ -35,8 +38,9 @@ class TemporaryFile {
 public:
   explicit TemporaryFile(const std::string& target) : Target(target) {
     const std::filesystem::path targetPath(target);
-    const std::string pattern =
-        (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    // The temporary name must fit where the target's name fits: a long name is cut short in it.
+    const std::string stem = targetPath.filename().string().substr(0, kLongestStem);
+    const std::string pattern = (targetPath.parent_path() / ("." + stem + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Descriptor = ::mkstemp(name.data());

@@ -245,6 +245,15 @@ TEST_F(ReportTest, FinishingWritesTheFileNamedAtThatMomentAndReleasesTheDocument
   EXPECT_TRUE(PassesPdfReaders(path));
 }
 
+TEST_F(ReportTest, AFileNameAsLongAsTheSystemAllowsIsSavedToo) {
+  const std::string name = std::string(251, 'n') + ".pdf";  // 255 bytes, the longest name
+  Report.SetFileName(TestFilePath(name));
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.FinishDocument();
+  EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{name}));
+}
+
 TEST_F(ReportTest, SavingGivesANewFileTheUsualModeAndKeepsTheModeOfTheFileItReplaces) {
   const mode_t mask = ::umask(022);
   const std::string fresh = TestFilePath("fresh.pdf");
