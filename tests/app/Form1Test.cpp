@@ -527,9 +527,10 @@ TEST_F(Form1Test, ScreenshotShowsRoundedCornersGradientAndOutline) {
   EXPECT_TRUE(Near(shot.pixel(2, 264), Qt::white, 40));
   EXPECT_TRUE(Near(shot.pixel(701, 264), Qt::white, 40));
   EXPECT_TRUE(Near(shot.pixel(352, 526), Qt::white, 40));
-  // The result fields' yellow, the chart panel's white with its corners showing the gradient.
+  // The result fields' yellow, the chart panel's white (beside the chart) with its corners showing
+  // the gradient.
   EXPECT_TRUE(Near(shot.pixel(300, 360), QColor(255, 255, 183), 0));
-  EXPECT_TRUE(Near(shot.pixel(500, 300), Qt::white, 0));
+  EXPECT_TRUE(Near(shot.pixel(340, 300), Qt::white, 0));
   EXPECT_FALSE(Near(shot.pixel(337, 151), Qt::white, 30));
 }
 
