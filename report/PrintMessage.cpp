@@ -11,10 +11,16 @@ TPrintMessageHandler& InstalledHandler() {
   return handler;
 }
 
+QString& MessageTitle() {
+  static QString title;
+  return title;
+}
+
 // The message also goes to the program's log (standard error), where support can find it.
 void ShowMessageBox(const QString& message) {
   qWarning("%s", qUtf8Printable(message));
-  QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
+  const QString title = MessageTitle().isEmpty() ? QApplication::applicationDisplayName() : MessageTitle();
+  QMessageBox::warning(QApplication::activeWindow(), title, message);
 }
 
 }  // namespace
@@ -24,6 +30,8 @@ TPrintMessageHandler SetPrintMessageHandler(TPrintMessageHandler handler) {
   InstalledHandler() = std::move(handler);
   return previous;
 }
+
+void SetPrintMessageTitle(const QString& title) { MessageTitle() = title; }
 
 void ShowPrintMessage(const QString& message) {
   if (InstalledHandler())

@@ -1,47 +1,67 @@
 #!/usr/bin/env bash
-# Prints the patient report for real: starts a CUPS server of its own with a PDF printer, prints,
-# waits for the job, then checks the job's name, that one A4 page came out, and what the page
-# shows. Before any queue exists it checks that printing says no printer is installed.
+# Prints the patient report from the program itself, as a user would, on a real print server:
+# starts a CUPS server of its own with a PDF printer, starts Corpulix on a virtual display, clicks
+# "Imprimer", answers "Oui" with the keyboard and checks what came out: the job's name, one A4
+# page per print, and what the page shows (title rules, chart, filled or empty lines). It also
+# checks the message printing gives with no printer installed and with a queue that refuses jobs.
 #
-# Usage: print_report.sh <print_driver> <work folder>
-# Exit status: 0 passed, 1 failed, 77 skipped (not root, or a CUPS tool is missing).
+# Usage: print_report.sh <corpulix program> <work folder>
+# Exit status: 0 passed, 1 failed, 77 skipped (not root, or a tool is missing).
 set -u
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-driver=$(realpath -m "$1")
+program=$(realpath -m "$1")
 work=$(realpath -m "$2")
 
 skip() { echo "skipped: $*"; exit 77; }
 fail() {
   echo "FAIL: $*"
   [ -f "$work/log/error_log" ] && grep -E '^E ' "$work/log/error_log" | tail -20
+  [ -f "$work/log/program.err" ] && tail -20 "$work/log/program.err"
   exit 1
 }
 
 [ "$(id -u)" -eq 0 ] || skip "cupsd must run as root to use the cups-pdf backend"
-for tool in cupsd lpadmin lpinfo lpstat cupsreject ipptool pdfinfo pdftoppm convert; do
+for tool in cupsd lpadmin lpinfo lpstat cupsreject ipptool pdfinfo pdftoppm convert compare xvfb-run xdotool; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
 
+# Everything below runs on a virtual display of its own.
+if [ -z "${CORPULIX_PRINT_TEST_DISPLAY:-}" ]; then
+  CORPULIX_PRINT_TEST_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+unset QT_QPA_PLATFORM
+
 job_name=" Aperçu avant impression"
+app_title=" CORPULIX 4.0"
 queue=CorpulixPDF
 instance="corpulix-e2e-$$"
 # cups-pdf reads the settings of the queue whose URI is cups-pdf:/<instance> from this file; it
 # sends the PDF into our work folder instead of a user's home.
 pdf_conf="/etc/cups/cups-pdf-$instance.conf"
 cupsd_pid=""
+program_pid=""
 
-stop_server() {
+stop_program() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=""
+  fi
+}
+stop_everything() {
+  stop_program
   if [ -n "$cupsd_pid" ]; then
     kill "$cupsd_pid" 2>/dev/null
     wait "$cupsd_pid" 2>/dev/null
   fi
   rm -f "$pdf_conf"
 }
-trap stop_server EXIT
+trap stop_everything EXIT
+
+# --- The print server -------------------------------------------------------------------------
 
 rm -rf "$work"
-mkdir -p "$work"/{etc/ppd,spool,cache,state,log,out,pdf-spool,home,tmp} || fail "cannot create $work"
+mkdir -p "$work"/{etc/ppd,spool,cache,state,log,out,pdf-spool,home,tmp,pages} || fail "cannot create $work"
 chmod 1777 "$work/tmp"
 
 free_port() {
@@ -102,27 +122,63 @@ for _ in $(seq 50); do
 done
 lpstat -r | grep -q 'is running' || fail "cupsd does not answer"
 
-# No queue yet: printing must say so and print nothing.
-message=$("$driver" 2>&1)
-rc=$?
-[ "$rc" -eq 1 ] || fail "with no printer the driver exited $rc: $message"
-printf '%s\n' "$message" | grep -qx "Aucune imprimante n'est installée." || fail "no-printer message: $message"
-echo "ok: no printer -> $(printf '%s' "$message" | tail -1)"
+# --- Driving the program ----------------------------------------------------------------------
 
-model=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
-[ -n "$model" ] || fail "cups-pdf PPD not found by lpinfo -m"
-lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -m "$model" -o TitlePref=1 \
-  -o printer-error-policy=abort-job 2>/dev/null || fail "lpadmin could not add the PDF printer"
-lpadmin -d "$queue" || fail "lpadmin could not make the PDF printer the default"
+main_window=""
 
-message=$("$driver" 2>&1)
-rc=$?
-[ "$rc" -eq 0 ] || fail "printing exited $rc: $message"
+# The visible windows of the program other than the main window whose name matches $1.
+windows_named() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    [ "$w" = "$main_window" ] && continue
+    xdotool getwindowname "$w" 2>/dev/null | grep -q -- "$1" && echo "$w"
+  done
+}
+wait_window() {  # waits up to 10 s for a window named $1; prints its id
+  local w
+  for _ in $(seq 100); do
+    w=$(windows_named "$1" | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 
-# The job the print sent: exactly one, followed until CUPS is done with it.
-jobs=$(lpstat -W all -o "$queue" | awk '{print $1}')
-[ "$(printf '%s\n' "$jobs" | grep -c .)" -eq 1 ] || fail "expected one job, got: $jobs"
-job_id=${jobs##*-}
+start_program() {
+  : >"$work/log/program.err"
+  "$program" >"$work/log/program.out" 2>"$work/log/program.err" &
+  program_pid=$!
+  main_window=""
+  main_window=$(wait_window "^$app_title\$") || fail "the main window did not appear"
+  sleep 1  # the first activation fills the results
+}
+
+# Clicks the command picture whose left edge is at x $1 in the command row (pictures 32 x 32 at y 88).
+click_command() { xdotool mousemove --window "$main_window" $(($1 + 16)) 104 click 1; }
+IMAGE1_NOUVEAU=352
+IMAGE11_IMPRIMER=448
+
+# "Imprimer", then "Oui" with the keyboard (Oui is the default button).
+print_from_window() {
+  click_command "$IMAGE11_IMPRIMER"
+  local dialog
+  dialog=$(wait_window '^Confirmation') || fail "no confirmation asked"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Return
+}
+
+# Waits for the program's message box; checks that the program said $1; closes the box.
+expect_message() {
+  local box
+  box=$(wait_window "^$app_title\$") || fail "no message box after printing"
+  grep -qF -- "$1" "$work/log/program.err" || fail "message '$1' not given: $(cat "$work/log/program.err")"
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  echo "ok: message: $(grep -F -- "$1" "$work/log/program.err" | tail -1)"
+}
+
+# --- Jobs and pages ---------------------------------------------------------------------------
+
 cat >"$work/job.test" <<'EOF'
 {
   NAME "Job name and state"
@@ -139,44 +195,52 @@ cat >"$work/job.test" <<'EOF'
   DISPLAY job-state
 }
 EOF
-job_attribute() {
-  ipptool -c -d job_id="$job_id" "ipp://127.0.0.1:$port/printers/$queue" "$work/job.test" |
-    awk -F, -v column="$1" 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == column) c = i} NR == 2 {print $c}'
+job_attribute() {  # job id $1, attribute $2
+  ipptool -c -d job_id="$1" "ipp://127.0.0.1:$port/printers/$queue" "$work/job.test" |
+    awk -F, -v column="$2" 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == column) c = i} NR == 2 {print $c}'
 }
-state=""
-for _ in $(seq 120); do
-  state=$(job_attribute job-state)
-  case "$state" in completed | aborted | canceled) break ;; esac
-  sleep 0.5
-done
-[ "$state" = completed ] || fail "job $job_id ended as '$state'"
-name=$(job_attribute job-name)
-[ "$name" = "$job_name" ] || fail "job name '$name', expected '$job_name'"
-echo "ok: job $job_id '$name' completed"
+job_count() { lpstat -W all -o "$queue" 2>/dev/null | grep -c .; }
 
-# One PDF with one A4 page.
-pdfs=("$work"/out/*.pdf)
-[ "${#pdfs[@]}" -eq 1 ] && [ -f "${pdfs[0]}" ] || fail "expected one PDF in $work/out, got: ${pdfs[*]}"
-pdf=${pdfs[0]}
-info=$(pdfinfo "$pdf") || fail "pdfinfo cannot read $pdf"
-pages=$(printf '%s\n' "$info" | awk '/^Pages:/ {print $2}')
-[ "$pages" = 1 ] || fail "$pages pages printed"
-size=$(printf '%s\n' "$info" | awk '/^Page size:/ {printf "%.0f %.0f", $3, $5}')
-[ "$size" = "595 842" ] || fail "page size $size pt, expected A4 (595 x 842)"
-echo "ok: $(basename "$pdf"): 1 page, $size pt"
+# Waits for job number $1 to be sent and completed, checks its name and its one A4 page, and
+# renders the page at 96 dpi as $work/pages/job-$1.png.
+check_job() {
+  local id=$1 state="" name info pages size pdf
+  for _ in $(seq 100); do [ "$(job_count)" -ge "$id" ] && break; sleep 0.1; done
+  [ "$(job_count)" -eq "$id" ] || fail "expected $id jobs, got $(job_count)"
+  for _ in $(seq 120); do
+    state=$(job_attribute "$id" job-state)
+    case "$state" in completed | aborted | canceled) break ;; esac
+    sleep 0.5
+  done
+  [ "$state" = completed ] || fail "job $id ended as '$state'"
+  name=$(job_attribute "$id" job-name)
+  [ "$name" = "$job_name" ] || fail "job name '$name', expected '$job_name'"
+  pdf=$(ls "$work"/out/*-job_"$id".pdf 2>/dev/null)
+  [ -f "$pdf" ] || fail "job $id left no PDF"
+  info=$(pdfinfo "$pdf") || fail "pdfinfo cannot read $pdf"
+  pages=$(printf '%s\n' "$info" | awk '/^Pages:/ {print $2}')
+  [ "$pages" = 1 ] || fail "job $id printed $pages pages"
+  size=$(printf '%s\n' "$info" | awk '/^Page size:/ {printf "%.0f %.0f", $3, $5}')
+  [ "$size" = "595 842" ] || fail "page size $size pt, expected A4 (595 x 842)"
+  pdftoppm -r 96 -png -singlefile "$pdf" "$work/pages/job-$id" 2>>"$work/log/pdftoppm.err" ||
+    fail "pdftoppm cannot render $pdf"
+  page="$work/pages/job-$id.png"
+  [ "$(convert "$page" -format '%w %h' info:)" = "794 1123" ] || fail "page image is not A4 at 96 dpi"
+  echo "ok: job $id '$name' completed: one A4 page"
+}
 
-# What the page shows, at 96 dpi: report pixels plus the 38-pixel margin.
-pdftoppm -r 96 -png -singlefile "$pdf" "$work/page" 2>"$work/log/pdftoppm.err" || fail "pdftoppm cannot render the page"
-page="$work/page.png"
-mean() {  # mean brightness (0 black .. 1 white) of width x height + left + top
+below() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a < b)}'; }
+mean() {  # mean brightness (0 black .. 1 white) of width x height + left + top of $page
   convert "$page" -crop "$1x$2+$3+$4" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+ink() {  # share of dark pixels in width x height + left + top of $page
+  convert "$page" -crop "$1x$2+$3+$4" +repage -colorspace Gray -threshold 60% -format '%[fx:1-mean]' info:
 }
 colour_fraction() {  # share of the pixels of width x height + left + top close to colour $5
   convert "$page" -crop "$1x$2+$3+$4" +repage -fuzz 12% -fill '#00ff00' -opaque "$5" -fuzz 0 \
     -fill black +opaque '#00ff00' -channel G -separate -format '%[fx:mean]' info:
 }
-below() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a < b)}'; }
-darkest_row() {  # darkest mean over rows top..bottom of the band x left..right
+darkest_row() {  # darkest mean over rows $3..$4 of the band x $1..$2
   local y best=1 m
   for y in $(seq "$3" "$4"); do
     m=$(mean $(($2 - $1)) 1 "$1" "$y")
@@ -184,27 +248,84 @@ darkest_row() {  # darkest mean over rows top..bottom of the band x left..right
   done
   echo "$best"
 }
-[ "$(convert "$page" -format '%w %h' info:)" = "794 1123" ] || fail "page image is not A4 at 96 dpi"
-below "$(mean 794 1123 0 0)" 0.97 || fail "the page is blank"
-for rule_top in 70 120; do  # the rules above and below the title, 2 px high
-  m=$(darkest_row 234 707 $((rule_top - 2)) $((rule_top + 3)))
-  below "$m" 0.35 || fail "no title rule near y $rule_top (darkest row $m)"
-done
-below 0.98 "$(mean 473 10 234 56)" || fail "ink above the title rule"
-# The chart: its title line and the current weight's dark red bar inside its rectangle.
-below "$(mean 300 20 318 278)" 0.97 || fail "no chart title"
-red=$(colour_fraction 457 337 246 278 'rgb(168,0,0)')
-below 0.01 "$red" || fail "no dark red bar in the chart (fraction $red)"
-red_outside=$(colour_fraction 500 300 246 700 'rgb(168,0,0)')
-below "$red_outside" 0.00001 || fail "dark red below the chart (fraction $red_outside)"
-echo "ok: page shows the title rules and the chart"
 
-# A queue that refuses jobs: printing must say so, with the spooler's reason, and print nothing.
+# Page positions are the report's pixels plus the 38-pixel margin. A value label of the layout,
+# by its band position and width; 1 px is left aside on every side for rendering differences.
+label_ink() { ink $(($3 - 2)) 18 $(($1 + 39)) $(($2 + 39)); }
+
+check_common_page() {
+  below "$(mean 794 1123 0 0)" 0.97 || fail "$1: the page is blank"
+  local rule_top m
+  for rule_top in 70 120; do  # the rules above and below the title, 2 px high
+    m=$(darkest_row 234 707 $((rule_top - 2)) $((rule_top + 3)))
+    below "$m" 0.35 || fail "$1: no title rule near y $rule_top (darkest row $m)"
+  done
+  below 0.98 "$(mean 473 10 234 56)" || fail "$1: ink above the title rule"
+  below "$(colour_fraction 500 300 246 700 'rgb(168,0,0)')" 0.00001 || fail "$1: dark red below the chart"
+  below "$(colour_fraction 513 34 214 797 'rgb(98,98,0)')" 0.7 && fail "$1: no Remarques banner"
+  return 0
+}
+
+# name: surname, first name, sex; results: ideal, current, minimal, maximal, differential.
+expect_lines() {  # $1 what; $2 "filled" or "empty" for the name and result lines
+  local label x y w share
+  for label in "surname 448 119 233" "first-name 448 143 233" "sex 480 215 201" "ideal 586 615 65" \
+    "minimal 586 663 65" "maximal 586 687 65" "differential 586 711 65"; do
+    set -- "$1" "$2" $label
+    share=$(label_ink "$4" "$5" "$6")
+    if [ "$2" = filled ]; then below 0.02 "$share" || fail "$1: $3 line is empty"; fi
+    if [ "$2" = empty ]; then below "$share" 0.000001 || fail "$1: $3 line is not empty ($share)"; fi
+  done
+  for label in "birth-date 480 167 201" "height 586 591 65" "weight 586 639 65" "exam-date 480 191 201"; do
+    set -- "$1" "$2" $label
+    below 0.005 "$(label_ink "$4" "$5" "$6")" || fail "$1: $3 line is empty"
+  done
+}
+
+# --- The checks -------------------------------------------------------------------------------
+
+# No queue yet: printing says so, and nothing is printed.
+start_program
+print_from_window
+expect_message "Aucune imprimante n'est installée."
+stop_program
+[ "$(job_count)" -eq 0 ] || fail "a job was sent without a printer"
+
+model=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
+[ -n "$model" ] || fail "cups-pdf PPD not found by lpinfo -m"
+lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -m "$model" -o TitlePref=1 \
+  -o printer-error-policy=abort-job 2>/dev/null || fail "lpadmin could not add the PDF printer"
+lpadmin -d "$queue" || fail "lpadmin could not make the PDF printer the default"
+
+# Right after start-up: the sample patient, twice, two identical pages.
+start_program
+print_from_window
+check_job 1
+check_common_page "start-up"
+expect_lines "start-up" filled
+below "$(mean 300 20 318 278)" 0.97 || fail "start-up: no chart title"
+below 0.01 "$(colour_fraction 457 337 246 278 'rgb(168,0,0)')" || fail "start-up: no current-weight bar in the chart"
+print_from_window
+check_job 2
+differing=$(compare -metric AE "$work/pages/job-1.png" "$work/pages/job-2.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "the second print differs from the first in $differing pixels"
+echo "ok: start-up record printed twice, identical pages"
+
+# After "Nouveau": empty name and result lines, the blank birth date, 160 and 60, zero bars.
+click_command "$IMAGE1_NOUVEAU"
+sleep 0.5
+print_from_window
+check_job 3
+check_common_page "after Nouveau"
+expect_lines "after Nouveau" empty
+below 0.999 "$(mean 300 20 318 278)" || fail "after Nouveau: the chart title is not blank"
+below "$(colour_fraction 457 337 246 278 'rgb(168,0,0)')" 0.0001 || fail "after Nouveau: the bars have a height"
+echo "ok: record after Nouveau printed"
+
+# A queue that refuses jobs: printing says so, with the server's reason, and prints nothing.
 cupsreject "$queue" || fail "cupsreject failed"
-message=$("$driver" 2>&1)
-rc=$?
-[ "$rc" -eq 1 ] || fail "printing to a refusing queue exited $rc: $message"
-printf '%s\n' "$message" | grep -q "^L'imprimante « $queue » a refusé le travail d'impression : ." ||
-  fail "refusal message: $message"
-[ "$(ls "$work/out" | grep -c '\.pdf$')" -eq 1 ] || fail "a refused job left a PDF"
-echo "ok: refused -> $(printf '%s' "$message" | tail -1)"
+print_from_window
+expect_message "L'imprimante « $queue » a refusé le travail d'impression : "
+stop_program
+[ "$(ls "$work/out" | grep -c '\.pdf$')" -eq 3 ] || fail "a refused job left a PDF"
+echo "ok: all print checks passed"
