@@ -20,16 +20,11 @@ fail() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "cupsd must run as root to use the cups-pdf backend"
-for tool in cupsd lpadmin lpinfo lpstat cupsreject ipptool pdfinfo pdftoppm convert compare xvfb-run xdotool; do
+for tool in cupsd lpadmin lpinfo lpstat cupsreject ipptool pdfinfo pdftoppm convert compare Xvfb xdotool; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
 
-# Everything below runs on a virtual display of its own.
-if [ -z "${CORPULIX_PRINT_TEST_DISPLAY:-}" ]; then
-  CORPULIX_PRINT_TEST_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
 
 job_name=" Aperçu avant impression"
 app_title=" CORPULIX 4.0"
@@ -39,6 +34,7 @@ instance="corpulix-e2e-$$"
 # sends the PDF into our work folder instead of a user's home.
 pdf_conf="/etc/cups/cups-pdf-$instance.conf"
 cupsd_pid=""
+xvfb_pid=""
 program_pid=""
 
 stop_program() {
@@ -48,12 +44,16 @@ stop_program() {
     program_pid=""
   fi
 }
+stop_server() {  # the process id in $1
+  if [ -n "$1" ]; then
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  fi
+}
 stop_everything() {
   stop_program
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null
-    wait "$cupsd_pid" 2>/dev/null
-  fi
+  stop_server "$xvfb_pid"
+  stop_server "$cupsd_pid"
   rm -f "$pdf_conf"
 }
 trap stop_everything EXIT
@@ -121,6 +121,21 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 lpstat -r | grep -q 'is running' || fail "cupsd does not answer"
+
+# --- The virtual display ----------------------------------------------------------------------
+
+# Xvfb picks a free display itself and writes its number to descriptor 3, so tests running side
+# by side never race for the same display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/log/xvfb.err")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # --- Driving the program ----------------------------------------------------------------------
 
