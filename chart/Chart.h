@@ -16,6 +16,9 @@
 #include <QStringList>
 #include <QWidget>
 
+// The program's colour values (0x00BBGGRR) and clNone, shared with the layout library.
+#include "platform/Color.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,16 +26,12 @@
 class QPainter;
 class TChart;
 
-// The program's colour values: lowest byte red, then green, then blue (0x00BBGGRR).
-using TColor = std::int32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clGray = 0x808080;
 inline constexpr TColor clSilver = 0xC0C0C0;
 inline constexpr TColor clNavy = 0x800000;
 inline constexpr TColor clBtnFace = 0xF0F0F0;
-// No colour: whatever it would fill is left transparent.
-inline constexpr TColor clNone = 0x1FFFFFFF;
 
 // The opaque QColor of `color`; clNone gives a fully transparent colour.
 QColor ColorToQColor(TColor color);
