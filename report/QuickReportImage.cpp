@@ -11,7 +11,8 @@ const QSize kDetailBandSize(718, 1082);
 const QString kValuePlaceholder = QStringLiteral("Nom");
 
 const QString kCreditLine = QStringLiteral("Programme conçu et réalisé par le Docteur Étienne Marcillac");
-const QString kVersionLine = QStringLiteral("Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés");
+const QString kVersionLine =
+    QStringLiteral("Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés");
 
 // The olive of the "Remarques" banner, red 98, green 98, blue 0.
 const QColor kBannerColor(98, 98, 0);
