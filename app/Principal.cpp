@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -13,14 +15,19 @@
 
 #include "app/AboutForm.h"
 #include "app/AutomaticDrag.h"
+#include "app/BitmapFromImage.h"
 #include "app/CommandPicture.h"
 #include "app/CorpulixApplication.h"
+#include "app/ExportFileName.h"
+#include "app/ExportSheet.h"
+#include "app/ExportSnapshot.h"
 #include "app/FlatEdit.h"
 #include "app/HelpComponent.h"
 #include "app/HelpWindow.h"
 #include "app/MMJPanel.h"
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
+#include "app/SaveDialogPDF.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
@@ -87,6 +94,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(8, 8, 329, 280);
   BarSeries1 = ConfigureWeightChart(*Chart1, Settings);
+  CreateExportComponents();
   SetTabOrder();
 
   // Key preview: F1 reaches the window whichever of its controls has the focus.
@@ -276,6 +284,19 @@ void TForm1::CreateResultFields() {
   }
 }
 
+void TForm1::CreateExportComponents() {
+  ImageCopy = new QLabel(this);
+  ImageCopy->setObjectName(QStringLiteral("ImageCopy"));
+  ImageCopy->setGeometry(800, 16, 105, 105);
+  Chart2 = new TChart(this);
+  Chart2->setObjectName(QStringLiteral("Chart2"));
+  Chart2->setGeometry(928, 24, 457, 337);
+  Chart2->setEnabled(false);
+  Chart2->AddSeries(std::make_unique<TBarSeries>());
+  SaveDialogPDF = CreateSaveDialogPDF(this, [this](QWidget* dialog) { SaveDialogPDFShow(dialog); });
+  ExportSheet = std::make_unique<TExportSheet>();
+}
+
 void TForm1::SetTabOrder() {
   // Tab order 0 to 14; the two spin boxes (13 and 14) take no focus and the panel is no tab stop.
   QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
@@ -363,8 +384,33 @@ void TForm1::Image11Click() {
 }
 
 void TForm1::Image12Click() {
-  // Exporting the PDF sheet: the export command is wired in here.
+  // The snapshot goes straight into ImageCopy, never through the clipboard: whatever the user had
+  // copied is still there after the export.
+  ImageCopy->setPixmap(QPixmap::fromImage(RenderSnapshot(*Chart2, *Chart1)));
+  show();
+  raise();
+  activateWindow();
+  // The fields as they are shown, whatever the user answers next.
+  ExportSheet->CopyFieldTexts({.Surname = EditNOM->text().toStdString(),
+                               .FirstName = EditPRENOM->text().toStdString(),
+                               .BirthDate = EditNAISSANCE->Text().toStdString(),
+                               .ExamDate = EditEXAMEN->Text().toStdString(),
+                               .Sex = EditSEXE->currentText().toStdString(),
+                               .Height = EditTAILLE->Text().toStdString(),
+                               .IdealWeight = EditIDEAL->text().toStdString(),
+                               .CurrentWeight = EditACTUEL->Text().toStdString(),
+                               .MinimalWeight = EditMINIMAL->text().toStdString(),
+                               .MaximalWeight = EditMAXIMAL->text().toStdString(),
+                               .DifferentialWeight = EditDIFFERENCE->text().toStdString()});
+  ExportSheet->SetSnapshot(BitmapFromImage(ImageCopy->pixmap().toImage()));
+  const std::string proposed = DefaultExportFileName(EditNOM->text().toStdString(),
+                                                     EditPRENOM->text().toStdString(), Today(), Settings);
+  const QString path = ExecSaveDialogPDF(*SaveDialogPDF, QString::fromStdString(proposed));
+  if (path.isEmpty()) return;
+  ExportSheet->Write(QFile::encodeName(path).toStdString());
 }
+
+void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }
 
 void TForm1::EditNOMChange() { UpdateChartTitle(); }
 void TForm1::EditPRENOMChange() { UpdateChartTitle(); }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/HelpComponent.h"
@@ -17,12 +18,14 @@
 #include "platform/FormatSettings.h"
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class TAboutForm;
 class TBarSeries;
 class TChart;
 class TQuickReportImage;
 class TCommandPicture;
+class TExportSheet;
 class TFlatEdit;
 class TFloatSpinEdit;
 class TIntSpinEdit;
@@ -61,6 +64,9 @@ public:
   void Image7Click();      // "Aide": the help at its index
   void Image3Click();      // "A propos": the about box
   void PopupMenu1Popup();  // "Quitter" and the window's context menu: the quit question
+  // Runs once the export's save dialog has appeared: moves it to (left + 104, top + 130) of this
+  // window, keeping its size.
+  void SaveDialogPDFShow(QWidget* dialog);
 
   // The patient record's numbers, all 0 at creation.
   int32_t TailleCm = 0;
@@ -98,6 +104,15 @@ public:
   // Window dragging with snapping, and the help file.
   TMagnetic* Magnetic1;
   std::unique_ptr<THelpComponent> HHComp1;
+  // The export: the snapshot chart (457 x 337, one bar series, disabled) and the picture that
+  // receives its snapshot, both beyond the visible area; the save dialog; the PDF sheet template
+  // with its report component.
+  TChart* Chart2;
+  QLabel* ImageCopy;
+  QFileDialog* SaveDialogPDF;
+  std::unique_ptr<TExportSheet> ExportSheet;
+  // The date the export's proposed file name carries: today's, unless a test says otherwise.
+  std::function<TDateTimeParts()> Today = NowParts;
 
 protected:
   bool event(QEvent* event) override;
@@ -110,6 +125,7 @@ private:
   void CreateCommandRow();
   void CreatePatientFields();
   void CreateResultFields();
+  void CreateExportComponents();
   void SetTabOrder();
   QLabel* AddLabel(const QString& text, const QRect& bounds, const QFont& font, Qt::Alignment alignment);
   TCommandPicture* AddCommand(const char* name, const QString& caption, int pictureX, int captionX,

@@ -1,0 +1,238 @@
+#include "app/ExportSheet.h"
+
+#include <QFile>
+
+#include "layout/PRJpegImage.h"
+#include "layout/PRLabels.h"
+#include "layout/PRPage.h"
+#include "layout/PRPanels.h"
+#include "layout/PRShapes.h"
+#include "layout/PReport.h"
+#include "platform/CodePage.h"
+#include "platform/Exception.h"
+#include "platform/JpegImage.h"
+#include "platform/Picture.h"
+
+const char kSheetCreditLine[] = "Programme conçu et réalisé par le Docteur Étienne Marcillac";
+const char kSheetVersionLine[] = "Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés";
+
+namespace {
+
+// 13 December 2003, 22:49:23: when the sheet was designed.
+constexpr TDateTime kSheetCreationDate = 37968.9509621528;
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kRemarksOlive = 25186;  // red 98, green 98, blue 0
+
+enum TSheetItemKind { ikLabel, ikRect, ikJpeg };
+enum TWeight { wPlain, wBold };
+
+// One item of the sheet as designed. Labels use Size, Weight, Alignment, Caption and Colour (the
+// text's); bars use Colour (their fill); pictures use Stretch.
+struct TSheetItem {
+  const char* Name;
+  TSheetItemKind Kind;
+  int Left, Top, Width, Height;
+  float Size = 0;
+  TWeight Weight = wPlain;
+  TAlignment Alignment = taLeftJustify;
+  const char* Caption = "";
+  TColor Colour = kBlack;
+  bool Stretch = false;
+};
+
+TSheetItem Label(const char* name, int left, int top, int width, int height, float size, TWeight weight,
+                 TAlignment alignment, const char* caption, TColor colour = kBlack) {
+  return {name, ikLabel, left, top, width, height, size, weight, alignment, caption, colour, false};
+}
+TSheetItem Bar(const char* name, int left, int top, int width, int height, TColor fill) {
+  return {name, ikRect, left, top, width, height, 0, wPlain, taLeftJustify, "", fill, false};
+}
+TSheetItem Picture(const char* name, int left, int top, int width, int height, bool stretch) {
+  return {name, ikJpeg, left, top, width, height, 0, wPlain, taLeftJustify, "", kBlack, stretch};
+}
+
+constexpr bool kStretch = true;
+constexpr bool kOwnSize = false;
+
+// The items on PRLayoutPanel1, in their printing order. Positions are inside the panel, which lies
+// at (33, 33) on the page. The value labels carry placeholders until the first export.
+const TSheetItem kSheetItems[] = {
+    Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kSheetCreditLine),
+    Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kSheetVersionLine),
+    Label("PRLabel3", 184, 119, 201, 19, 16, wPlain, taLeftJustify, "Nom"),
+    Label("PRLabel9", 476, 119, 201, 19, 16, wBold, taRightJustify, "Nom"),
+    Label("PRLabel11", 476, 143, 201, 19, 16, wBold, taRightJustify, "Prénom"),
+    Label("PRLabel12", 476, 167, 201, 19, 16, wBold, taRightJustify, "Date de naissance"),
+    Label("PRLabel13", 476, 191, 201, 19, 16, wBold, taRightJustify, "Date de l' examen"),
+    Label("PRLabel59", 584, 616, 65, 17, 16, wBold, taRightJustify, "Norm"),
+    Label("PRLabel61", 584, 640, 65, 17, 16, wBold, taRightJustify, "Norm"),
+    Label("PRLabel65", 536, 712, 113, 18, 16, wBold, taRightJustify, "Norm "),
+    Label("PRLabel69", 584, 664, 65, 17, 16, wBold, taRightJustify, "Norm"),
+    Label("PRLabel72", 584, 688, 65, 17, 16, wBold, taRightJustify, "Norm"),
+    Label("PRLabel4", 184, 143, 201, 19, 16, wPlain, taLeftJustify, "Prénom"),
+    Label("PRLabel5", 184, 167, 201, 19, 16, wPlain, taLeftJustify, "Date de naissance"),
+    Label("PRLabel6", 184, 191, 201, 19, 16, wPlain, taLeftJustify, "Date de l' examen"),
+    Label("PRLabel7", 584, 592, 65, 23, 16, wBold, taRightJustify, "Norm"),
+    Picture("PRJpegImage1", 170, 248, 526, 329, kStretch),
+    Label("PRLabel41", 176, 44, 513, 37, 26, wPlain, taCenter, "Calcul du poids idéal"),
+    Picture("PRJpegImage3", 0, 0, 142, 1074, kOwnSize),
+    Bar("PRRect1", 176, 32, 513, 3, kBlack),
+    Bar("PRRect3", 176, 82, 513, 3, kBlack),
+    Label("PRLabel16", 184, 215, 201, 19, 16, wPlain, taLeftJustify, "Sexe"),
+    Label("PRLabel17", 476, 215, 201, 19, 16, wBold, taRightJustify, "Sexe"),
+    Label("PRLabel10", 184, 592, 201, 19, 16, wPlain, taLeftJustify, "Taille"),
+    Label("PRLabel8", 184, 616, 201, 19, 16, wPlain, taLeftJustify, "Poids idéal"),
+    Label("PRLabel14", 184, 640, 201, 19, 16, wPlain, taLeftJustify, "Poids actuel"),
+    Label("PRLabel15", 184, 664, 201, 19, 16, wPlain, taLeftJustify, "Poids minimal"),
+    Label("PRLabel18", 184, 688, 201, 19, 16, wPlain, taLeftJustify, "Poids maximal"),
+    Label("PRLabel19", 184, 712, 201, 19, 16, wPlain, taLeftJustify, "Poids différentiel"),
+    Label("PRLabel20", 652, 592, 25, 19, 16, wPlain, taRightJustify, "cm"),
+    Label("PRLabel21", 652, 616, 25, 19, 16, wPlain, taRightJustify, "kg"),
+    Label("PRLabel22", 652, 640, 25, 19, 16, wPlain, taRightJustify, "kg"),
+    Label("PRLabel23", 652, 664, 25, 19, 16, wPlain, taRightJustify, "kg"),
+    Label("PRLabel24", 652, 688, 25, 19, 16, wPlain, taRightJustify, "kg"),
+    Label("PRLabel25", 652, 712, 25, 19, 16, wPlain, taRightJustify, "kg"),
+    Bar("PRRect4", 176, 760, 513, 35, kRemarksOlive),
+    Label("PRLabel26", 176, 760, 513, 32, 26, wPlain, taCenter, "Remarques", kWhite),
+};
+
+void ConfigureLabel(TPRLabel& label, const TSheetItem& item) {
+  label.SetFontName(fnArial);
+  label.SetFontSize(item.Size);
+  label.SetFontBold(item.Weight == wBold);
+  label.SetFontColor(item.Colour);
+  label.SetAlignment(item.Alignment);
+  label.SetCaption(Utf8ToWin1252(item.Caption));
+}
+
+void ConfigureBar(TPRRect& bar, const TSheetItem& item) {
+  bar.SetLineStyle(psClear);
+  bar.SetFillColor(item.Colour);
+}
+
+TPicture JpegPicture(std::unique_ptr<TJpegImage> jpeg) {
+  TPicture picture;
+  picture.SetGraphic(std::move(jpeg));
+  return picture;
+}
+
+}  // namespace
+
+std::string StoredBannerJpeg() {
+  QFile file(QStringLiteral(":/images/banner.jpg"));
+  if (!file.open(QIODevice::ReadOnly)) throw Exception("The sheet's banner picture is missing");
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TExportSheet::TExportSheet(std::string bannerJpeg) {
+  CreatePage();
+  CreateItems(std::move(bannerJpeg));
+  CreateReport();
+}
+
+TExportSheet::~TExportSheet() = default;
+
+template <class T>
+T* TExportSheet::Find(const char* name) const {
+  return dynamic_cast<T*>(Components.FindComponent(name));
+}
+
+void TExportSheet::CreatePage() {
+  PRPage1 = Components.MakeOwned<TPRPage>();
+  PRPage1->SetName("PRPage1");
+  // Placed beside the main window's visible area, as designed; the size first, since the margins
+  // are bounded by half the width.
+  PRPage1->SetBounds(938, 192, 794, 1129);
+  PRPage1->SetMarginTop(32);
+  PRPage1->SetMarginLeft(32);
+  PRPage1->SetMarginRight(32);
+  PRPage1->SetMarginBottom(20);
+  PRLayoutPanel1 = Components.MakeOwned<TPRLayoutPanel>();
+  PRLayoutPanel1->SetName("PRLayoutPanel1");
+  PRLayoutPanel1->SetParent(PRPage1);
+  PRLayoutPanel1->SetAlign(alClient);
+}
+
+void TExportSheet::CreateItems(std::string bannerJpeg) {
+  for (const TSheetItem& item : kSheetItems) {
+    TPRItem* made = nullptr;
+    if (item.Kind == ikLabel) {
+      auto* label = Components.MakeOwned<TPRLabel>();
+      ConfigureLabel(*label, item);
+      made = label;
+    } else if (item.Kind == ikRect) {
+      auto* bar = Components.MakeOwned<TPRRect>();
+      ConfigureBar(*bar, item);
+      made = bar;
+    } else {
+      auto* picture = Components.MakeOwned<TPRJpegImage>();
+      picture->SetSharedImage(true);
+      picture->SetStretch(item.Stretch);
+      made = picture;
+    }
+    made->SetName(item.Name);
+    made->SetParent(PRLayoutPanel1);
+    made->SetBounds(item.Left, item.Top, item.Width, item.Height);
+  }
+  PRLabel9 = Find<TPRLabel>("PRLabel9");
+  PRLabel11 = Find<TPRLabel>("PRLabel11");
+  PRLabel12 = Find<TPRLabel>("PRLabel12");
+  PRLabel13 = Find<TPRLabel>("PRLabel13");
+  PRLabel17 = Find<TPRLabel>("PRLabel17");
+  PRLabel7 = Find<TPRLabel>("PRLabel7");
+  PRLabel59 = Find<TPRLabel>("PRLabel59");
+  PRLabel61 = Find<TPRLabel>("PRLabel61");
+  PRLabel69 = Find<TPRLabel>("PRLabel69");
+  PRLabel72 = Find<TPRLabel>("PRLabel72");
+  PRLabel65 = Find<TPRLabel>("PRLabel65");
+  PRJpegImage1 = Find<TPRJpegImage>("PRJpegImage1");
+  PRJpegImage3 = Find<TPRJpegImage>("PRJpegImage3");
+
+  auto banner = std::make_unique<TJpegImage>();
+  banner->LoadFromData(std::move(bannerJpeg));
+  PRJpegImage3->SetPicture(JpegPicture(std::move(banner)));
+}
+
+void TExportSheet::CreateReport() {
+  PReport1 = Components.MakeOwned<TPReport>();
+  PReport1->SetName("PReport1");
+  PReport1->SetFileName("default.pdf");
+  PReport1->SetCreationDate(kSheetCreationDate);
+  PReport1->SetUseOutlines(false);
+}
+
+void TExportSheet::CopyFieldTexts(const TSheetFieldTexts& texts) {
+  const struct {
+    TPRLabel* Label;
+    const std::string& Text;
+  } copies[] = {{PRLabel9, texts.Surname},
+                {PRLabel11, texts.FirstName},
+                {PRLabel12, texts.BirthDate},
+                {PRLabel13, texts.ExamDate},
+                {PRLabel17, texts.Sex},
+                {PRLabel7, texts.Height},
+                {PRLabel59, texts.IdealWeight},
+                {PRLabel61, texts.CurrentWeight},
+                {PRLabel69, texts.MinimalWeight},
+                {PRLabel72, texts.MaximalWeight},
+                {PRLabel65, texts.DifferentialWeight}};
+  for (const auto& copy : copies) copy.Label->SetCaption(Utf8ToWin1252(copy.Text));
+}
+
+void TExportSheet::SetSnapshot(const TBitmap& snapshot) {
+  auto jpeg = std::make_unique<TJpegImage>();
+  jpeg->SetCompressionQuality(80);
+  jpeg->SetGrayscale(false);
+  jpeg->Assign(snapshot);
+  PRJpegImage1->SetPicture(JpegPicture(std::move(jpeg)));
+}
+
+void TExportSheet::Write(const std::string& path) {
+  PReport1->SetFileName(path);
+  PReport1->StartDocument();
+  PReport1->RenderPage(*PRPage1);
+  PReport1->FinishDocument();
+}

@@ -1,0 +1,75 @@
+#include "app/SaveDialogPDF.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+
+// Runs the dialog's show handler once the dialog is on screen: the show event comes before the
+// window system has placed it, so the handler is queued behind it.
+class TShownNotifier : public QObject {
+public:
+  TShownNotifier(QWidget* dialog, std::function<void(QWidget*)> onShown)
+      : QObject(dialog), Dialog(dialog), OnShown(std::move(onShown)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Dialog && event->type() == QEvent::Show && OnShown) {
+      QPointer<QWidget> dialog = Dialog;
+      QMetaObject::invokeMethod(
+          this,
+          [this, dialog] {
+            if (dialog && dialog->isVisible()) OnShown(dialog);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  QWidget* Dialog;
+  std::function<void(QWidget*)> OnShown;
+};
+
+}  // namespace
+
+QString SaveDialogPDFTitle() { return QString::fromUtf8(" Créer un document PDF"); }
+
+QString SaveDialogPDFFilterDescription() { return QStringLiteral(" Fichiers Acrobat Format (*.PDF)"); }
+
+QString InitialExportFolder() {
+  const QDir home = QDir::home();
+  if (home.exists(QStringLiteral("Corpulix"))) return home.filePath(QStringLiteral("Corpulix"));
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+  return home.path();
+}
+
+QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget*)> onShown) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(QStringLiteral("SaveDialogPDF"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setWindowTitle(SaveDialogPDFTitle());
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setDefaultSuffix(QStringLiteral("pdf"));
+  // Qt reads a filter's patterns from the last parentheses of its text; the list then shows the
+  // description alone, as it reads in the program.
+  dialog->setNameFilter(SaveDialogPDFFilterDescription() + QStringLiteral(" (") +
+                        QString::fromLatin1(kSaveDialogPDFPattern) + QLatin1Char(')'));
+  if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+    types->setItemText(0, SaveDialogPDFFilterDescription());
+  }
+  dialog->installEventFilter(new TShownNotifier(dialog, std::move(onShown)));
+  return dialog;
+}
+
+QString ExecSaveDialogPDF(QFileDialog& dialog, const QString& fileName) {
+  dialog.setDirectory(InitialExportFolder());
+  dialog.selectFile(fileName);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The save dialog of the export, SaveDialogPDF: Qt's own (non-native) file dialog in French, so
+// that it looks the same on every desktop and tests can answer it.
+//
+// Title " Créer un document PDF", one filter shown as " Fichiers Acrobat Format (*.PDF)" that lists
+// "*.pdf" files, "pdf" added to a typed name that has no extension, and a question before an
+// existing file is replaced.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QFileDialog;
+class QWidget;
+
+// The dialog's texts.
+QString SaveDialogPDFTitle();
+QString SaveDialogPDFFilterDescription();
+inline constexpr char kSaveDialogPDFPattern[] = "*.pdf";
+
+// The folder the dialog opens in: "Corpulix" in the user's home folder when it exists, else the
+// user's documents folder when that exists, else the home folder itself.
+QString InitialExportFolder();
+
+// A new save dialog with the settings above, modal over `parent` (which owns it). `onShown` runs
+// each time the dialog has appeared on screen, once the toolkit has placed it, with the dialog.
+QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget* dialog)> onShown);
+
+// Opens `dialog` in InitialExportFolder() proposing `fileName`, and waits for the user. Returns
+// the chosen path (with ".pdf" added to a name typed without extension), or an empty text when the
+// user cancelled.
+QString ExecSaveDialogPDF(QFileDialog& dialog, const QString& fileName);
