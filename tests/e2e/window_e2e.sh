@@ -45,7 +45,8 @@ near $((x0 + 6)) $((y0 + 264)) 56 56 0 4 || fail "the gradient does not start da
 near $((x0 + 697)) $((y0 + 264)) 184 184 0 4 || fail "the gradient does not end light olive"
 near $((x0 + 2)) $((y0 + 264)) 255 255 255 60 || fail "no white outline at the left edge"
 near $((x0 + 300)) $((y0 + 360)) 255 255 183 0 || fail "the ideal weight field is not pale yellow"
-near $((x0 + 500)) $((y0 + 300)) 255 255 255 0 || fail "the chart panel is not white"
+# The chart fills the panel but for its 8-px white margin.
+near $((x0 + 340)) $((y0 + 300)) 255 255 255 0 || fail "the chart panel is not white"
 
 # Right click on the background between the heading and the fields, then Enter for "Oui".
 xdotool mousemove $((x0 + 100)) $((y0 + 140)) click 3
