@@ -1,0 +1,333 @@
+// "Exporter" on the real window, as a user drives it: the click, the save dialog answered from
+// inside its modal loop, the overwrite question, the file written, and what the export leaves as
+// it was (the clipboard, the date fields).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <memory>
+
+#include "app/CommandPicture.h"
+#include "app/ExportSheet.h"
+#include "app/FlatEdit.h"
+#include "app/MaskEdit.h"
+#include "app/Principal.h"
+#include "app/SpinEdit.h"
+#include "app/Startup.h"
+#include "chart/Chart.h"
+#include "layout/PRJpegImage.h"
+#include "layout/PRLabels.h"
+#include "layout/PReport.h"
+#include "tests/app/FreshHome.h"
+#include "tests/app/SheetPdfFile.h"
+#include "tests/app/TestApplication.h"
+#include "tests/support/PdfReaders.h"
+
+namespace {
+
+// Answers the first visible modal widget of kind T that comes up while this object lives, from
+// inside its modal loop. Polling stops when the object dies, so it never answers a later dialog.
+template <class T>
+class TAnswerOf {
+public:
+  explicit TAnswerOf(std::function<void(T&)> answer) {
+    QObject::connect(&Poll, &QTimer::timeout, [this, answer = std::move(answer)] {
+      T* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (widget == nullptr || !widget->isVisible()) return;
+      Poll.stop();
+      Answered = true;
+      answer(*widget);
+    });
+    Poll.start(10);
+  }
+  bool Answered = false;
+
+private:
+  QTimer Poll;
+};
+
+QString FileOf(const QFileDialog& dialog) {
+  return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+}
+
+// Types `name` over the proposed one and presses Enter, as a user confirms a name.
+void TypeAndConfirm(QFileDialog& dialog, const QString& name) {
+  QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  edit->selectAll();
+  QTest::keyClicks(edit, name);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void ConfirmProposed(QFileDialog& dialog) {
+  QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+}
+
+std::string ReadBytes(const QString& path) {
+  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ExportWindowTest : public testing::Test, private TWithApplication {
+protected:
+  void SetUp() override {
+    Home.Make("Corpulix");
+    Forms = CreateProgramForms(
+        Settings(), std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
+    Form = Forms.Form1.get();
+    Form->Today = [] { return TDateTimeParts{2026, 12, 15}; };
+    ShowMainForm(*Form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
+    Form->EditNOM->setText(QStringLiteral("ABC"));
+    Form->EditPRENOM->setText(QStringLiteral("Def"));
+  }
+
+  virtual TFormatSettings Settings() const { return CommaSettings(); }
+
+  // Clicks "Exporter" and lets `answer` handle the save dialog; returns whether a dialog came.
+  bool Export(const std::function<void(QFileDialog&)>& answer) {
+    TAnswerOf<QFileDialog> dialog([&](QFileDialog& d) {
+      Proposed = FileOf(d);
+      OpenedIn = d.directory().path();
+      answer(d);
+    });
+    QTest::mouseClick(Form->Image12, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return dialog.Answered;
+  }
+
+  QString InCorpulix(const char* name) const {
+    return QDir(Home.Path("Corpulix")).filePath(QString::fromUtf8(name));
+  }
+  QStringList CorpulixFiles() const { return QDir(Home.Path("Corpulix")).entryList(QDir::Files); }
+
+  FreshHome Home;
+  TProgramForms Forms;
+  TForm1* Form = nullptr;
+  QString Proposed;
+  QString OpenedIn;
+};
+
+TEST_F(ExportWindowTest, ProposesSurnameFirstNameAndDateInTheCorpulixFolder) {
+  QString title, filter;
+  QStringList filters;
+  QPoint place;
+  ASSERT_TRUE(Export([&](QFileDialog& d) {
+    title = d.windowTitle();
+    filters = d.nameFilters();
+    filter = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+    EXPECT_EQ(d.defaultSuffix(), QStringLiteral("pdf"));
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
+    // Once shown, the dialog moves to (left + 104, top + 130) of the main window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.pos() == Form->pos() + QPoint(104, 130); }, 2000));
+    place = d.pos();
+    d.reject();
+  }));
+  EXPECT_EQ(Proposed, QStringLiteral("ABC Def_15 12 2026.pdf"));
+  EXPECT_EQ(OpenedIn, Home.Path("Corpulix"));
+  EXPECT_EQ(title, QStringLiteral(" Créer un document PDF"));
+  EXPECT_EQ(filter, QStringLiteral(" Fichiers Acrobat Format (*.PDF)"));
+  // The one filter's pattern is "*.pdf" (Qt keeps its filters without the outer blanks).
+  EXPECT_EQ(filters, QStringList{QStringLiteral("Fichiers Acrobat Format (*.PDF) (*.pdf)")});
+  EXPECT_EQ(place, Form->pos() + QPoint(104, 130));
+}
+
+TEST_F(ExportWindowTest, EmptyNamesGiveABlankAnUnderscoreAndTheDate) {
+  QTest::mouseClick(Form->Image1, Qt::LeftButton);  // "Nouveau"
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
+  EXPECT_EQ(Proposed, QStringLiteral(" _15 12 2026.pdf"));
+}
+
+TEST_F(ExportWindowTest, CancellingWritesNothingButTheSheetHoldsTheFields) {
+  Form->Chart1->resize(200, 150);  // the snapshot keeps its own size whatever the window chart's
+  ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
+  EXPECT_TRUE(CorpulixFiles().isEmpty());
+  EXPECT_EQ(Form->ExportSheet->PRLabel9->Caption(), "ABC");
+  EXPECT_EQ(Form->ExportSheet->PRLabel17->Caption(), "F\xE9minin");
+  EXPECT_EQ(Form->ExportSheet->PRLabel59->Caption(), Form->EditIDEAL->text().toStdString());
+  EXPECT_EQ(Form->ExportSheet->PRJpegImage1->Picture().Width(), 457);
+  EXPECT_EQ(Form->ExportSheet->PRJpegImage1->Picture().Height(), 337);
+  EXPECT_EQ(Form->ExportSheet->PReport1->Document(), nullptr);
+}
+
+// The file of one export, read back: one page, the two pictures, the fields as the window shows
+// them, and the snapshot's bars where the chart goes.
+TEST_F(ExportWindowTest, ConfirmingWritesTheSheetWithTheFieldsAsShown) {
+  ASSERT_TRUE(Export(ConfirmProposed));
+  const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
+  ASSERT_EQ(CorpulixFiles(), QStringList{QStringLiteral("ABC Def_15 12 2026.pdf")});
+  EXPECT_TRUE(PassesPdfReaders(QFile::encodeName(path).toStdString()));
+  const TSheetPdfFile file(ReadBytes(path));
+  ASSERT_EQ(file.OfType("Page").size(), 1u);
+  const int page = file.OfType("Page")[0];
+  EXPECT_EQ(file.Value(page, "MediaBox"), "[0 0 794 1129 ]");
+  const int snapshot = TSheetPdfFile::Reference(file.Value(page, "PRJpegImage1"));
+  EXPECT_EQ(file.Value(snapshot, "Width"), "457");
+  EXPECT_EQ(file.Value(snapshot, "Height"), "337");
+
+  const CommandResult text =
+      RunCommand("pdftotext -layout -enc UTF-8 " + ShellQuoted(QFile::encodeName(path).toStdString()) + " -");
+  for (const QString& shown :
+       {Form->EditNOM->text(), Form->EditPRENOM->text(), Form->EditNAISSANCE->Text(),
+        Form->EditEXAMEN->Text(), Form->EditSEXE->currentText(), Form->EditTAILLE->Text(),
+        Form->EditIDEAL->text(), Form->EditACTUEL->Text(), Form->EditMINIMAL->text(),
+        Form->EditMAXIMAL->text(), Form->EditDIFFERENCE->text()}) {
+    EXPECT_NE(text.Output.find(shown.toStdString()), std::string::npos) << shown.toStdString() << "\n"
+                                                                        << text.Output;
+  }
+  EXPECT_EQ(text.Output.find(Form->EDITIMC->text().toStdString()), std::string::npos)
+      << "the body-mass index";
+
+  const QString stem = QDir(Home.Path("")).filePath(QStringLiteral("render"));
+  ASSERT_EQ(
+      RunCommand("pdftoppm -r 72 -png -singlefile " + ShellQuoted(QFile::encodeName(path).toStdString()) +
+                 " " + ShellQuoted(QFile::encodeName(stem).toStdString()))
+          .ExitCode,
+      0);
+  const QImage rendering(stem + QStringLiteral(".png"));
+  // The snapshot lies at x 243 to 689, y 281 to 610: white chart, the orange ideal bar and the
+  // dark red current bar somewhere in it; nothing of it outside.
+  const auto near = [](const QColor& c, int r, int g, int b) {
+    return std::abs(c.red() - r) < 30 && std::abs(c.green() - g) < 30 && std::abs(c.blue() - b) < 30;
+  };
+  bool orange = false, darkRed = false;
+  for (int y = 281; y < 610; ++y) {
+    for (int x = 243; x < 689; ++x) {
+      const QColor c = rendering.pixelColor(x, y);
+      orange = orange || near(c, 255, 128, 0);
+      darkRed = darkRed || near(c, 168, 0, 0);
+    }
+  }
+  EXPECT_TRUE(orange);
+  EXPECT_TRUE(darkRed);
+  EXPECT_EQ(rendering.pixelColor(240, 445), QColor(Qt::white));
+  EXPECT_EQ(rendering.pixelColor(692, 445), QColor(Qt::white));
+  EXPECT_GT(rendering.pixelColor(250, 290).lightness(), 235);
+  // The banner down the left edge: olive in its middle.
+  EXPECT_LT(rendering.pixelColor(40, 555).blue(), 60);
+}
+
+TEST_F(ExportWindowTest, ATypedNameWithoutExtensionGetsPdf) {
+  ASSERT_TRUE(Export([](QFileDialog& d) { TypeAndConfirm(d, QStringLiteral("fiche")); }));
+  EXPECT_EQ(CorpulixFiles(), QStringList{QStringLiteral("fiche.pdf")});
+}
+
+TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
+  const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
+  { std::ofstream(QFile::encodeName(path).toStdString()) << "earlier sheet"; }
+  QString question;
+  ASSERT_TRUE(Export([&](QFileDialog& d) {
+    {
+      TAnswerOf<QMessageBox> no([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+      });
+      ConfirmProposed(d);
+      EXPECT_TRUE(no.Answered);
+    }
+    EXPECT_TRUE(d.isVisible()) << "answering Non goes back to the dialog";
+    d.reject();
+  }));
+  EXPECT_TRUE(question.contains(QStringLiteral("ABC Def_15 12 2026.pdf"))) << question.toStdString();
+  EXPECT_EQ(ReadBytes(path), "earlier sheet");
+
+  ASSERT_TRUE(Export([&](QFileDialog& d) {
+    TAnswerOf<QMessageBox> yes([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    ConfirmProposed(d);
+    EXPECT_TRUE(yes.Answered);
+  }));
+  EXPECT_EQ(ReadBytes(path).substr(0, 8), "%PDF-1.2");
+}
+
+TEST_F(ExportWindowTest, TwoExportsInARowGiveTwoIndependentOnePageFiles) {
+  ASSERT_TRUE(Export([](QFileDialog& d) { TypeAndConfirm(d, QStringLiteral("premier.pdf")); }));
+  const std::string first = ReadBytes(InCorpulix("premier.pdf"));
+  Form->EditNOM->setText(QStringLiteral("XYZ"));
+  ASSERT_TRUE(Export([](QFileDialog& d) { TypeAndConfirm(d, QStringLiteral("second.pdf")); }));
+  EXPECT_EQ(Proposed, QStringLiteral("XYZ Def_15 12 2026.pdf"));
+  EXPECT_EQ(ReadBytes(InCorpulix("premier.pdf")), first);
+  for (const char* name : {"premier.pdf", "second.pdf"}) {
+    const TSheetPdfFile file(ReadBytes(InCorpulix(name)));
+    EXPECT_EQ(file.OfType("Page").size(), 1u) << name;
+    EXPECT_EQ(file.OfType("XObject").size(), 2u) << name;
+    const int page = file.OfType("Page")[0];
+    EXPECT_NE(file.Value(page, "PRJpegImage1"), "") << name;
+    EXPECT_NE(file.Value(page, "PRJpegImage3"), "") << name;
+  }
+  const auto shows = [this](const char* name, const char* text) {
+    return RunCommand("pdftotext " + ShellQuoted(QFile::encodeName(InCorpulix(name)).toStdString()) + " -")
+               .Output.find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(shows("premier.pdf", "ABC"));
+  EXPECT_FALSE(shows("premier.pdf", "XYZ"));
+  EXPECT_TRUE(shows("second.pdf", "XYZ"));
+}
+
+TEST_F(ExportWindowTest, TheClipboardHoldsWhatItHeldBefore) {
+  QApplication::clipboard()->setText(QStringLiteral("note du docteur"));
+  ASSERT_TRUE(Export(ConfirmProposed));
+  ASSERT_EQ(CorpulixFiles().size(), 1);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("note du docteur"));
+  ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("note du docteur"));
+}
+
+// An error while writing reaches the error box; no file is left and the window goes on.
+TEST_F(ExportWindowTest, AFailedSaveIsShownByTheErrorBoxAndLeavesNoFile) {
+  Form->ExportSheet->PReport1->SetStreamOpener(
+      [](const std::string&) { return std::make_unique<std::ofstream>(); });
+  QString title, message;
+  // The error comes once the dialog has closed, from the export itself.
+  TAnswerOf<QMessageBox> box([&](QMessageBox& b) {
+    title = b.windowTitle();
+    message = b.text();
+    QTest::keyClick(&b, Qt::Key_Return);
+  });
+  ASSERT_TRUE(Export(ConfirmProposed));
+  EXPECT_TRUE(box.Answered);
+  EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
+  EXPECT_EQ(message, QStringLiteral("Stream write error."));
+  EXPECT_TRUE(CorpulixFiles().isEmpty());
+
+  Form->ExportSheet->PReport1->SetStreamOpener({});
+  ASSERT_TRUE(Export(ConfirmProposed));
+  EXPECT_EQ(CorpulixFiles().size(), 1);
+}
+
+// A system whose dates read 15-12-2026: the export's blanks never reach the fields.
+class ExportUnderDashedDates : public ExportWindowTest {
+protected:
+  TFormatSettings Settings() const override {
+    TFormatSettings settings = CommaSettings();
+    settings.DateSeparator = '-';
+    return settings;
+  }
+};
+
+TEST_F(ExportUnderDashedDates, TheDateFieldsKeepTheSystemsSeparator) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
+    EXPECT_EQ(Proposed, QStringLiteral("ABC Def_15 12 2026.pdf")) << round;
+  }
+  EXPECT_EQ(Form->FormatSettings().DateSeparator, '-');
+  EXPECT_EQ(Form->EditEXAMEN->Text().count(QLatin1Char('-')), 2) << Form->EditEXAMEN->Text().toStdString();
+  Form->EditNAISSANCE->SetText(QString());
+  Form->EditNAISSANCE->setFocus();
+  TypeText(Form->EditNAISSANCE, QStringLiteral("01021990"));
+  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("01-02-1990"));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// A home folder of a test's own: HOME (and the XDG configuration folder inside it) point at a fresh
+// temporary folder for the object's lifetime, so the export's folders can be made and checked.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+class FreshHome {
+public:
+  FreshHome() : OldHome(Get("HOME")), OldConfig(Get("XDG_CONFIG_HOME")) {
+    setenv("HOME", QFile::encodeName(Folder.path()).constData(), 1);
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(Folder.filePath(".config")).constData(), 1);
+  }
+  ~FreshHome() {
+    Restore("HOME", OldHome);
+    Restore("XDG_CONFIG_HOME", OldConfig);
+  }
+  QString Path(const char* name) const { return QDir(Folder.path()).filePath(QString::fromUtf8(name)); }
+  void Make(const char* name) const { QDir(Folder.path()).mkpath(QString::fromUtf8(name)); }
+
+private:
+  static std::optional<std::string> Get(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  QTemporaryDir Folder;
+  std::optional<std::string> OldHome;
+  std::optional<std::string> OldConfig;
+};
