@@ -384,6 +384,12 @@ void TForm1::Image11Click() {
 }
 
 void TForm1::Image12Click() {
+  const QString path = ExecSaveDialogPDF(*SaveDialogPDF, PrepareExport());
+  if (path.isEmpty()) return;
+  WriteExport(path);
+}
+
+QString TForm1::PrepareExport() {
   // The snapshot goes straight into ImageCopy, never through the clipboard: whatever the user had
   // copied is still there after the export.
   ImageCopy->setPixmap(QPixmap::fromImage(RenderSnapshot(*Chart2, *Chart1)));
@@ -403,12 +409,11 @@ void TForm1::Image12Click() {
                                .MaximalWeight = EditMAXIMAL->text().toStdString(),
                                .DifferentialWeight = EditDIFFERENCE->text().toStdString()});
   ExportSheet->SetSnapshot(BitmapFromImage(ImageCopy->pixmap().toImage()));
-  const std::string proposed = DefaultExportFileName(EditNOM->text().toStdString(),
-                                                     EditPRENOM->text().toStdString(), Today(), Settings);
-  const QString path = ExecSaveDialogPDF(*SaveDialogPDF, QString::fromStdString(proposed));
-  if (path.isEmpty()) return;
-  ExportSheet->Write(QFile::encodeName(path).toStdString());
+  return QString::fromStdString(DefaultExportFileName(EditNOM->text().toStdString(),
+                                                      EditPRENOM->text().toStdString(), Today(), Settings));
 }
+
+void TForm1::WriteExport(const QString& path) { ExportSheet->Write(QFile::encodeName(path).toStdString()); }
 
 void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }
 

@@ -60,13 +60,19 @@ public:
   void Image1Click();      // "Nouveau": reset the patient record
   void Image10Click();     // "Calculer": the weight computation
   void Image11Click();     // "Imprimer"
-  void Image12Click();     // "Exporter"
+  void Image12Click();     // "Exporter": PrepareExport, the save dialog, WriteExport
   void Image7Click();      // "Aide": the help at its index
   void Image3Click();      // "A propos": the about box
   void PopupMenu1Popup();  // "Quitter" and the window's context menu: the quit question
   // Runs once the export's save dialog has appeared: moves it to (left + 104, top + 130) of this
   // window, keeping its size.
   void SaveDialogPDFShow(QWidget* dialog);
+  // The export's steps on either side of the save dialog. PrepareExport draws the chart snapshot,
+  // copies the field texts into the sheet, gives it the snapshot as a JPEG picture and returns the
+  // file name to propose; WriteExport writes the sheet at `path`. Both throw what the sheet throws
+  // (ExportSheet.h).
+  QString PrepareExport();
+  void WriteExport(const QString& path);
 
   // The patient record's numbers, all 0 at creation.
   int32_t TailleCm = 0;
