@@ -63,6 +63,8 @@ QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget*)> 
   if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
     types->setItemText(0, SaveDialogPDFFilterDescription());
   }
+  // No places bar: the dialog opens in the program's folder and the user browses from there.
+  if (auto* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar"))) places->hide();
   dialog->installEventFilter(new TShownNotifier(dialog, std::move(onShown)));
   return dialog;
 }

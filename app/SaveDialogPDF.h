@@ -3,8 +3,8 @@
 // that it looks the same on every desktop and tests can answer it.
 //
 // Title " Créer un document PDF", one filter shown as " Fichiers Acrobat Format (*.PDF)" that lists
-// "*.pdf" files, "pdf" added to a typed name that has no extension, and a question before an
-// existing file is replaced.
+// "*.pdf" files, "pdf" added to a typed name that has no extension, a question before an existing
+// file is replaced, and no places bar.
 
 #include <QString>
 

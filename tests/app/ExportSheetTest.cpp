@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "app/ExportSheet.h"
 #include "layout/PRJpegImage.h"
 #include "layout/PRLabels.h"
@@ -475,6 +477,24 @@ TEST(ExportSheetTemplate, FieldTextsReachTheLabelsInTheProgramsCodePage) {
       {sheet.PRLabel59, "62,14"},      {sheet.PRLabel61, "64,50"},  {sheet.PRLabel69, "52,02"},
       {sheet.PRLabel72, "72,25"},      {sheet.PRLabel65, "2,36"}};
   for (const auto& e : expected) EXPECT_EQ(e.Label->Caption(), e.Caption) << e.Label->Name();
+}
+
+// A surname wider than its 201-point box runs out to the left of it, uncut: no clipping path.
+TEST_F(ExportSheetFile, AWideSurnameRunsLeftOfItsBoxUncut) {
+  TSheetFieldTexts texts = SampleTexts();
+  texts.Surname = "MONTGOLFIER-DELAROCHEFOUCAULD";
+  Sheet.CopyFieldTexts(texts);
+  Sheet.Write(Path.toStdString());
+  Parsed.reset();
+  const std::vector<std::string> lines =
+      ContentLines(File().StreamData(TSheetPdfFile::Reference(File().Value(PageNumber(), "Contents"))));
+  const auto shown = std::find(lines.begin(), lines.end(), "(MONTGOLFIER-DELAROCHEFOUCAULD) Tj");
+  ASSERT_NE(shown, lines.end());
+  const double x = std::stod(*(shown - 1));
+  EXPECT_LT(x, 33 + 476);
+  EXPECT_EQ(*(shown - 2), "BT");
+  EXPECT_EQ(*(shown - 3), "0 0 0 rg");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "W"), 1) << "only the banner is clipped";
 }
 
 TEST(ExportSheetTemplate, RefusesBannerDataThatIsNotAJpegFile) {

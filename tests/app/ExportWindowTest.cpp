@@ -29,6 +29,8 @@
 #include "layout/PRJpegImage.h"
 #include "layout/PRLabels.h"
 #include "layout/PReport.h"
+#include "platform/CodePage.h"
+#include "report/ReportItems.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/SheetPdfFile.h"
 #include "tests/app/TestApplication.h"
@@ -130,6 +132,7 @@ TEST_F(ExportWindowTest, ProposesSurnameFirstNameAndDateInTheCorpulixFolder) {
     EXPECT_EQ(d.defaultSuffix(), QStringLiteral("pdf"));
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible()) << "no places bar";
     // Once shown, the dialog moves to (left + 104, top + 130) of the main window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.pos() == Form->pos() + QPoint(104, 130); }, 2000));
     place = d.pos();
@@ -305,6 +308,16 @@ TEST_F(ExportWindowTest, AFailedSaveIsShownByTheErrorBoxAndLeavesNoFile) {
   Form->ExportSheet->PReport1->SetStreamOpener({});
   ASSERT_TRUE(Export(ConfirmProposed));
   EXPECT_EQ(CorpulixFiles().size(), 1);
+}
+
+// The sheet's footer lines are the printed report's.
+TEST_F(ExportWindowTest, TheFooterLinesAreThePrintedReportsOnes) {
+  const auto caption = [this](const char* name) {
+    return Win1252ToUtf8(
+        dynamic_cast<TPRLabel*>(Form->ExportSheet->Components.FindComponent(name))->Caption());
+  };
+  EXPECT_EQ(caption("PRLabel1"), Forms.QuickReportImage->QRLabel11->Caption.toStdString());
+  EXPECT_EQ(caption("PRLabel2"), Forms.QuickReportImage->QRLabel13->Caption.toStdString());
 }
 
 // A system whose dates read 15-12-2026: the export's blanks never reach the fields.
