@@ -183,7 +183,9 @@ int TBitmap::BytesPerRow(int width, TPixelFormat format) {
 void TBitmap::SetSize(int width, int height) {
   if (width < 0 || height < 0) throw EInvalidGraphic("Invalid bitmap size " + SizeText(width, height));
   const std::int64_t rowBytes = RowBytesOf(width, Format);
-  if (rowBytes * height > MaxBitmapBytes)
+  // Divided rather than multiplied: the product of two huge sides does not fit in 64 bits. A row
+  // alone must fit as well, so that its length is an int even when there are no rows.
+  if (rowBytes > MaxBitmapBytes || (height > 0 && rowBytes > MaxBitmapBytes / height))
     throw EInvalidGraphic("Bitmap too large: " + SizeText(width, height));
 
   TBitmap resized;

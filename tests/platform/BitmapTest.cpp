@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -196,6 +197,12 @@ TEST(Bitmap, ResizingKeepsTheTopLeftPixels) {
 TEST(Bitmap, RefusesBadSizesAndCoordinates) {
   EXPECT_THROW_MSG(TBitmap(-1, 2), EInvalidGraphic, "Invalid bitmap size -1 x 2");
   EXPECT_THROW_MSG(TBitmap(100000, 100000), EInvalidGraphic, "Bitmap too large: 100000 x 100000");
+  // A size whose byte count does not even fit in 64 bits is refused the same way.
+  EXPECT_THROW_MSG(TBitmap(INT_MAX, INT_MAX, pf32bit), EInvalidGraphic,
+                   "Bitmap too large: 2147483647 x 2147483647");
+  EXPECT_THROW_MSG(TBitmap(1, 1).SetSize(INT_MAX, INT_MAX), EInvalidGraphic,
+                   "Bitmap too large: 2147483647 x 2147483647");
+  EXPECT_THROW_MSG(TBitmap(INT_MAX, 0, pf32bit), EInvalidGraphic, "Bitmap too large: 2147483647 x 0");
   TBitmap b(2, 2);
   EXPECT_THROW_MSG(b.ScanLine(2), EInvalidGraphic, "Scan line index out of range: 2");
   EXPECT_THROW_MSG(b.Pixel(-1, 0), EInvalidGraphic, "Pixel (-1, 0) is outside the 2 x 2 bitmap");
