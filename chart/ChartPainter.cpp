@@ -235,7 +235,7 @@ private:
     Depth = 0;
     if (Settings.View3D.View3D)
       Depth = std::round(std::clamp(Settings.View3D.Chart3DPercent, 0, 100) / 100.0 *
-                         std::min(Plot.width(), Plot.height()) / 2);
+                         std::min(Plot.width(), Plot.height()));
     Front = Plot.adjusted(0, Depth, -Depth, 0);
     const double room = AnyMarks() ? MarkRoom() : 0;
     ScaleTop = Front.top() + (Maximum > 0 ? room : 0);

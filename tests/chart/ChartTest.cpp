@@ -167,6 +167,47 @@ TEST_F(ChartTest, ChartOutlivesNoSeriesAndSeriesOutliveTheirChart) {
   EXPECT_EQ(kept->Count(), 3);
 }
 
+TEST_F(ChartTest, DepthOfTheThreeDimensionalViewIsItsPercentageOfThePlotsSmallerSide) {
+  // With no title, legend, axes or frame the plot is the chart less its 4-px margin: 200 x 150
+  // or 150 x 200. A bar's side face, in its own darker colour, is as wide as the depth.
+  struct {
+    QSize ChartSize;
+    bool View3D;
+    int Percent;
+    int Depth;
+  } const cases[] = {{{208, 158}, true, 12, 18},
+                     {{158, 208}, true, 12, 18},
+                     {{208, 158}, true, 20, 30},
+                     {{208, 158}, true, 0, 0},
+                     {{208, 158}, false, 12, 0}};
+  const QColor front(200, 0, 0);
+  const QColor side = front.darker(130);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ChartSize.width() << "x" << c.ChartSize.height() << " " << c.View3D
+                                    << " " << c.Percent);
+    TChart chart;
+    chart.resize(c.ChartSize);
+    TChartSettings look;
+    look.Color = clWhite;
+    look.BevelWidth = 0;
+    look.Title.Visible = false;
+    look.Legend.Visible = false;
+    look.LeftAxis.Visible = false;
+    look.BottomAxis.Visible = false;
+    look.View3D.View3D = c.View3D;
+    look.View3D.Chart3DPercent = c.Percent;
+    look.View3D.Walls = false;
+    chart.SetSettings(look);
+    TBarSeries* bars = AddBars(chart, {1});
+    bars->SetBarPen(false, clBlack);
+    const QImage image = chart.CopyAsBitmap();
+    const int middleRow = (4 + c.Depth + c.ChartSize.height() - 4) / 2;
+    int sidePixels = 0;
+    for (const TPixelRun& run : RunsOfColor(image, middleRow, side, 8)) sidePixels += run.Width();
+    EXPECT_NEAR(sidePixels, c.Depth, 1);
+  }
+}
+
 TEST_F(ChartTest, BitmapCopyIsTheChartAtItsSizeOnWhite) {
   Chart.resize(200, 150);
   TChartSettings look;
