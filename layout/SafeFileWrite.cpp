@@ -33,10 +33,20 @@ mode_t ModeForTarget(const std::string& path) {
   return 0666 & ~mask;
 }
 
+// The file that saving replaces. Writing to a symbolic link writes the file it names, so that file
+// is replaced and the link stays; the temporary file then lies beside it, on its file system.
+std::string FileToReplace(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const std::filesystem::path named = std::filesystem::canonical(path, error);
+  return error ? path : named.string();
+}
+
 // A new, empty file beside the target, removed again unless it was put in the target's place.
+// Errors name `shownPath`, the path the caller asked for.
 class TemporaryFile {
 public:
-  explicit TemporaryFile(const std::string& target) : Target(target) {
+  TemporaryFile(const std::string& target, const std::string& shownPath) : Target(target), Shown(shownPath) {
     const std::filesystem::path targetPath(target);
     // The temporary name must fit where the target's name fits: a long name is cut short in it.
     const std::string stem = targetPath.filename().string().substr(0, kLongestStem);
@@ -44,8 +54,10 @@ public:
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Descriptor = ::mkstemp(name.data());
-    if (Descriptor < 0) throw CreateError(target, errno);
+    if (Descriptor < 0) throw CreateError(Shown, errno);
     FilePath.assign(name.data());
+    // Set before the stream opens the file: a write-protected target gives a temporary file that
+    // cannot be opened for writing, so it is refused as writing it in place would be.
     ::fchmod(Descriptor, ModeForTarget(target));
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -59,13 +71,14 @@ public:
 
   // Makes the written bytes durable, then renames the file over the target.
   void Commit() {
-    if (::fsync(Descriptor) != 0) throw CreateError(Target, errno);
-    if (::rename(FilePath.c_str(), Target.c_str()) != 0) throw CreateError(Target, errno);
+    if (::fsync(Descriptor) != 0) throw CreateError(Shown, errno);
+    if (::rename(FilePath.c_str(), Target.c_str()) != 0) throw CreateError(Shown, errno);
     Committed = true;
   }
 
 private:
   std::string Target;
+  std::string Shown;
   std::string FilePath;
   int Descriptor = -1;
   bool Committed = false;
@@ -86,7 +99,7 @@ std::unique_ptr<std::ostream> OpenFileStream(const std::string& path) {
 
 void WriteFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write,
                      const TOutputStreamOpener& open) {
-  TemporaryFile temporary(path);
+  TemporaryFile temporary(FileToReplace(path), path);
   {
     std::unique_ptr<std::ostream> stream = open ? open(temporary.Path()) : OpenFileStream(temporary.Path());
     if (stream == nullptr || !*stream) throw CreateError(path, errno != 0 ? errno : EIO);

@@ -17,9 +17,11 @@ std::unique_ptr<std::ostream> OpenFileStream(const std::string& path);
 // Writes the file `path` with `write`, through a stream made by `open` (OpenFileStream when
 // empty) for a temporary file beside `path`. The temporary file replaces `path` only when `write`
 // returned and the stream took every byte; it gets the mode of the file it replaces, or that of a
-// new file. On any failure the temporary file is removed, `path` is left as it was and the error
-// propagates: the errors of `write` unchanged, Exception "Stream write error" for a stream that
-// failed after `write` returned, and Exception "Cannot create file "<path>". <reason>" when the
-// temporary file cannot be made or cannot take the place of `path`.
+// new file. When `path` is a symbolic link, the file it names is the one replaced and the link
+// stays. A write-protected file is refused, as writing it in place would be. On any failure the
+// temporary file is removed, `path` is left as it was and the error propagates: the errors of
+// `write` unchanged, Exception "Stream write error" for a stream that failed after `write`
+// returned, and Exception "Cannot create file "<path>". <reason>" when the temporary file cannot
+// be made or cannot take the place of `path`.
 void WriteFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write,
                      const TOutputStreamOpener& open = {});

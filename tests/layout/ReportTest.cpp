@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -277,6 +280,75 @@ TEST_F(ReportTest, SavingGivesANewFileTheUsualModeAndKeepsTheModeOfTheFileItRepl
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_TRUE(PassesPdfReaders(kept));
   ::umask(mask);
+}
+
+TEST_F(ReportTest, SavingThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink) {
+  std::filesystem::create_directory(TestFilePath("exports"));
+  const std::string real = TestFilePath("exports/patient.pdf");
+  WriteFileBytes(real, "the previous export");
+  const std::string link = TestFilePath("latest.pdf");
+  std::filesystem::create_symlink("exports/patient.pdf", link);
+  Report.SetFileName(link);
+  Report.StartDocument();
+  Report.RenderPage(*Sheet.Page);
+  Report.FinishDocument();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(real).substr(0, 9), "%PDF-1.2 ");
+  EXPECT_TRUE(PassesPdfReaders(real));
+  EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"exports", "latest.pdf"}));
+}
+
+// Runs `save` in a child process without root's right to write any file, and returns the message
+// of the error it raised ("" when it raised none).
+std::string MessageOfUnprivilegedSave(const std::function<void()>& save) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    std::string message = "cannot leave root";
+    if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+      message.clear();
+      try {
+        save();
+      } catch (const std::exception& e) {
+        message = e.what();
+      }
+    }
+    const ssize_t written = ::write(channel[1], message.data(), message.size());
+    ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+  }
+  ::close(channel[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return message;
+}
+
+TEST_F(ReportTest, AWriteProtectedFileIsRefusedAndKeepsItsBytes) {
+  // A folder that anyone may write in, holding a file that nobody but root may write.
+  const std::string folder = TestFilePath("shared");
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  const std::string path = folder + "/patient.pdf";
+  WriteFileBytes(path, "the previous export");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const std::string message = MessageOfUnprivilegedSave([&] {
+    Report.SetFileName(path);
+    Report.StartDocument();
+    Report.RenderPage(*Sheet.Page);
+    Report.FinishDocument();
+  });
+  EXPECT_EQ(message, "Cannot create file \"" + path + "\". Permission denied");
+  EXPECT_EQ(ReadFileBytes(path), "the previous export");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"patient.pdf"});
 }
 
 TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
