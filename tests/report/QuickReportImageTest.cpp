@@ -7,6 +7,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include "chart/WeightChart.h"
 #include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
@@ -75,6 +77,12 @@ const TRecordTexts kAfterReset{QString(),
                                QString(),
                                QString(),
                                QString()};
+
+// Renderings can be kept for looking at: CORPULIX_REPORT_PNG_DIR=/some/folder.
+void Keep(const QImage& image, const char* name) {
+  if (const char* dir = std::getenv("CORPULIX_REPORT_PNG_DIR"))
+    image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
 
 class QuickReportImage : public ::testing::Test {
 protected:
@@ -181,6 +189,7 @@ TEST_F(QuickReportImage, RulesBannerStripAndChartStandWhereTheLayoutSaysAtPageSi
   const std::vector<QImage> pages = report.QuickRep1.RenderToImages();
   ASSERT_EQ(pages.size(), 1u);
   const QImage& page = pages[0];
+  Keep(page, "report-page");
 
   for (const QRect rule : {QRect(176, 32, 513, 2), QRect(176, 82, 513, 2)}) {
     EXPECT_EQ(CountColour(page, OnPage(rule), Qt::black, 8), 513 * 2);
