@@ -328,27 +328,40 @@ std::string MessageOfUnprivilegedSave(const std::function<void()>& save) {
   return message;
 }
 
-TEST_F(ReportTest, AWriteProtectedFileIsRefusedAndKeepsItsBytes) {
-  // A folder that anyone may write in, holding a file that nobody but root may write.
-  const std::string folder = TestFilePath("shared");
-  std::filesystem::create_directory(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::all);
-  const std::string path = folder + "/patient.pdf";
-  WriteFileBytes(path, "the previous export");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-  const std::string message = MessageOfUnprivilegedSave([&] {
-    Report.SetFileName(path);
-    Report.StartDocument();
-    Report.RenderPage(*Sheet.Page);
-    Report.FinishDocument();
-  });
-  EXPECT_EQ(message, "Cannot create file \"" + path + "\". Permission denied");
-  EXPECT_EQ(ReadFileBytes(path), "the previous export");
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    left.push_back(entry.path().filename());
-  EXPECT_EQ(left, std::vector<std::string>{"patient.pdf"});
+TEST_F(ReportTest, AFileOrFolderTheUserMayNotWriteIsRefusedAndKeepsItsBytes) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* Name;
+    fs::perms Folder;
+    fs::perms File;
+  };
+  // The save runs as a user with no special rights, and nobody may write what a case protects.
+  const Case cases[] = {
+      {"a write-protected file in a folder anyone may write in", fs::perms(0777), fs::perms(0444)},
+      {"a folder nobody may write in", fs::perms(0555), fs::perms(0644)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClearTestFolder();
+    const std::string folder = TestFilePath("shared");
+    fs::create_directory(folder);
+    const std::string path = folder + "/patient.pdf";
+    WriteFileBytes(path, "the previous export");
+    fs::permissions(path, c.File);
+    fs::permissions(folder, c.Folder);
+    const std::string message = MessageOfUnprivilegedSave([&] {
+      Report.SetFileName(path);
+      Report.StartDocument();
+      Report.RenderPage(*Sheet.Page);
+      Report.FinishDocument();
+    });
+    EXPECT_EQ(message, "Cannot create file \"" + path + "\". Permission denied");
+    EXPECT_EQ(ReadFileBytes(path), "the previous export");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"patient.pdf"});
+    fs::permissions(folder, fs::perms::owner_all);
+  }
 }
 
 TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
