@@ -166,6 +166,37 @@ TEST_F(ExportWindowTest, CancellingWritesNothingButTheSheetHoldsTheFields) {
   EXPECT_EQ(Form->ExportSheet->PReport1->Document(), nullptr);
 }
 
+// The snapshot chart: the window chart's look and a copy of its bars, recoloured for paper, at its
+// own size; the window chart keeps its own.
+TEST_F(ExportWindowTest, TheSnapshotChartCopiesTheWindowChartForPaper) {
+  TChartSettings look = Form->Chart1->Settings();
+  look.Color = RgbColor(10, 20, 30);
+  look.Title.BackColor = RgbColor(40, 50, 60);
+  look.Title.Font.Color = RgbColor(200, 0, 0);
+  look.BottomAxis.LabelsFont.Color = RgbColor(0, 200, 0);
+  look.BackImage = QImage(4, 4, QImage::Format_RGB32);
+  Form->Chart1->SetSettings(look);
+  ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
+
+  const TChart& snapshot = *Form->Chart2;
+  TChartSettings expected = look;
+  expected.Color = clWhite;
+  expected.Title.BackColor = clWhite;
+  expected.Title.Font.Color = clBlack;
+  expected.BottomAxis.LabelsFont.Color = clBlack;
+  expected.BackImage = QImage();
+  EXPECT_TRUE(snapshot.Settings() == expected);
+  EXPECT_EQ(snapshot.size(), QSize(457, 337));
+  ASSERT_EQ(snapshot.SeriesCount(), Form->Chart1->SeriesCount());
+  for (int i = 0; i < snapshot.SeriesCount(); ++i) {
+    ASSERT_EQ(snapshot.Series(i)->Count(), Form->Chart1->Series(i)->Count());
+    for (int p = 0; p < snapshot.Series(i)->Count(); ++p)
+      EXPECT_EQ(snapshot.Series(i)->Point(p), Form->Chart1->Series(i)->Point(p));
+    EXPECT_NE(snapshot.Series(i), Form->Chart1->Series(i));
+  }
+  EXPECT_TRUE(Form->Chart1->Settings() == look);
+}
+
 // The file of one export, read back: one page, the two pictures, the fields as the window shows
 // them, and the snapshot's bars where the chart goes.
 TEST_F(ExportWindowTest, ConfirmingWritesTheSheetWithTheFieldsAsShown) {
