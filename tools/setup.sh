@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-translations-l10n
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig locales
-  qpdf poppler-utils mupdf-tools hyperfine imagemagick
+  qpdf poppler-utils mupdf-tools hyperfine imagemagick file
   xvfb xauth xdotool x11-utils
   cups cups-ipp-utils printer-driver-cups-pdf
 )
