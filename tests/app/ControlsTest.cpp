@@ -177,6 +177,12 @@ TEST_F(ControlsTest, UpperCaseEditKeepsEveryLetterInUpperCase) {
   EXPECT_EQ(surname->text(), QStringLiteral("DUPONT-LEFÈVRE"));
   surname->setText(QStringLiteral("éloïse"));
   EXPECT_EQ(surname->text(), QStringLiteral("ÉLOÏSE"));
+  // A letter without a single upper-case form stays as it is: the text keeps its length and the
+  // next letter lands after it.
+  surname->clear();
+  TypeText(surname, QStringLiteral("straße"));
+  EXPECT_EQ(surname->text(), QStringLiteral("STRAßE"));
+  EXPECT_EQ(surname->cursorPosition(), 6);
 }
 
 TEST_F(ControlsTest, ReadOnlyFieldsRefuseTheMouseButNotTab) {
