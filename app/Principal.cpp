@@ -241,6 +241,9 @@ void TForm1::CreatePatientFields() {
                      "QComboBox QAbstractItemView::item { height: 13px; }"));
   EditSEXE->addItems({QStringLiteral("Masculin"), Utf8("Féminin")});
   EditSEXE->setCurrentIndex(-1);
+  // The list has no menu of its own, yet a right-click on a combo box never reaches the window:
+  // the window's filter asks the quit question for it.
+  EditSEXE->installEventFilter(this);
 
   EditTAILLE = new TIntSpinEdit(50, 250, 1, this);
   EditTAILLE->setObjectName(QStringLiteral("EditTAILLE"));
@@ -328,6 +331,11 @@ bool TForm1::event(QEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == EditPRENOM && event->type() == QEvent::KeyPress) {
     return EditPRENOMKeyPress(*static_cast<QKeyEvent*>(event));
+  }
+  if (watched == EditSEXE && event->type() == QEvent::ContextMenu) {
+    event->accept();
+    PopupMenu1Popup();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

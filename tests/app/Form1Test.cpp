@@ -322,8 +322,9 @@ TEST_F(Form1Test, RightClickOnTheWindowAsksToQuit) {
     if (label->text() == QStringLiteral("Nom")) caption = label;
   }
   ASSERT_NE(caption, nullptr);
+  // The sex list shows no menu of its own either.
   for (QWidget* target : {static_cast<QWidget*>(Form), static_cast<QWidget*>(caption),
-                          static_cast<QWidget*>(Form->MMJPanel1)}) {
+                          static_cast<QWidget*>(Form->MMJPanel1), static_cast<QWidget*>(Form->EditSEXE)}) {
     QString text;
     TModalAnswer answer([&](QWidget* dialog) {
       text = static_cast<QMessageBox*>(dialog)->text();
