@@ -88,9 +88,7 @@ protected:
         Settings(), std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
     Form = Forms.Form1.get();
     Form->Today = [] { return TDateTimeParts{2026, 12, 15}; };
-    ShowMainForm(*Form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
+    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
     Form->EditNOM->setText(QStringLiteral("ABC"));
     Form->EditPRENOM->setText(QStringLiteral("Def"));
   }

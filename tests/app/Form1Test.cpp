@@ -35,15 +35,7 @@ protected:
   void Start(const TFormatSettings& settings = PointSettings()) {
     Forms = CreateProgramForms(settings, std::make_unique<TRecordingHelpViewer>(Help));
     Form = Forms.Form1.get();
-    ShowMainForm(*Form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
-  }
-
-  // Clicks a picture of the command row and lets its handler run.
-  static void Click(QWidget* picture) {
-    QTest::mouseClick(picture, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
   // The five result texts: ideal, minimal, maximal, index, differential.
@@ -107,7 +99,7 @@ TEST_P(Form1UnderEachSeparator, ComputationTable) {
   for (const TComputationCase& c : cases) {
     Form->EditTAILLE->SetValue(c.Taille);
     Form->EditACTUEL->SetValue(c.Poids);
-    Click(Form->Image10);
+    ClickCommand(Form->Image10);
     EXPECT_EQ(Results(), WithSeparator(c.Results, Settings())) << c.Taille << " cm, " << c.Poids << " kg";
     EXPECT_EQ(Form->TailleCm, c.Taille);
     EXPECT_EQ(Form->PoidsActuel, c.Poids);
@@ -125,7 +117,7 @@ TEST_P(Form1UnderEachSeparator, AWeightTextOfAnotherFormatStopsTheComputation) {
     shown = static_cast<QMessageBox*>(box)->text();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  Click(Form->Image10);
+  ClickCommand(Form->Image10);
   ASSERT_TRUE(answer.Answered());
   EXPECT_EQ(shown, QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte.").arg(foreign));
   EXPECT_EQ(Form->TailleCm, 160);  // the first step had run
@@ -148,7 +140,7 @@ TEST_F(Form1Test, AHeightThatIsNoIntegerChangesNothing) {
     shown = static_cast<QMessageBox*>(box)->text();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  Click(Form->Image10);
+  ClickCommand(Form->Image10);
   ASSERT_TRUE(answer.Answered());
   EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
   EXPECT_EQ(shown, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
@@ -159,7 +151,7 @@ TEST_F(Form1Test, AHeightThatIsNoIntegerChangesNothing) {
 TEST_F(Form1Test, NouveauThenCalculer) {
   Start();
   const QString examDate = Form->EditEXAMEN->Text();
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   EXPECT_EQ(Form->EditNOM->text(), QString());
   EXPECT_EQ(Form->EditPRENOM->text(), QString());
   EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("  /  /    "));
@@ -173,7 +165,7 @@ TEST_F(Form1Test, NouveauThenCalculer) {
   EXPECT_EQ(Form->PoidsActuel + Form->PoidsIdeal + Form->PoidsMinimal + Form->PoidsMaximal, 0);
   EXPECT_EQ(QApplication::focusWidget(), Form->EditNOM);
 
-  Click(Form->Image10);
+  ClickCommand(Form->Image10);
   EXPECT_EQ(Results(), QStringList({"55.04", "46.08", "64.00", "23.44", "4.96"}));
   EXPECT_EQ(Form->TailleCm, 160);
 }
@@ -213,18 +205,18 @@ TEST_F(Form1Test, SurnameIsShownInCapitals) {
 
 TEST_F(Form1Test, MeasurementsStepWithinTheirLimits) {
   Start(CommaSettings());
-  Click(Form->EditACTUEL->UpButton());
+  ClickCommand(Form->EditACTUEL->UpButton());
   EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("65"));
-  Click(Form->EditACTUEL->UpButton());
+  ClickCommand(Form->EditACTUEL->UpButton());
   EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("65,5"));
   Form->EditTAILLE->SetValue(250);
-  Click(Form->EditTAILLE->UpButton());
+  ClickCommand(Form->EditTAILLE->UpButton());
   EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("250"));
   Form->EditACTUEL->SetValue(10);
-  Click(Form->EditACTUEL->DownButton());
+  ClickCommand(Form->EditACTUEL->DownButton());
   EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("10"));
   Form->EditTAILLE->SetValue(50);
-  Click(Form->EditTAILLE->DownButton());
+  ClickCommand(Form->EditTAILLE->DownButton());
   EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("50"));
   EXPECT_EQ(QApplication::focusWidget(), Form->MMJPanel1);  // the buttons took no focus
 }
@@ -264,14 +256,14 @@ TEST_F(Form1Test, DateFieldsUseTheLocaleSeparatorAndOrder) {
                                           .arg(today.Month, 2, 10, QLatin1Char('0'))
                                           .arg(today.Day, 2, 10, QLatin1Char('0'))
                                           .arg(today.Year));
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("  -  -    "));
   EXPECT_EQ(Form->EditNAISSANCE->text(), QStringLiteral("__-__-____"));
 }
 
 TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
   Start();
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   QString title, text;
   QPoint dialogCentre;
   TModalAnswer answer([&](QWidget* dialog) {
@@ -282,7 +274,7 @@ TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
       if (b->text() == QStringLiteral("&Non")) b->click();
     }
   });
-  Click(Form->Image8);
+  ClickCommand(Form->Image8);
   ASSERT_TRUE(answer.Answered());
   EXPECT_EQ(title, QStringLiteral("Confirmation"));
   EXPECT_EQ(text, kQuitQuestion);
@@ -296,7 +288,7 @@ TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
 
 TEST_F(Form1Test, OnlyTheFirstActivationComputes) {
   Start();
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   QWidget other;
   other.show();
   other.activateWindow();
@@ -350,7 +342,7 @@ TEST_F(Form1Test, HelpOpensTheFileBesideTheProgram) {
   EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));  // the key went no further
 
   QTest::keyClick(Form->EditNOM, Qt::Key_F1, Qt::ShiftModifier);  // only F1 alone asks for help
-  Click(Form->Image7);
+  ClickCommand(Form->Image7);
   ASSERT_EQ(Help->size(), 2u);
   EXPECT_EQ(Help->back().FilePath, helpFile);
   EXPECT_EQ(Help->back().Command, THelpCommand::DisplayIndex);
@@ -391,7 +383,7 @@ TEST_F(Form1Test, AboutBoxOpensCentredOnTheWindowEachTime) {
       aboutCentre = dialog->frameGeometry().center();
       dialog->close();
     });
-    Click(Form->Image3);
+    ClickCommand(Form->Image3);
     ASSERT_TRUE(answer.Answered());
     EXPECT_LE((aboutCentre - Form->frameGeometry().center()).manhattanLength(), 2);
   }

@@ -7,6 +7,11 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
+
+#include "app/FlatEdit.h"
+#include "app/Principal.h"
+#include "app/Startup.h"
 
 namespace {
 
@@ -70,4 +75,15 @@ void TypeText(QWidget* widget, const QString& text) {
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
   }
+}
+
+bool ShowAndWaitForStartup(TForm1& form) {
+  ShowMainForm(form);
+  return QTest::qWaitForWindowActive(&form) &&
+         QTest::qWaitFor([&form] { return !form.EditIDEAL->text().isEmpty(); }, 5000);
+}
+
+void ClickCommand(QWidget* picture) {
+  QTest::mouseClick(picture, Qt::LeftButton);
+  QCoreApplication::processEvents();
 }

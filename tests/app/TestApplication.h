@@ -15,6 +15,7 @@
 
 class QKeyEvent;
 class QWidget;
+class TForm1;
 
 // The one application object of the test program, created on first use.
 TCorpulixApplication& TestApplication();
@@ -58,6 +59,13 @@ public:
 private:
   std::shared_ptr<bool> Done;
 };
+
+// Shows the main window as the program does at start and waits until it is active and the start-up
+// computation has filled the results. False when that did not happen within five seconds.
+bool ShowAndWaitForStartup(TForm1& form);
+
+// Clicks a picture of the command row and lets its handler run (commands run from a queued call).
+void ClickCommand(QWidget* picture);
 
 // Types `text` into `widget` one key press per character, as a keyboard would (accented letters too).
 void TypeText(QWidget* widget, const QString& text);

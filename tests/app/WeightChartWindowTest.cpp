@@ -26,14 +26,7 @@ protected:
   void SetUp() override {
     Forms = CreateProgramForms(Settings(), std::make_unique<TRecordingHelpViewer>(Help));
     Form = Forms.Form1.get();
-    ShowMainForm(*Form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
-  }
-
-  static void Click(QWidget* picture) {
-    QTest::mouseClick(picture, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
   // The marks of the chart's one series, with "." in the expectation read as the separator.
@@ -68,12 +61,12 @@ TEST_P(WeightChartWindowTest, StartUpShowsTheSamplePatientsFourBars) {
 }
 
 TEST_P(WeightChartWindowTest, NouveauEmptiesTheBarsAndTitleAndCalculerRefills) {
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   EXPECT_EQ(Marks(), QStringList({"0", "0", "0", "0"}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Form->BarSeries1->Point(i).Y, 0);
   EXPECT_EQ(Title(), QStringLiteral(" "));
 
-  Click(Form->Image10);  // the reset's 160 cm and 60 kg
+  ClickCommand(Form->Image10);  // the reset's 160 cm and 60 kg
   ASSERT_EQ(Form->BarSeries1->Count(), 4);
   EXPECT_EQ(Marks(), Expected({"46.08", "55.04", "60", "64"}));
   EXPECT_EQ(Title(), QStringLiteral(" "));
@@ -103,14 +96,14 @@ TEST_P(WeightChartWindowTest, MouseOverTheChartChangesNothingAndDragsNothing) {
 }
 
 TEST_P(WeightChartWindowTest, RightClickClosesTheAboutBoxWithoutAComputation) {
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   bool closed = false;
   TModalAnswer answer([&](QWidget* dialog) {
     QTest::mouseClick(dialog->windowHandle(), Qt::RightButton, {}, QPoint(200, 120));
     closed = !dialog->isVisible();
     if (!closed) dialog->close();
   });
-  Click(Form->Image3);
+  ClickCommand(Form->Image3);
   ASSERT_TRUE(answer.Answered());
   EXPECT_TRUE(closed);
   EXPECT_TRUE(Form->EditIDEAL->text().isEmpty());

@@ -38,14 +38,7 @@ protected:
     Form = Forms.Form1.get();
     Report = Forms.QuickReportImage.get();
     ASSERT_NE(Report, nullptr);
-    ShowMainForm(*Form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->EditIDEAL->text().isEmpty(); }, 5000));
-  }
-
-  static void Click(QWidget* picture) {
-    QTest::mouseClick(picture, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
   // Clicks "Imprimer" and answers the question with `key` (Return: the default "Oui"; Escape:
@@ -58,7 +51,7 @@ protected:
       asked << box->windowTitle() << box->text();
       QTest::keyClick(box, key);
     });
-    Click(Form->Image11);
+    ClickCommand(Form->Image11);
     EXPECT_TRUE(answer.Answered());
     return asked;
   }
@@ -100,7 +93,7 @@ TEST_F(PrintCommand, AfterStartUpCopiesTheSamplePatientAndPrints) {
 TEST_F(PrintCommand, AfterNouveauCopiesEmptyLinesWithoutComputing) {
   Start();
   const QString today = Form->EditEXAMEN->Text();
-  Click(Form->Image1);
+  ClickCommand(Form->Image1);
   PrintAnswering(Qt::Key_Return);
   EXPECT_EQ(ReportValues(), (QStringList{"", "", "  /  /    ", today, "160", "", "", "60", "", "", ""}));
   EXPECT_TRUE(Form->EditIDEAL->text().isEmpty()) << "printing computes nothing";
