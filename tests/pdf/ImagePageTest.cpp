@@ -14,6 +14,7 @@
 #include "platform/JpegImage.h"
 #include "tests/pdf/PdfTestFiles.h"
 #include "tests/support/PdfReaders.h"
+#include "tests/support/TestBitmaps.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ const TRgb White{255, 255, 255};
 const TRgb Yellow{255, 255, 0};
 const TRgb Navy{0, 0, 128};
 const TRgb Grey{128, 128, 128};
-
-// Red, green / blue, white: a swapped byte order or upside-down rows show at once.
-TBitmap Quadrants(int width, int height, TPixelFormat format) {
-  TBitmap b(width, height, format);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool left = x < width / 2, top = y < height / 2;
-      b.SetPixel(x, y, top ? (left ? Red : Green) : (left ? Blue : White));
-    }
-  return b;
-}
 
 // A binary PPM (P6) of 8-bit samples, as pdftoppm writes it.
 struct Rendering {

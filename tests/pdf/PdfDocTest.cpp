@@ -22,12 +22,6 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string BodyOf(TPdfObject& object) {
-  std::ostringstream out;
-  object.WriteBody(out);
-  return out.str();
-}
-
 // A document opened with one blank page, the state every export starts from.
 struct OpenDoc {
   TPdfDoc doc;

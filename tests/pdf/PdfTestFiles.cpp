@@ -65,3 +65,9 @@ std::string WithDatesBlanked(std::string bytes) {
   }
   return bytes;
 }
+
+std::string BodyOf(TPdfObject& object) {
+  std::ostringstream out;
+  object.WriteBody(out);
+  return out.str();
+}

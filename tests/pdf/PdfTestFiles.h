@@ -6,6 +6,10 @@
 #include <string_view>
 
 class TPdfDoc;
+class TPdfObject;
+
+// The bytes `object` writes as its own syntax (WriteBody).
+std::string BodyOf(TPdfObject& object);
 
 // The bytes SaveToStream writes.
 std::string SavedBytes(TPdfDoc& doc);

@@ -12,17 +12,12 @@
 #include "pdf/PdfTypes.h"
 #include "pdf/PdfXref.h"
 #include "platform/DateTime.h"
+#include "tests/pdf/PdfTestFiles.h"
 #include "tests/support/ByteCompare.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-std::string BodyOf(TPdfObject& object) {
-  std::ostringstream out;
-  object.WriteBody(out);
-  return out.str();
-}
 
 std::string ValueOf(TPdfObject& object) {
   std::ostringstream out;

@@ -1,6 +1,7 @@
 #include "platform/JpegImage.h"
 
 #include "tests/support/ExpectThrow.h"
+#include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,6 @@ const TRgb Red{255, 0, 0};
 const TRgb Green{0, 255, 0};
 const TRgb Blue{0, 0, 255};
 const TRgb White{255, 255, 255};
-
-// Red, green / blue, white quadrants: a swapped colour order or an upside-down row order shows.
-TBitmap Quadrants(int width, int height, TPixelFormat format = pf24bit) {
-  TBitmap b(width, height, format);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool left = x < width / 2, top = y < height / 2;
-      b.SetPixel(x, y, top ? (left ? Red : Green) : (left ? Blue : White));
-    }
-  return b;
-}
 
 std::string Capture(const std::string& command) {
   std::string output;
