@@ -1,5 +1,8 @@
 #include "chart/Chart.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+
 #include <QPainter>
 
 #include <algorithm>
@@ -128,6 +131,19 @@ TChart::TChart(QWidget* parent) : QWidget(parent) {
   // Mouse input over a chart ends there: it neither acts on the chart nor falls through to the
   // widgets behind it (a window that drags by its background must not move from the chart).
   setAttribute(Qt::WA_NoMousePropagation);
+}
+
+bool TChart::event(QEvent* event) {
+  // The chart has no menu of its own, so a right click over it asks whatever the widget behind it
+  // asks, as over any other part of the window. The mouse itself still stops here.
+  if (event->type() == QEvent::ContextMenu && parentWidget() != nullptr) {
+    const auto* menu = static_cast<QContextMenuEvent*>(event);
+    QContextMenuEvent forwarded(menu->reason(), parentWidget()->mapFromGlobal(menu->globalPos()),
+                                menu->globalPos(), menu->modifiers());
+    QCoreApplication::sendEvent(parentWidget(), &forwarded);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 TChart::~TChart() {

@@ -289,6 +289,7 @@ public:
   void FreeAllSeries();
 
 protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
 private:

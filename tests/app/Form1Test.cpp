@@ -22,6 +22,7 @@
 #include "app/Principal.h"
 #include "app/SpinEdit.h"
 #include "app/Startup.h"
+#include "chart/Chart.h"
 #include "platform/DateTime.h"
 #include "tests/app/TestApplication.h"
 
@@ -314,9 +315,10 @@ TEST_F(Form1Test, RightClickOnTheWindowAsksToQuit) {
     if (label->text() == QStringLiteral("Nom")) caption = label;
   }
   ASSERT_NE(caption, nullptr);
-  // The sex list shows no menu of its own either.
-  for (QWidget* target : {static_cast<QWidget*>(Form), static_cast<QWidget*>(caption),
-                          static_cast<QWidget*>(Form->MMJPanel1), static_cast<QWidget*>(Form->EditSEXE)}) {
+  // Neither the sex list nor the chart shows a menu of its own.
+  for (QWidget* target :
+       {static_cast<QWidget*>(Form), static_cast<QWidget*>(caption), static_cast<QWidget*>(Form->MMJPanel1),
+        static_cast<QWidget*>(Form->EditSEXE), static_cast<QWidget*>(Form->Chart1)}) {
     QString text;
     TModalAnswer answer([&](QWidget* dialog) {
       text = static_cast<QMessageBox*>(dialog)->text();
