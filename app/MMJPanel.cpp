@@ -1,5 +1,6 @@
 #include "app/MMJPanel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/WindowLook.h"
@@ -20,3 +21,5 @@ void TMMJPanel::paintEvent(QPaintEvent*) {
   painter.drawLine(0, 0, width() - 1, 0);
   painter.drawLine(0, 0, 0, height() - 1);
 }
+
+void TMMJPanel::mousePressEvent(QMouseEvent* event) { event->accept(); }

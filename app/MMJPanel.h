@@ -13,4 +13,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // The panel is no grip for dragging the window: a press on it (its margin around the chart) ends
+  // here instead of reaching the window behind. Right clicks still ask what the window asks.
+  void mousePressEvent(QMouseEvent* event) override;
 };

@@ -422,6 +422,13 @@ TEST_F(Form1Test, DraggingTheSurfaceMovesTheWindowAndSnapsToScreenEdges) {
     EXPECT_EQ(Form->frameGeometry().top(), screen.top() + 45) << c.LeftEdgeGap;
     EXPECT_EQ(Form->size(), QSize(704, 529));
   }
+  // The chart panel is no grip, not even its margin around the chart.
+  const QPoint placed = Form->pos();
+  const QPoint onPanelMargin = Form->MMJPanel1->mapToGlobal(QPoint(4, 150));
+  SendMouse(Form->MMJPanel1, QEvent::MouseButtonPress, onPanelMargin);
+  SendMouse(Form->MMJPanel1, QEvent::MouseMove, onPanelMargin + QPoint(40, 30));
+  SendMouse(Form->MMJPanel1, QEvent::MouseButtonRelease, onPanelMargin + QPoint(40, 30));
+  EXPECT_EQ(Form->pos(), placed);
   // A press on a picture that turns into a drag is no click.
   const QPoint onPicture = Form->Image1->mapToGlobal(QPoint(10, 10));
   SendMouse(Form->Image1, QEvent::MouseButtonPress, onPicture);
