@@ -1,8 +1,8 @@
 #include "app/BitmapFromImage.h"
 
-#include <QImage>
-
 #include <cstring>
+
+#include <QImage>
 
 TBitmap BitmapFromImage(const QImage& image) {
   if (image.isNull()) return TBitmap();

@@ -1,11 +1,11 @@
 #include "app/CorpulixApplication.h"
 
+#include <exception>
+
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <exception>
 
 #include "platform/Exception.h"
 

@@ -1,8 +1,8 @@
 #include "app/FlatEdit.h"
 
-#include <QValidator>
-
 #include <string>
+
+#include <QValidator>
 
 namespace {
 

@@ -4,9 +4,9 @@
 // focused control. The file is always resolved against the program's folder, never the current
 // folder. A viewer shows it; tests give a viewer of their own that records what was asked.
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 class QWidget;
 

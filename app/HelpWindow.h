@@ -2,9 +2,9 @@
 // The program's own help window: the French help pages in a browser with "Sommaire",
 // "Précédent" and "Suivant" buttons. THelpWindowViewer puts it behind the help component.
 
-#include <QWidget>
-
 #include <memory>
+
+#include <QWidget>
 
 #include "app/HelpComponent.h"
 

@@ -2,9 +2,9 @@
 // The standard message dialogs of the program, in French: a kind (which sets the caption and the
 // icon), a message and a set of buttons; the answer is the modal result of the button chosen.
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 class QMessageBox;
 class QWidget;

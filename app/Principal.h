@@ -7,11 +7,11 @@
 // they are children of the window, which owns them, and are public so that the commands that copy
 // the record (print, export) and the tests can read them.
 
-#include <QWidget>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include <QWidget>
 
 #include "app/HelpComponent.h"
 #include "app/MessageDialog.h"

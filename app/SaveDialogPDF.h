@@ -6,10 +6,10 @@
 // "*.pdf" files, "pdf" added to a typed name that has no extension, a question before an existing
 // file is replaced, and no places bar.
 
-#include <QString>
-
 #include <functional>
 #include <memory>
+
+#include <QString>
 
 class QFileDialog;
 class QWidget;

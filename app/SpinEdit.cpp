@@ -1,11 +1,11 @@
 #include "app/SpinEdit.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPolygonF>
-
-#include <algorithm>
 
 #include "app/AutomaticDrag.h"
 #include "app/FlatEdit.h"

@@ -1,11 +1,11 @@
 #include "app/WindowLook.h"
 
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
-
-#include <cmath>
 
 QColor ColorFromValue(int32_t value) {
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);

@@ -2,11 +2,11 @@
 // The drawing that the program's windows share: colour values as the program stores them, the
 // rounded window region, the horizontal gradient background and the white rounded outline.
 
+#include <cstdint>
+
 #include <QColor>
 #include <QFont>
 #include <QRegion>
-
-#include <cstdint>
 
 class QPainter;
 class QRect;

@@ -1,12 +1,11 @@
 #include "chart/Chart.h"
 
-#include <QContextMenuEvent>
-#include <QCoreApplication>
-
-#include <QPainter>
-
 #include <algorithm>
 #include <utility>
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QPainter>
 
 #include "chart/ChartPainter.h"
 #include "chart/MarkFormat.h"

@@ -17,11 +17,11 @@
 #include <QWidget>
 
 // The program's colour values (0x00BBGGRR) and clNone, shared with the layout library.
-#include "platform/Color.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/Color.h"
 
 class QPainter;
 class TChart;

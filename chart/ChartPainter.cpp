@@ -1,12 +1,12 @@
 #include "chart/ChartPainter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
-
-#include <algorithm>
-#include <cmath>
 
 #include "chart/MarkFormat.h"
 

@@ -2,9 +2,9 @@
 // The drawing of a chart: layout of title, legend, plot area and axes, then walls, bars and marks.
 // Internal to the chart component; TChart::Paint is its public face.
 
-#include <QRect>
-
 #include <vector>
+
+#include <QRect>
 
 #include "chart/Chart.h"
 

@@ -1,12 +1,12 @@
 #include "pdf/PdfImages.h"
 
+#include <array>
+#include <mutex>
+
 #include "pdf/PdfJpegImage.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
-
-#include <array>
-#include <mutex>
 
 namespace {
 

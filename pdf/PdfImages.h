@@ -5,14 +5,14 @@
 // copies a JPEG picture's file unchanged for the viewer's DCT decoder. Images are made without an
 // object table and stay direct until the document's AddImage numbers them.
 
-#include "pdf/PdfTypes.h"
-#include "platform/Bitmap.h"
-#include "platform/Graphic.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "pdf/PdfTypes.h"
+#include "platform/Bitmap.h"
+#include "platform/Graphic.h"
 
 class TPdfImageCreator {
 public:

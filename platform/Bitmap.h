@@ -4,10 +4,10 @@
 // blue-green-red order, and a palette for 1, 4 and 8 bits per pixel. Rows are always addressed
 // from the top, whatever the storage order.
 
-#include "platform/Graphic.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/Graphic.h"
 
 // The pixel formats of a bitmap. pfDevice is the screen's own format, a true-colour one here: 32
 // bits per pixel, blue, green, red and one unused byte.

@@ -1,9 +1,9 @@
 #include "platform/Component.h"
 
+#include <algorithm>
+
 #include "platform/ClassRegistry.h"
 #include "platform/Exception.h"
-
-#include <algorithm>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/Control.h"
 
-#include "platform/Exception.h"
-
 #include <algorithm>
+
+#include "platform/Exception.h"
 
 namespace {
 

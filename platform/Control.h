@@ -21,10 +21,10 @@
 // child changes its bounds, visibility or alignment; classes whose own rules change (margins,
 // counts) call Realign.
 
-#include "platform/Component.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/Component.h"
 
 // A rectangle in integer units; Right and Bottom lie just outside it.
 struct TRect {

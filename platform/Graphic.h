@@ -2,9 +2,9 @@
 // The common base of the pictures the program handles (bitmaps and JPEG pictures), and the error
 // raised when a picture cannot be built, read or converted.
 
-#include "platform/Exception.h"
-
 #include <memory>
+
+#include "platform/Exception.h"
 
 // A picture that cannot be built, read or converted: a bad size, an unknown pixel format, JPEG data
 // without a frame header, a truncated file. The message says which.

@@ -4,13 +4,13 @@
 // from a bitmap is encoded with libjpeg as a baseline JFIF 1.01 file, 8 bits per component, three
 // colour components (one when greyscale is asked for).
 
-#include "platform/Bitmap.h"
-#include "platform/Graphic.h"
-
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Bitmap.h"
+#include "platform/Graphic.h"
 
 // What a JPEG file's frame header (its SOFn segment) says.
 struct TJpegFrameHeader {

@@ -2,9 +2,9 @@
 // A picture container: holds at most one graphic (a bitmap or a JPEG picture) or nothing. Copying
 // a container copies its graphic, so two containers never share one.
 
-#include "platform/Graphic.h"
-
 #include <memory>
+
+#include "platform/Graphic.h"
 
 class TPicture {
 public:

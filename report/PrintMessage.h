@@ -3,9 +3,9 @@
 // the program's title, the message also written to standard error; tests install a handler of
 // their own to see the message without a dialog blocking them.
 
-#include <QString>
-
 #include <functional>
+
+#include <QString>
 
 using TPrintMessageHandler = std::function<void(const QString& message)>;
 

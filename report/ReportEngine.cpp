@@ -1,13 +1,13 @@
 #include "report/ReportEngine.h"
 
+#include <cmath>
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <cmath>
 
 #include "report/PrintMessage.h"
 #include "report/PrintSpooler.h"

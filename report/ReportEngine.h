@@ -7,14 +7,14 @@
 // band sits at the top-left margin corner. The engine scales report pixels to the device's own
 // resolution, so the same report prints the same page on a 96-dpi image and a 1200-dpi printer.
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 #include "report/ReportItems.h"
 

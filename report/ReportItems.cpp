@@ -1,12 +1,12 @@
 #include "report/ReportItems.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
-
-#include <algorithm>
-#include <cmath>
 
 #include "chart/Chart.h"
 

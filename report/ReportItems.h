@@ -5,15 +5,15 @@
 // corner of its band, and paints itself in those units: the engine sets up the painter so that one
 // unit is one report pixel whatever the device (an image at 96 dpi, a printer at 1200 dpi).
 
+#include <memory>
+#include <vector>
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <vector>
 
 class QPainter;
 class TChart;

@@ -2,12 +2,11 @@
 // whole path on the real window, and its stages one by one (snapshot, JPEG, sheet written).
 // Run with QT_QPA_PLATFORM=offscreen when no display is at hand.
 
-#include <benchmark/benchmark.h>
+#include <memory>
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <memory>
+#include <benchmark/benchmark.h>
 
 #include "app/BitmapFromImage.h"
 #include "app/CorpulixApplication.h"

@@ -1,10 +1,9 @@
 // Drawing the weight chart: at the window's size, and the snapshot copy at the export's size.
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <benchmark/benchmark.h>
 
 #include "chart/WeightChart.h"
 

@@ -5,12 +5,13 @@
 // - BM_ExportSheetToFile: the whole export through FinishDocument, temporary file, flush to disk
 //   and rename included.
 
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "layout/PRJpegImage.h"
 #include "layout/PRLabels.h"

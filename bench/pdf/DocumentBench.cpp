@@ -2,14 +2,14 @@
 // and Arial-Bold 16 (French text with accents) and 3 filled rectangles, built and saved into
 // memory. "OneRun" does it exactly once, for measuring the peak memory of a single export.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <new>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"

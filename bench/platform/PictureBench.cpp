@@ -1,9 +1,9 @@
 // Encoding the exported sheet's chart snapshot: a 457 x 337 bitmap at JPEG quality 80.
 
+#include <benchmark/benchmark.h>
+
 #include "platform/Bitmap.h"
 #include "platform/JpegImage.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -2,11 +2,10 @@
 // of every label and the painting of the page, at the 96 dpi of the screen checks and at the
 // 1200 dpi the printer gets (into an in-memory PDF, as Qt's print engine spools it).
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
+#include <benchmark/benchmark.h>
 
 #include "chart/WeightChart.h"
 #include "report/QuickReportImage.h"

@@ -3,14 +3,13 @@
 
 #include "app/AboutForm.h"
 
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdlib>
-#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 

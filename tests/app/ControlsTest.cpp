@@ -1,8 +1,6 @@
 // The worksheet's controls on their own: the date field, the measurement boxes, the upper-case edit,
 // the read-only fields' refused drag, the confirmation dialog and the error box.
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -13,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <gtest/gtest.h>
 
 #include "app/AutomaticDrag.h"
 #include "app/CorpulixApplication.h"

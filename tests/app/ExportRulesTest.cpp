@@ -1,10 +1,9 @@
 // The export's small rules: the proposed file name, the bitmap made from a Qt image, and the folder
 // the save dialog opens in.
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include "app/BitmapFromImage.h"
 #include "app/ExportFileName.h"

@@ -1,16 +1,16 @@
 // The exported sheet as written to a file and read back: its page, fonts, images, information
 // entries and content, what three PDF readers make of it, and how it renders.
 
-#include <gtest/gtest.h>
+#include "app/ExportSheet.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "app/ExportSheet.h"
 #include "layout/PRJpegImage.h"
 #include "layout/PRLabels.h"
 #include "layout/PRPage.h"

@@ -2,7 +2,8 @@
 // inside its modal loop, the overwrite question, the file written, and what the export leaves as
 // it was (the clipboard, the date fields).
 
-#include <gtest/gtest.h>
+#include <fstream>
+#include <memory>
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,9 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <fstream>
-#include <memory>
+#include <gtest/gtest.h>
 
 #include "app/CommandPicture.h"
 #include "app/ExportSheet.h"

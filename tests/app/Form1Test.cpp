@@ -1,8 +1,6 @@
 // The worksheet window driven as a user would: start-up, the commands, the fields' input rules, the
 // computation under both decimal separators, the quit question, the help, dragging, the look.
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -13,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include "app/AboutForm.h"
 #include "app/CommandPicture.h"

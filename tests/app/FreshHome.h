@@ -2,13 +2,13 @@
 // A home folder of a test's own: HOME (and the XDG configuration folder inside it) point at a fresh
 // temporary folder for the object's lifetime, so the export's folders can be made and checked.
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 class FreshHome {
 public:

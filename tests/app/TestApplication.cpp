@@ -1,13 +1,12 @@
 #include "tests/app/TestApplication.h"
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 #include "app/FlatEdit.h"
 #include "app/Principal.h"

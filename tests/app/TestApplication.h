@@ -3,11 +3,11 @@
 // number formats the tests run under, a help viewer that records what it is asked, and a way to
 // answer a modal dialog from inside its modal loop.
 
-#include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <QString>
 
 #include "app/CorpulixApplication.h"
 #include "app/HelpComponent.h"

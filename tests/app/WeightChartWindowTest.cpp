@@ -2,12 +2,11 @@
 // "Calculer", titled with the patient's name, deaf to the mouse; and the about box closed by a
 // right click without a computation.
 
-#include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QTest>
-
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "app/AboutForm.h"
 #include "app/CommandPicture.h"

@@ -3,12 +3,12 @@
 // the marks above them and the title, found by scanning the image rather than by asking the
 // chart's own layout.
 
+#include <optional>
+#include <vector>
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
-
-#include <optional>
-#include <vector>
 
 // A horizontal run of pixels, Left to Right inclusive.
 struct TPixelRun {

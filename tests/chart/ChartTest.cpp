@@ -3,9 +3,9 @@
 
 #include "chart/Chart.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "platform/Exception.h"
 #include "tests/chart/ChartImageProbe.h"

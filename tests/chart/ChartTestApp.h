@@ -2,9 +2,8 @@
 // One QApplication for the whole test program, created on first use (offscreen platform) and
 // kept to the end of the process.
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
+#include <gtest/gtest.h>
 
 inline void EnsureApplication() {
   static int argc = 1;

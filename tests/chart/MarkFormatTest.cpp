@@ -2,10 +2,10 @@
 
 #include "chart/MarkFormat.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace {
 

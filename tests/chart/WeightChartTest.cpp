@@ -2,12 +2,11 @@
 
 #include "chart/WeightChart.h"
 
-#include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <QTest>
 #include <QWheelEvent>
-
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "tests/chart/ChartImageProbe.h"
 #include "tests/chart/ChartTestApp.h"

@@ -1,13 +1,13 @@
 // Every failure of the layout library, with the exact class and message it reaches the caller with.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRImages.h"
 #include "layout/PRJpegImage.h"

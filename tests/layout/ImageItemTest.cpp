@@ -1,11 +1,11 @@
 // Picture items: where their pictures land on the page, how they are fitted, which image objects
 // they register under which names, and which pictures they take.
 
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRImages.h"
 #include "layout/PRJpegImage.h"

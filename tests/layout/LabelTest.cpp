@@ -1,9 +1,9 @@
 // Labels: the text state they set, where their text starts, justification, and their settings.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRLabels.h"
 #include "pdf/PdfCanvas.h"

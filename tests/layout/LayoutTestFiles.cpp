@@ -1,12 +1,13 @@
 #include "tests/layout/LayoutTestFiles.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfDoc.h"
 

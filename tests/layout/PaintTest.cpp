@@ -1,9 +1,9 @@
 // Screen painting of pages, panels and items, read back from a painter that records its calls.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRImages.h"
 #include "layout/PRJpegImage.h"

@@ -1,11 +1,11 @@
 // Pages and panels: the page size in the PDF, alignment inside frame and margins, the order and
 // place in which panels print their children, grid panels, placement rules.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRLabels.h"
 #include "layout/PRPage.h"

@@ -1,7 +1,6 @@
 // The report component: its settings, the document it opens, the pages it renders and the file it
 // writes, including the saves that fail.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRLabels.h"
 #include "layout/PReport.h"

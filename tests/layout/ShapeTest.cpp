@@ -1,9 +1,9 @@
 // Rectangles and lines: dash patterns, the path, the painting operator, and what writes nothing.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layout/PRShapes.h"
 #include "pdf/PdfCanvas.h"

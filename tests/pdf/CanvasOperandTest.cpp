@@ -1,7 +1,5 @@
 // Operand formatting, colour operands and the text-state attribute, independent of any document.
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfCanvas.h"
 

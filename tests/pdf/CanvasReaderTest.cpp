@@ -1,14 +1,14 @@
 // Independent readers agree with the canvas: a page of labels in the three families, rectangles
 // and a dashed line passes every reader, and poppler finds each text where the canvas put it.
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"

@@ -1,7 +1,5 @@
 // The page canvas inside a document: operator bytes, fonts, text in a box, images, page state.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <random>
@@ -9,6 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"

@@ -1,12 +1,12 @@
 // A page with bitmap and JPEG images, drawn whole and clipped, passes every reader, and poppler's
 // rendering shows each picture's colours where they were put.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"

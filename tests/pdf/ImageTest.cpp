@@ -1,9 +1,9 @@
 // Image objects: the bytes each creator writes, the indexed colour space, and the refusals.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfFonts.h"
 #include "pdf/PdfImages.h"

@@ -2,11 +2,11 @@
 // locale switched to the one named by CORPULIX_TEST_LOCALE (a French one, whose decimal separator
 // is a comma), as the program's toolkit does at start-up. Nothing the writer formats may change.
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (const char* locale = std::getenv("CORPULIX_TEST_LOCALE")) {

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "pdf/PdfDoc.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +10,9 @@
 #include <typeindex>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "pdf/PdfCanvas.h"
-#include "pdf/PdfDoc.h"
 #include "pdf/PdfFonts.h"
 #include "platform/Exception.h"
 #include "tests/pdf/PdfTestFiles.h"

@@ -1,12 +1,13 @@
 #include "tests/pdf/PdfTestFiles.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "pdf/PdfDoc.h"
 

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "pdf/PdfTypes.h"
 
 #include <clocale>
 #include <cmath>
@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "pdf/PdfTypes.h"
+#include <gtest/gtest.h>
+
 #include "pdf/PdfXref.h"
 #include "platform/DateTime.h"
 #include "tests/pdf/PdfTestFiles.h"

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "pdf/PdfXref.h"
 
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "pdf/PdfXref.h"
+#include <gtest/gtest.h>
+
 #include "platform/Exception.h"
 #include "tests/support/ByteCompare.h"
 

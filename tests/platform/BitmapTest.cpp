@@ -1,11 +1,11 @@
 #include "platform/Bitmap.h"
 
-#include "tests/support/ExpectThrow.h"
+#include <climits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <vector>
+#include "tests/support/ExpectThrow.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/ClassRegistry.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 

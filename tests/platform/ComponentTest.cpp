@@ -1,12 +1,12 @@
 #include "platform/Component.h"
-#include "platform/Exception.h"
-
-#include "tests/support/ExpectThrow.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Exception.h"
+#include "tests/support/ExpectThrow.h"
 
 namespace {
 

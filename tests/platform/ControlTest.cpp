@@ -1,11 +1,11 @@
 #include "platform/Control.h"
-#include "platform/Exception.h"
 
-#include "tests/support/ExpectThrow.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "platform/Exception.h"
+#include "tests/support/ExpectThrow.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/FormatSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 namespace {
 

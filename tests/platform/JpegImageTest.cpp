@@ -1,9 +1,6 @@
 #include "platform/JpegImage.h"
 
-#include "tests/support/ExpectThrow.h"
-#include "tests/support/TestBitmaps.h"
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/ExpectThrow.h"
+#include "tests/support/TestBitmaps.h"
 
 namespace {
 

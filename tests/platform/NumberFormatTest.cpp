@@ -1,10 +1,10 @@
 #include "platform/NumberFormat.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "platform/Exception.h"
 #include "tests/support/ExpectThrow.h"

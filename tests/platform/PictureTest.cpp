@@ -1,9 +1,9 @@
 #include "platform/Picture.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/Bitmap.h"
 #include "platform/JpegImage.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The test helpers themselves: a failing comparison must point at the first difference.
+#include <gtest/gtest-spi.h>
+
 #include "platform/Exception.h"
 #include "tests/support/ByteCompare.h"
 #include "tests/support/ExpectThrow.h"
-
-#include <gtest/gtest-spi.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The "Imprimer" command of the worksheet window: the question, the field texts copied into the
 // report as they are shown, then the print, whose chart copy follows the window's chart.
 
-#include <gtest/gtest.h>
-
 #include <QMessageBox>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "app/CommandPicture.h"
 #include "app/FlatEdit.h"

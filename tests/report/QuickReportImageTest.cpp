@@ -1,17 +1,17 @@
 // The printed patient report: every item where the page layout puts it, the copy of the weight
 // chart, repeated prints, and what printing says when it cannot print.
 
-#include <gtest/gtest.h>
+#include "report/QuickReportImage.h"
+
+#include <cstdlib>
 
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "chart/WeightChart.h"
 #include "report/PrintMessage.h"
-#include "report/QuickReportImage.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {

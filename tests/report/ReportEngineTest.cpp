@@ -1,12 +1,12 @@
 // The report engine: data requests, pages, and how labels, rectangles, pictures and the chart item
 // paint at 96 dpi.
 
-#include <gtest/gtest.h>
+#include "report/ReportEngine.h"
 
 #include <QPainter>
+#include <gtest/gtest.h>
 
 #include "chart/Chart.h"
-#include "report/ReportEngine.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {

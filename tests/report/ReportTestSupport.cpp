@@ -1,8 +1,8 @@
 #include "tests/report/ReportTestSupport.h"
 
-#include <QApplication>
-
 #include <cstdlib>
+
+#include <QApplication>
 
 void EnsureReportApplication() {
   static int argc = 1;

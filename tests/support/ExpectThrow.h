@@ -2,9 +2,9 @@
 // EXPECT_THROW_MSG(statement, ExceptionClass, "exact message"): the statement must throw exactly
 // that class (or a class derived from it) with exactly that what() text.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #define EXPECT_THROW_MSG(statement, exception_class, expected_message)                                      \
   do {                                                                                                      \

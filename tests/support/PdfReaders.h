@@ -4,9 +4,9 @@
 // nothing on their error output (qpdf alone accepts some faults, a decimal comma in an operand
 // among them, that the other two report).
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 // Use as EXPECT_TRUE(PassesPdfReaders(path)). On failure the message holds each complaining
 // reader's command, exit status and output.

@@ -5,6 +5,8 @@
 //
 // Usage: draw_banner <output.jpg>   (QT_QPA_PLATFORM=offscreen when no display is at hand)
 
+#include <cstdio>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,8 +14,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <cstdio>
 
 #include "app/BitmapFromImage.h"
 #include "platform/Exception.h"

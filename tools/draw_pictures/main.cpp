@@ -4,6 +4,10 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen when no display is at hand.
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,10 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
-#include <cmath>
-#include <cstdio>
-#include <functional>
 
 namespace {
 

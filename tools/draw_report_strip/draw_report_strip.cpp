@@ -4,14 +4,14 @@
 //
 // Usage: draw_report_strip <output.png>
 
+#include <cstdio>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <cstdio>
 
 namespace {
 
