@@ -6,6 +6,7 @@
 
 #include "app/UrlLabel.h"
 #include "app/WindowLook.h"
+#include "platform/ProgramTexts.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ const QStringList& Qualifications() {
 }
 const char kWebText[] = "www.corpulix-marcillac.fr";
 const char kWebTarget[] = "https://www.corpulix-marcillac.fr/";
-const char kMailText[] = "contact@corpulix-marcillac.fr";
-const char kMailTarget[] = "mailto:contact@corpulix-marcillac.fr";
 
 constexpr QSize kClientSize(404, 239);
 constexpr int32_t kBackground = 27756;     // 108, 108, 0
@@ -122,7 +121,8 @@ void TAboutForm::BuildContacts() {
   AddLabel(this, QStringLiteral("Site Web :"), ArialFont(16, true), QRect(58, 176, 83, 19), left);
   AddLabel(this, QStringLiteral("E mail :"), ArialFont(16, true), QRect(72, 198, 61, 19), left);
   WebLabel = new TUrlLabel(QString::fromUtf8(kWebText), QUrl(QString::fromUtf8(kWebTarget)), this);
-  MailLabel = new TUrlLabel(QString::fromUtf8(kMailText), QUrl(QString::fromUtf8(kMailTarget)), this);
+  MailLabel =
+      new TUrlLabel(QString::fromUtf8(kContactAddress), QUrl(QString::fromUtf8(kContactMailto)), this);
   for (TUrlLabel* link : {WebLabel, MailLabel}) {
     link->setFont(ArialFont(16));
     link->adjustSize();

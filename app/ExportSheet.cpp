@@ -9,21 +9,16 @@
 #include "layout/PRShapes.h"
 #include "layout/PReport.h"
 #include "platform/CodePage.h"
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 #include "platform/Picture.h"
-
-const char kSheetCreditLine[] = "Programme conçu et réalisé par le Docteur Étienne Marcillac";
-const char kSheetVersionLine[] = "Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés";
+#include "platform/ProgramTexts.h"
 
 namespace {
 
 // 13 December 2003, 22:49:23: when the sheet was designed.
 constexpr TDateTime kSheetCreationDate = 37968.9509621528;
-
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kRemarksOlive = 25186;  // red 98, green 98, blue 0
 
 enum TSheetItemKind { ikLabel, ikRect, ikJpeg };
 enum TWeight { wPlain, wBold };
@@ -38,19 +33,19 @@ struct TSheetItem {
   TWeight Weight = wPlain;
   TAlignment Alignment = taLeftJustify;
   const char* Caption = "";
-  TColor Colour = kBlack;
+  TColor Colour = clBlack;
   bool Stretch = false;
 };
 
 TSheetItem Label(const char* name, int left, int top, int width, int height, float size, TWeight weight,
-                 TAlignment alignment, const char* caption, TColor colour = kBlack) {
+                 TAlignment alignment, const char* caption, TColor colour = clBlack) {
   return {name, ikLabel, left, top, width, height, size, weight, alignment, caption, colour, false};
 }
 TSheetItem Bar(const char* name, int left, int top, int width, int height, TColor fill) {
   return {name, ikRect, left, top, width, height, 0, wPlain, taLeftJustify, "", fill, false};
 }
 TSheetItem Picture(const char* name, int left, int top, int width, int height, bool stretch) {
-  return {name, ikJpeg, left, top, width, height, 0, wPlain, taLeftJustify, "", kBlack, stretch};
+  return {name, ikJpeg, left, top, width, height, 0, wPlain, taLeftJustify, "", clBlack, stretch};
 }
 
 constexpr bool kStretch = true;
@@ -59,8 +54,8 @@ constexpr bool kOwnSize = false;
 // The items on PRLayoutPanel1, in their printing order. Positions are inside the panel, which lies
 // at (33, 33) on the page. The value labels carry placeholders until the first export.
 const TSheetItem kSheetItems[] = {
-    Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kSheetCreditLine),
-    Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kSheetVersionLine),
+    Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kFooterCreditLine),
+    Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kFooterVersionLine),
     Label("PRLabel3", 184, 119, 201, 19, 16, wPlain, taLeftJustify, "Nom"),
     Label("PRLabel9", 476, 119, 201, 19, 16, wBold, taRightJustify, "Nom"),
     Label("PRLabel11", 476, 143, 201, 19, 16, wBold, taRightJustify, "Prénom"),
@@ -78,8 +73,8 @@ const TSheetItem kSheetItems[] = {
     Picture("PRJpegImage1", 170, 248, 526, 329, kStretch),
     Label("PRLabel41", 176, 44, 513, 37, 26, wPlain, taCenter, "Calcul du poids idéal"),
     Picture("PRJpegImage3", 0, 0, 142, 1074, kOwnSize),
-    Bar("PRRect1", 176, 32, 513, 3, kBlack),
-    Bar("PRRect3", 176, 82, 513, 3, kBlack),
+    Bar("PRRect1", 176, 32, 513, 3, clBlack),
+    Bar("PRRect3", 176, 82, 513, 3, clBlack),
     Label("PRLabel16", 184, 215, 201, 19, 16, wPlain, taLeftJustify, "Sexe"),
     Label("PRLabel17", 476, 215, 201, 19, 16, wBold, taRightJustify, "Sexe"),
     Label("PRLabel10", 184, 592, 201, 19, 16, wPlain, taLeftJustify, "Taille"),
@@ -94,8 +89,8 @@ const TSheetItem kSheetItems[] = {
     Label("PRLabel23", 652, 664, 25, 19, 16, wPlain, taRightJustify, "kg"),
     Label("PRLabel24", 652, 688, 25, 19, 16, wPlain, taRightJustify, "kg"),
     Label("PRLabel25", 652, 712, 25, 19, 16, wPlain, taRightJustify, "kg"),
-    Bar("PRRect4", 176, 760, 513, 35, kRemarksOlive),
-    Label("PRLabel26", 176, 760, 513, 32, 26, wPlain, taCenter, "Remarques", kWhite),
+    Bar("PRRect4", 176, 760, 513, 35, clRemarksOlive),
+    Label("PRLabel26", 176, 760, 513, 32, 26, wPlain, taCenter, "Remarques", clWhite),
 };
 
 void ConfigureLabel(TPRLabel& label, const TSheetItem& item) {

@@ -76,7 +76,3 @@ private:
   template <class T>
   T* Find(const char* name) const;
 };
-
-// The sheet's footer lines, the same as the printed report's (UTF-8).
-extern const char kSheetCreditLine[];
-extern const char kSheetVersionLine[];

@@ -37,6 +37,7 @@
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramTexts.h"
 #include "report/QuickReportImage.h"
 
 namespace {
@@ -57,8 +58,6 @@ const char kHelpFile[] = "help/index.html";
 const char kQuitQuestion[] = "Voulez-vous vraiment quitter le programme ?           ";
 const char kPrintQuestion[] = "Imprimer le contenu de la fiche en cours ?         ";
 const char kCredit[] = "Logiciel conçu et réalisé par le Docteur Étienne Marcillac";
-const char kContactText[] = "contact@corpulix-marcillac.fr";
-const char kContactTarget[] = "mailto:contact@corpulix-marcillac.fr";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -135,7 +134,7 @@ void TForm1::CreateDecoration() {
   SetTextColor(*heading, ColorFromValue(kHeadingColor));
 
   AddLabel(Utf8(kCredit), QRect(96, 466, 513, 25), ArialFont(19), Qt::AlignCenter);
-  auto* contact = new TUrlLabel(Utf8(kContactText), QUrl(Utf8(kContactTarget)), this);
+  auto* contact = new TUrlLabel(Utf8(kContactAddress), QUrl(Utf8(kContactMailto)), this);
   contact->setObjectName(QStringLiteral("ContactLink"));
   contact->setFont(ArialFont(19));
   contact->setAlignment(Qt::AlignCenter);

@@ -81,12 +81,10 @@ public:
   TQRLabel* QRLabel13;  // version line
 
 private:
-  TQRLabel* AddLabel(const char* name, const QRect& bounds, const QString& caption, Qt::Alignment alignment,
-                     int fontHeight, bool bold = false);
-  TQRLabel* AddCaption(const char* name, int top, const QString& caption);
-  TQRLabel* AddValue(const char* name, const QRect& bounds);
-  TQRLabel* AddUnit(const char* name, int top, const QString& unit);
-  TQRChart* AddChart();
+  // Builds the band's items from the page's table, in printing order.
+  void CreateItems();
+  template <class T>
+  T* Find(const char* name) const;
 
   const TChart* SourceChart;
 };
