@@ -6,6 +6,8 @@
 
 #include "app/UrlLabel.h"
 #include "app/WindowLook.h"
+#include "chart/Chart.h"
+#include "platform/Color.h"
 #include "platform/ProgramTexts.h"
 
 namespace {
@@ -28,9 +30,6 @@ const char kWebText[] = "www.corpulix-marcillac.fr";
 const char kWebTarget[] = "https://www.corpulix-marcillac.fr/";
 
 constexpr QSize kClientSize(404, 239);
-constexpr int32_t kBackground = 27756;     // 108, 108, 0
-constexpr int32_t kGradientLeft = 47545;   // 185, 185, 0
-constexpr int32_t kGradientRight = 14135;  // 55, 55, 0
 
 void MakeWhite(QWidget& widget) {
   QPalette palette = widget.palette();
@@ -98,7 +97,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   setModal(true);
   setFont(ArialFont(11));
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, ColorFromValue(kBackground));
+  palette.setColor(QPalette::Window, ColorToQColor(clAboutOlive));
   setPalette(palette);
   // The pictures are compiled into the program; without them the box simply shows none.
   Logo.load(QStringLiteral(":/images/logo.png"));
@@ -162,7 +161,7 @@ void TAboutForm::PopupMenu1Popup() { reject(); }
 
 void TAboutForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientLeft), ColorFromValue(kGradientRight));
+  PaintHorizontalGradient(painter, rect(), ColorToQColor(clLightOlive), ColorToQColor(clDarkOlive));
   PaintRoundedOutline(painter, rect(), 3, 59, Qt::white);
   if (!Logo.isNull()) painter.drawPixmap(QRect(165, 14, 70, 70), Logo);
   if (!TitlePicture.isNull()) painter.drawPixmap(QRect(53, 20, 297, 55), TitlePicture);

@@ -34,6 +34,7 @@
 #include "app/WindowLook.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
+#include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
@@ -43,10 +44,6 @@
 namespace {
 
 constexpr QSize kClientSize(704, 529);
-constexpr int32_t kGradientStart = 14135;    // 55, 55, 0
-constexpr int32_t kGradientEnd = 47545;      // 185, 185, 0
-constexpr int32_t kHeadingColor = 15269887;  // 255, 255, 232
-constexpr int32_t kResultColor = 12058623;   // 255, 255, 183
 constexpr int kFieldX = 208;
 constexpr int kFieldWidth = 106;
 constexpr int kCaptionX = 26;
@@ -75,7 +72,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   setFixedSize(kClientSize);
   setFont(ArialFont(11));  // the window's "MS Sans Serif"
   QPalette background = palette();
-  background.setColor(QPalette::Window, ColorFromValue(kGradientStart));
+  background.setColor(QPalette::Window, ColorToQColor(clDarkOlive));
   setPalette(background);
 
   Magnetic1 = new TMagnetic(this, 10);
@@ -131,7 +128,7 @@ void TForm1::CreateDecoration() {
   QLabel* heading =
       AddLabel(Utf8("Calculer le poids idéal"), QRect(42, 84, 0, 0), ArialFont(24), Qt::AlignLeft);
   heading->adjustSize();
-  SetTextColor(*heading, ColorFromValue(kHeadingColor));
+  SetTextColor(*heading, ColorToQColor(clHeadingYellow));
 
   AddLabel(Utf8(kCredit), QRect(96, 466, 513, 25), ArialFont(19), Qt::AlignCenter);
   auto* contact = new TUrlLabel(Utf8(kContactAddress), QUrl(Utf8(kContactMailto)), this);
@@ -235,10 +232,11 @@ void TForm1::CreatePatientFields() {
   EditSEXE->setEditable(false);
   EditSEXE->setView(new QListView(EditSEXE));  // a plain list whose item height the style sheet sets
   EditSEXE->setStyleSheet(
-      QStringLiteral("QComboBox { background-color: white; color: black; border: 1px solid "
-                     "rgb(100, 100, 0); padding: 0px 2px; }"
+      QStringLiteral("QComboBox { background-color: white; color: black; border: 1px solid %1; "
+                     "padding: 0px 2px; }"
                      "QComboBox QAbstractItemView { background-color: white; }"
-                     "QComboBox QAbstractItemView::item { height: 13px; }"));
+                     "QComboBox QAbstractItemView::item { height: 13px; }")
+          .arg(StyleSheetColor(clOlive)));
   EditSEXE->addItems({QStringLiteral("Masculin"), Utf8("Féminin")});
   EditSEXE->setCurrentIndex(-1);
   // The list has no menu of its own, yet a right-click on a combo box never reaches the window:
@@ -280,7 +278,7 @@ void TForm1::CreateResultFields() {
     field->setObjectName(Utf8(r.Name));
     field->setGeometry(kFieldX, r.Y, kFieldWidth, 19);
     field->setReadOnly(true);
-    field->SetColor(ColorFromValue(kResultColor));
+    field->SetColor(ColorToQColor(clResultYellow));
     field->setCursor(Qt::ArrowCursor);
     TAutomaticDrag::Install(field);
     *r.Field = field;
@@ -342,7 +340,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientStart), ColorFromValue(kGradientEnd));
+  PaintHorizontalGradient(painter, rect(), ColorToQColor(clDarkOlive), ColorToQColor(clLightOlive));
   // Shape1: the white outline from (1, 1) to (703, 528).
   PaintRoundedOutline(painter, QRect(1, 1, 702, 527), 3, 131, Qt::white);
 }

@@ -9,14 +9,16 @@
 
 #include "app/AutomaticDrag.h"
 #include "app/FlatEdit.h"
+#include "chart/Chart.h"
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 
 namespace {
 
 constexpr int kButtonWidth = 15;
-const QColor kBorderColor(100, 100, 0);
-const QColor kArrowColor(55, 55, 0);
+const QColor kBorderColor = ColorToQColor(clOlive);
+const QColor kArrowColor = ColorToQColor(clDarkOlive);
 
 }  // namespace
 
@@ -53,7 +55,7 @@ void TSpinButton::hideEvent(QHideEvent*) {
 
 void TSpinButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Down ? QColor(210, 210, 150) : QColor(240, 240, 215));
+  painter.fillRect(rect(), ColorToQColor(Down ? clSpinFaceDown : clSpinFace));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(kArrowColor);
