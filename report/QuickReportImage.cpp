@@ -28,6 +28,8 @@ struct TReportItem {
   bool AutoSize = false;
   TColor TextColor = clBlack;
   TColor Background = clWhite;
+  // The text of the patient record that the label shows, for the value labels.
+  std::string TPatientRecord::*Field = nullptr;
 };
 
 TReportItem Label(const char* name, const QRect& bounds, const char* caption, Qt::Alignment alignment,
@@ -38,9 +40,11 @@ TReportItem Label(const char* name, const QRect& bounds, const char* caption, Qt
 TReportItem Caption(const char* name, int top, const char* caption) {
   return Label(name, QRect(184, top, 201, 19), caption, Qt::AlignLeft, 16);
 }
-// A label that receives a text of the patient record.
-TReportItem Value(const char* name, const QRect& bounds) {
-  return {name, rkLabel, bounds, kValuePlaceholder, Qt::AlignRight, 16, true};
+// A label that shows a text of the patient record.
+TReportItem Value(const char* name, const QRect& bounds, std::string TPatientRecord::*field) {
+  TReportItem item{name, rkLabel, bounds, kValuePlaceholder, Qt::AlignRight, 16, true};
+  item.Field = field;
+  return item;
 }
 TReportItem Unit(const char* name, int top, const char* unit) {
   return Label(name, QRect(656, top, 25, 20), unit, Qt::AlignRight, 16);
@@ -55,33 +59,33 @@ const TReportItem kReportItems[] = {
      true},
     Rule("QRShape1", 82),
     Caption("QRLabel14", 119, "Nom"),
-    Value("QRLabel2", QRect(448, 119, 233, 20)),
+    Value("QRLabel2", QRect(448, 119, 233, 20), &TPatientRecord::Surname),
     Caption("QRLabel15", 143, "Prénom"),
-    Value("QRLabel3", QRect(448, 143, 233, 20)),
+    Value("QRLabel3", QRect(448, 143, 233, 20), &TPatientRecord::FirstName),
     Caption("QRLabel16", 167, "Date de naissance"),
-    Value("QRLabel4", QRect(480, 167, 201, 20)),
+    Value("QRLabel4", QRect(480, 167, 201, 20), &TPatientRecord::BirthDate),
     Caption("QRLabel17", 191, "Date de l' examen"),
-    Value("QRLabel5", QRect(480, 191, 201, 20)),
+    Value("QRLabel5", QRect(480, 191, 201, 20), &TPatientRecord::ExamDate),
     Caption("QRLabel20", 215, "Sexe"),
-    Value("QRLabel25", QRect(480, 215, 201, 20)),
+    Value("QRLabel25", QRect(480, 215, 201, 20), &TPatientRecord::Sex),
     {"QRChart1", rkChart, QRect(208, 240, 457, 337)},
     Caption("QRLabel26", 591, "Taille"),
-    Value("QRLabel6", QRect(586, 591, 65, 20)),
+    Value("QRLabel6", QRect(586, 591, 65, 20), &TPatientRecord::Height),
     Unit("QRLabel24", 591, "cm"),
     Caption("QRLabel21", 615, "Poids idéal"),
-    Value("QRLabel7", QRect(586, 615, 65, 20)),
+    Value("QRLabel7", QRect(586, 615, 65, 20), &TPatientRecord::IdealWeight),
     Unit("QRLabel28", 615, "kg"),
     Caption("QRLabel27", 639, "Poids actuel"),
-    Value("QRLabel8", QRect(586, 639, 65, 20)),
+    Value("QRLabel8", QRect(586, 639, 65, 20), &TPatientRecord::CurrentWeight),
     Unit("QRLabel29", 639, "kg"),
     Caption("QRLabel22", 663, "Poids minimal"),
-    Value("QRLabel10", QRect(586, 663, 65, 20)),
+    Value("QRLabel10", QRect(586, 663, 65, 20), &TPatientRecord::MinimalWeight),
     Unit("QRLabel30", 663, "kg"),
     Caption("QRLabel23", 687, "Poids maximal"),
-    Value("QRLabel12", QRect(586, 687, 65, 20)),
+    Value("QRLabel12", QRect(586, 687, 65, 20), &TPatientRecord::MaximalWeight),
     Unit("QRLabel31", 687, "kg"),
     Caption("QRLabel9", 711, "Poids différentiel"),
-    Value("QRLabel18", QRect(586, 711, 65, 20)),
+    Value("QRLabel18", QRect(586, 711, 65, 20), &TPatientRecord::DifferentialWeight),
     Unit("QRLabel32", 711, "kg"),
     {"QRLabel19", rkLabel, QRect(176, 759, 513, 34), "Remarques", Qt::AlignHCenter, 27, false, false, clWhite,
      clRemarksOlive},
@@ -127,7 +131,9 @@ void TQuickReportImage::CreateItems() {
   for (const TReportItem& item : kReportItems) {
     const QString name = QString::fromLatin1(item.Name);
     if (item.Kind == rkLabel) {
-      ConfigureLabel(*band.Add<TQRLabel>(name, item.Bounds), item);
+      auto* label = band.Add<TQRLabel>(name, item.Bounds);
+      ConfigureLabel(*label, item);
+      if (item.Field != nullptr) RecordLabels.push_back({label, item.Field});
     } else if (item.Kind == rkRule) {
       band.Add<TQRShape>(name, item.Bounds, Qt::black);
     } else if (item.Kind == rkPicture) {
@@ -189,21 +195,8 @@ TQuickReportImage::TQuickReportImage(const TChart* sourceChart)
 }
 
 void TQuickReportImage::CopyRecord(const TPatientRecord& record) {
-  const struct {
-    TQRLabel* Label;
-    const std::string& Text;
-  } copies[] = {{QRLabel2, record.Surname},
-                {QRLabel3, record.FirstName},
-                {QRLabel4, record.BirthDate},
-                {QRLabel5, record.ExamDate},
-                {QRLabel25, record.Sex},
-                {QRLabel6, record.Height},
-                {QRLabel8, record.CurrentWeight},
-                {QRLabel7, record.IdealWeight},
-                {QRLabel10, record.MinimalWeight},
-                {QRLabel12, record.MaximalWeight},
-                {QRLabel18, record.DifferentialWeight}};
-  for (const auto& copy : copies) copy.Label->Caption = QString::fromStdString(copy.Text);
+  for (const TRecordLabel& shown : RecordLabels)
+    shown.Label->Caption = QString::fromStdString(record.*shown.Field);
 }
 
 TChart& TQuickReportImage::QRDBChart1() const { return QRChart1->Chart(); }
