@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the program's files with DESTDIR into a scratch root (prefix /usr, the Runtime
+# component), checks that exactly the expected files are there, and runs the installed program:
+# away from the build tree it must find its help in share/corpulix.
+# Usage: install_program.sh <build folder> <expected file list> <output folder>
+set -u
+build=$1
+expected=$2
+out=$3
+here=$(dirname "$0")
+fail() { echo "FAIL: $*"; exit 1; }
+
+rm -rf "$out" && mkdir -p "$out"
+root="$out/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr --component Runtime >"$out/install.log" 2>&1 ||
+  { cat "$out/install.log"; fail "cmake --install failed"; }
+(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$out/files.txt"
+LC_ALL=C sort "$expected" | diff -u - "$out/files.txt" || fail "the installed files differ from the list"
+"$here/show_program.sh" "$root/usr/bin/corpulix" "$out/run"

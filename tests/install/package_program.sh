@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its control fields and its file list, unpacks it with
+# dpkg -x into a scratch root and runs the unpacked program: window and help index.
+# Usage: package_program.sh <build folder> <expected file list> <output folder>
+set -u
+build=$1
+expected=$2
+out=$3
+here=$(dirname "$0")
+fail() { echo "FAIL: $*"; exit 1; }
+
+rm -rf "$out" && mkdir -p "$out"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out/package" >"$out/cpack.log" 2>&1 ||
+  { cat "$out/cpack.log"; fail "cpack failed"; }
+debs=("$out"/package/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = corpulix ] || fail "package name $(field Package)"
+[ "$(field Version)" = 4.0-1 ] || fail "version $(field Version)"
+[ "$(field Section)" = science ] || fail "section $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+depends=$(field Depends)
+echo "depends: $depends"
+# Found by dpkg-shlibdeps from what the program links, and named by hand for what it loads.
+for need in libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libstdc++6 \
+  qt6-qpa-plugins qt6-translations-l10n fonts-liberation2; do
+  sed 's/, /\n/g' <<<"$depends" | cut -d' ' -f1 | grep -qxF "$need" || fail "no dependency on $need"
+done
+field Description | grep -q "poids idéal" || fail "the description is not the French one"
+
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' | LC_ALL=C sort >"$out/files.txt"
+LC_ALL=C sort "$expected" | diff -u - "$out/files.txt" || fail "the package's files differ from the list"
+
+dpkg -x "$deb" "$out/root" || fail "dpkg -x failed"
+"$here/show_program.sh" "$out/root/usr/bin/corpulix" "$out/run"
