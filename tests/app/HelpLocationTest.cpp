@@ -40,9 +40,9 @@ TEST(HelpLocation, BesideTheProgramFirstThenTheInstalledDataFolder) {
     if (c.Beside) Touch(top.filePath(QStringLiteral("bin/help/index.html")));
     if (c.Installed) Touch(top.filePath(QStringLiteral("share/corpulix/help/index.html")));
 
-    EXPECT_EQ(HelpFileFrom(top.filePath(QStringLiteral("bin")), QStringLiteral("../share/corpulix"),
-                           QStringLiteral("help/index.html")),
-              top.filePath(QString::fromLatin1(c.Expected)))
-        << c.Name;
+    const QString found =
+        HelpFileFrom(top.filePath(QStringLiteral("bin")), QStringLiteral("../share/corpulix"),
+                     QStringLiteral("help/index.html"));
+    EXPECT_EQ(found.toStdString(), top.filePath(QString::fromLatin1(c.Expected)).toStdString()) << c.Name;
   }
 }
