@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, checks its control fields and its file list, unpacks it with
-# dpkg -x into a scratch root and runs the unpacked program: window and help index.
+# dpkg -x into a scratch root and runs the unpacked program as its menu entry says: window and help
+# index.
 # Usage: package_program.sh <build folder> <expected file list> <output folder>
 set -u
 build=$1
@@ -35,4 +36,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' | LC_ALL
 LC_ALL=C sort "$expected" | diff -u - "$out/files.txt" || fail "the package's files differ from the list"
 
 dpkg -x "$deb" "$out/root" || fail "dpkg -x failed"
-"$here/show_program.sh" "$out/root/usr/bin/corpulix" "$out/run"
+# Started as the menu entry starts it: its Exec line found on the unpacked root's PATH.
+entry=$(ls "$out"/root/usr/share/applications/*.desktop)
+command=$(sed -n 's/^Exec=//p' "$entry")
+program=$(PATH="$out/root/usr/bin" command -v "$command") || fail "the menu entry runs \"$command\", not in the package"
+"$here/show_program.sh" "$program" "$out/run"
