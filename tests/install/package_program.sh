@@ -2,11 +2,12 @@
 # Builds the Debian package with CPack, checks its control fields and its file list, unpacks it with
 # dpkg -x into a scratch root and runs the unpacked program as its menu entry says: window and help
 # index.
-# Usage: package_program.sh <build folder> <expected file list> <output folder>
+# Usage: package_program.sh <build folder> <expected file list> <help source folder> <output folder>
 set -u
 build=$1
 expected=$2
-out=$3
+help=$3
+out=$4
 here=$(dirname "$0")
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -33,7 +34,7 @@ done
 field Description | grep -q "poids idéal" || fail "the description is not the French one"
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' | LC_ALL=C sort >"$out/files.txt"
-LC_ALL=C sort "$expected" | diff -u - "$out/files.txt" || fail "the package's files differ from the list"
+"$here/expected_files.sh" "$expected" "$help" | diff -u - "$out/files.txt" || fail "the package's files differ from the list"
 
 dpkg -x "$deb" "$out/root" || fail "dpkg -x failed"
 # Started as the menu entry starts it: its Exec line found on the unpacked root's PATH.
