@@ -143,6 +143,8 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
   }
   if (className == QLatin1String("TCommandPicture")) return new TCommandPictureAccessible(widget);
   if (className == QLatin1String("TChart")) return new TChartAccessible(widget);
+  // The main window is a plain widget: shown to a screen reader as the application's window.
+  if (className == QLatin1String("TForm1")) return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }
 
