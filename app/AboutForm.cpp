@@ -47,6 +47,18 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font, const 
   return label;
 }
 
+// What a screen reader says of the box: its name, the credit as description, the strip's lines.
+void DescribeForScreenReaders(TAboutForm& box) {
+  box.setAccessibleName(QStringLiteral("A propos de CORPULIX"));
+  box.setAccessibleDescription(
+      QStringLiteral("%1 %2, %3. Un clic droit ferme la fenêtre.")
+          .arg(QString::fromUtf8(kCreditIntro), QString::fromUtf8(kAuthor), QString::fromUtf8(kProfession)));
+  box.Fader()->setAccessibleName(QStringLiteral("Titres et qualifications"));
+  box.Fader()->setAccessibleDescription(Qualifications().join(QStringLiteral(". ")));
+  box.WebLink()->setAccessibleDescription(QStringLiteral("Site Web de l'auteur"));
+  box.MailLink()->setAccessibleDescription(QStringLiteral("Adresse électronique de l'auteur"));
+}
+
 }  // namespace
 
 // TTextFader ------------------------------------------------------------------------------------
@@ -106,6 +118,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   TextFader1 = new TTextFader(Qualifications(), this);
   TextFader1->setGeometry(8, 152, 377, 25);
   BuildContacts();
+  DescribeForScreenReaders(*this);
 }
 
 void TAboutForm::BuildCredit() {

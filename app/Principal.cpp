@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "app/AboutForm.h"
+#include "app/Accessibility.h"
 #include "app/AutomaticDrag.h"
 #include "app/BitmapFromImage.h"
 #include "app/CommandPicture.h"
@@ -28,6 +29,7 @@
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
+#include "app/Shortcuts.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
@@ -101,6 +103,9 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
 
   FormCreate();
   MMJPanel1->setFocus();
+  // Beyond the mouse: names for screen readers, and a key for every command.
+  DescribeWorksheet(*this);
+  InstallWorksheetShortcuts(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -154,6 +159,7 @@ TCommandPicture* TForm1::AddCommand(const char* name, const QString& caption, in
                                     int captionWidth) {
   auto* picture = new TCommandPicture(QStringLiteral(":/images/cmd-%1.png").arg(Utf8(name)), this);
   picture->setGeometry(pictureX, 88, 32, 32);
+  picture->SetCaption(caption);
   Magnetic1->AddSurface(picture);
   QLabel* label = AddLabel(caption, QRect(captionX, 120, captionWidth, 18), ArialFont(11), Qt::AlignCenter);
   label->setObjectName(QStringLiteral("Caption-%1").arg(Utf8(name)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -103,6 +104,19 @@ TSpinEditBase::TSpinEditBase(QWidget* parent)
   setPalette(look);
   connect(Up, &TSpinButton::Step, this, [this] { StepBy(+1); });
   connect(Down, &TSpinButton::Step, this, [this] { StepBy(-1); });
+  connect(TextPart, &QLineEdit::textChanged, this, &TSpinEditBase::AnnounceValue);
+}
+
+void TSpinEditBase::SetStepKeys(const QString& upKeys, const QString& downKeys) {
+  UpKeyText = upKeys;
+  DownKeyText = downKeys;
+}
+
+void TSpinEditBase::AnnounceValue() {
+  // A screen reader follows the box through its value, since the box never has the focus.
+  if (!QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent event(this, NumericValue());
+  QAccessible::updateAccessibility(&event);
 }
 
 void TSpinEditBase::resizeEvent(QResizeEvent*) {

@@ -286,7 +286,10 @@ protected:
 
 private:
   friend class TChartSeries;
-  void SeriesChanged() { update(); }
+  void SeriesChanged();
+  // Tells assistive technology that what it reads of the chart, its title as name or its values
+  // as description, has changed. The type is a QAccessible::Event, kept out of this header.
+  void AnnounceChange(int accessibleEventType);
 
   TChartSettings ChartSettings;
   std::vector<std::unique_ptr<TChartSeries>> SeriesList;

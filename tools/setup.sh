@@ -47,6 +47,9 @@ test_packages=(
   dpkg-dev
   desktop-file-utils
   appstream
+  dbus
+  at-spi2-core
+  python3-pyatspi
 )
 
 packages=("${build_and_run_packages[@]}")
