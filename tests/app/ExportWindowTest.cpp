@@ -2,6 +2,7 @@
 // inside its modal loop, the overwrite question, the file written, and what the export leaves as
 // it was (the clipboard, the date fields).
 
+#include <cerrno>
 #include <fstream>
 #include <memory>
 
@@ -318,8 +319,10 @@ TEST_F(ExportWindowTest, TheClipboardHoldsWhatItHeldBefore) {
 
 // An error while writing reaches the error box; no file is left and the window goes on.
 TEST_F(ExportWindowTest, AFailedSaveIsShownByTheErrorBoxAndLeavesNoFile) {
-  Form->ExportSheet->PReport1->SetStreamOpener(
-      [](const std::string&) { return std::make_unique<std::ofstream>(); });
+  Form->ExportSheet->PReport1->SetByteWriter([](int, const char*, std::size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
   QString title, message;
   // The error comes once the dialog has closed, from the export itself.
   TAnswerOf<QMessageBox> box([&](QMessageBox& b) {
@@ -333,7 +336,7 @@ TEST_F(ExportWindowTest, AFailedSaveIsShownByTheErrorBoxAndLeavesNoFile) {
   EXPECT_EQ(message, QStringLiteral("Stream write error."));
   EXPECT_TRUE(CorpulixFiles().isEmpty());
 
-  Form->ExportSheet->PReport1->SetStreamOpener({});
+  Form->ExportSheet->PReport1->SetByteWriter({});
   ASSERT_TRUE(Export(ConfirmProposed));
   EXPECT_EQ(CorpulixFiles().size(), 1);
 }
