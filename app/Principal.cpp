@@ -28,12 +28,14 @@
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
+#include "app/SavingFailureText.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
 #include "app/WindowLook.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
+#include "layout/SafeFileWrite.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
 #include "report/QuickReportImage.h"
@@ -421,7 +423,14 @@ QString TForm1::PrepareExport() {
                                                       EditPRENOM->text().toStdString(), Today(), Settings));
 }
 
-void TForm1::WriteExport(const QString& path) { ExportSheet->Write(QFile::encodeName(path).toStdString()); }
+void TForm1::WriteExport(const QString& path) {
+  try {
+    ExportSheet->Write(QFile::encodeName(path).toStdString());
+  } catch (const ESaveError& failure) {
+    // The saving library speaks English; the user reads why in French, with the file's name.
+    throw Exception(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+  }
+}
 
 void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }
 

@@ -1,6 +1,6 @@
 # The "Exporter" command and the exported patient sheet (included from this folder's
 # CMakeLists.txt).
-target_sources(corpulix_worksheet_rules PRIVATE ExportFileName.cpp)
+target_sources(corpulix_worksheet_rules PRIVATE ExportFileName.cpp SavingFailureText.cpp)
 target_sources(corpulix_app PRIVATE BitmapFromImage.cpp ExportSheet.cpp ExportSnapshot.cpp SaveDialogPDF.cpp)
 target_link_libraries(corpulix_app PUBLIC corpulix_layout)
 

@@ -1,6 +1,7 @@
 // The export's small rules: the proposed file name, the bitmap made from a Qt image, and the folder
 // the save dialog opens in.
 
+#include <cerrno>
 #include <climits>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/BitmapFromImage.h"
 #include "app/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
+#include "app/SavingFailureText.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
 
@@ -93,6 +95,36 @@ TEST(ExportFileName, NamesNeverChooseAFolderOrBreakTheFileName) {
         DefaultExportFileName(c.Surname, c.FirstName, {2026, 12, 15}, DateSettings("dd/MM/yyyy", '/'));
     EXPECT_EQ(name, c.Expected);
     EXPECT_LE(name.size(), static_cast<std::size_t>(NAME_MAX));
+  }
+}
+
+// A saving failure reads as one French sentence naming the file and the reason, with French
+// spacing: non-breaking spaces inside the quotation marks and before the colon.
+TEST(SavingFailureSentence, NamesTheFileAndTheReasonInFrench) {
+  const struct {
+    int Error;
+    const char* Expected;
+  } cases[] = {
+      {ENOSPC,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: le "
+       "disque est plein."},
+      {EACCES,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: "
+       "vous n'avez pas le droit d'écrire à cet endroit."},
+      {ELOOP,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: "
+       "les liens symboliques de ce chemin forment une boucle."},
+      {EXDEV,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: "
+       "erreur du système n°\u00A018."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SavingFailureSentence("/home/médecin/DUPONT Jean_15 12 2026.pdf", c.Error), c.Expected)
+        << c.Error;
   }
 }
 
