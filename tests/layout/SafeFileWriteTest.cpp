@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -91,7 +92,10 @@ TEST_F(SafeFileWriteTest, AReplacedFileKeepsItsOwnerGroupModeAndLinks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.NeedsRoot && !CanRunAsOtherUsers()) continue;
+    if (c.NeedsRoot && !CanRunAsOtherUsers()) {
+      std::cout << "[ SKIPPED  ] " << c.Name << ": needs root, to give files to other users\n";
+      continue;
+    }
     ClearTestFolder();
     const std::string folder = TestFilePath("shared");
     fs::create_directory(folder);
