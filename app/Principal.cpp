@@ -29,6 +29,7 @@
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
+#include "app/SavingFailureText.h"
 #include "app/Shortcuts.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
@@ -36,6 +37,7 @@
 #include "app/WindowLook.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
+#include "layout/SafeFileWrite.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
@@ -408,7 +410,14 @@ QString TForm1::PrepareExport() {
   return QString::fromStdString(DefaultExportFileName(record.Surname, record.FirstName, Today(), Settings));
 }
 
-void TForm1::WriteExport(const QString& path) { ExportSheet->Write(QFile::encodeName(path).toStdString()); }
+void TForm1::WriteExport(const QString& path) {
+  try {
+    ExportSheet->Write(QFile::encodeName(path).toStdString());
+  } catch (const ESaveError& failure) {
+    // The saving library speaks English; the user reads why in French, with the file's name.
+    throw Exception(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+  }
+}
 
 void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }
 

@@ -309,7 +309,9 @@ TEST_F(QuickReportImage, PrintingWithoutAPrinterSaysSo) {
 TEST_F(QuickReportImage, AJobThatCannotStartSaysSo) {
   TMessageRecorder recorder;
   TQuickReportImage report;
-  QPdfWriter unwritable(QStringLiteral("/nonexistent-folder/rapport.pdf"));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QPdfWriter unwritable(folder.filePath(QStringLiteral("missing/rapport.pdf")));
   EXPECT_FALSE(report.QuickRep1.PrintOn(unwritable, QStringLiteral("rapport.pdf")));
   EXPECT_EQ(recorder.Messages,
             QStringList{QStringLiteral("L'impression n'a pas pu commencer sur « rapport.pdf ».")});
