@@ -1,5 +1,8 @@
 #include "app/Principal.h"
 
+#include <utility>
+#include <vector>
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -301,11 +304,20 @@ void TForm1::CreateExportComponents() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order 0 to 14; the two spin boxes (13 and 14) take no focus and the panel is no tab stop.
+  // Tab order 0 to 14. The chart panel (9) holds the focus at start without being a tab stop, and
+  // the two spin boxes (13, 14) take no focus at all; Qt leaves a widget that cannot take focus out
+  // of setTabOrder, so each one is made a tab stop while the chain is built. Tab from the panel then
+  // reaches the sex list and Shift+Tab the body-mass index, and Tab itself still skips all three.
   QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
                       EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,   MMJPanel1,
                       EditSEXE,       EditACTUEL,  EditTAILLE};
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
+  for (QWidget* widget : order) {
+    policies.emplace_back(widget, widget->focusPolicy());
+    widget->setFocusPolicy(Qt::TabFocus);
+  }
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  for (const auto& [widget, policy] : policies) widget->setFocusPolicy(policy);
 }
 
 void TForm1::CenterOnScreen() { move(screen()->geometry().center() - QRect(QPoint(), size()).center()); }

@@ -1,6 +1,9 @@
 // The worksheet window driven as a user would: start-up, the commands, the fields' input rules, the
 // computation under both decimal separators, the quit question, the help, dragging, the look.
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -354,15 +357,33 @@ TEST_F(Form1Test, HelpOpensTheFileBesideTheProgram) {
   EXPECT_EQ(Help->back().Command, THelpCommand::CloseAll);
 }
 
-TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrder) {
+TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrderFromTheStartUpFocus) {
   Start();
-  Form->EditDIFFERENCE->setFocus();
-  const QWidget* expected[] = {Form->EditMAXIMAL,   Form->EditMINIMAL,   Form->EditIDEAL, Form->EditEXAMEN,
-                               Form->EditNAISSANCE, Form->EditPRENOM,    Form->EditNOM,   Form->EDITIMC,
-                               Form->EditSEXE,      Form->EditDIFFERENCE};
-  for (const QWidget* next : expected) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), Form->MMJPanel1) << "the chart panel holds the focus at start";
+  // The chart panel stands between the body-mass index and the sex list; the two measurement
+  // boxes after the list take no focus, so the cycle goes on with the first result field.
+  QWidget* const cycle[] = {Form->EditDIFFERENCE, Form->EditMAXIMAL,   Form->EditMINIMAL, Form->EditIDEAL,
+                            Form->EditEXAMEN,     Form->EditNAISSANCE, Form->EditPRENOM,  Form->EditNOM,
+                            Form->EDITIMC,        Form->EditSEXE};
+  const int count = static_cast<int>(std::size(cycle));
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    QWidget* FirstFromPanel;
+    int Step;
+  } directions[] = {{Qt::NoModifier, Form->EditSEXE, +1}, {Qt::ShiftModifier, Form->EDITIMC, -1}};
+  for (const auto& d : directions) {
+    Form->MMJPanel1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, d.Modifiers);
+    ASSERT_EQ(QApplication::focusWidget(), d.FirstFromPanel)
+        << QApplication::focusWidget()->objectName().toStdString();
+    int at =
+        static_cast<int>(std::find(std::begin(cycle), std::end(cycle), d.FirstFromPanel) - std::begin(cycle));
+    for (int i = 0; i < count; ++i) {
+      at = (at + d.Step + count) % count;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, d.Modifiers);
+      EXPECT_EQ(QApplication::focusWidget(), cycle[at])
+          << "step " << i << " " << d.Step << ": " << QApplication::focusWidget()->objectName().toStdString();
+    }
   }
 }
 
