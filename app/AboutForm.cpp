@@ -1,6 +1,7 @@
 #include "app/AboutForm.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -156,6 +157,21 @@ void TAboutForm::FormActivate() {
 void TAboutForm::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   PopupMenu1Popup();
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+  // The box has no button to be the default one, so Enter would do nothing; it closes the box as
+  // Escape and the right click do.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      PopupMenu1Popup();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
 }
 
 void TAboutForm::PopupMenu1Popup() { reject(); }
