@@ -184,6 +184,36 @@ TEST_F(ControlsTest, UpperCaseEditKeepsEveryLetterInUpperCase) {
   EXPECT_EQ(surname->cursorPosition(), 6);
 }
 
+TEST_F(ControlsTest, UpperCaseEditUndoesAndRedoesOneTypedCharacterAtATime) {
+  auto* surname = new TFlatEdit(&Host);
+  surname->SetUpperCase(true);
+  ShowHost();
+  surname->setFocus();
+  // Undo steps are those of every line edit: a run of typing is one step, and moving the caret
+  // ends it. Four characters typed with the caret moved in between give four steps.
+  for (const QChar c : QStringLiteral("duPé")) {
+    TypeText(surname, QString(c));
+    QTest::keyClick(surname, Qt::Key_Left);
+    QTest::keyClick(surname, Qt::Key_Right);
+  }
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    Qt::Key Key;
+    const char* Expected;
+  } steps[] = {
+      {Qt::ControlModifier, Qt::Key_Z, "DUP"}, {Qt::ControlModifier, Qt::Key_Z, "DU"},
+      {Qt::ControlModifier, Qt::Key_Z, "D"},   {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, "DU"},
+      {Qt::ControlModifier, Qt::Key_Y, "DUP"}, {Qt::ControlModifier, Qt::Key_Y, "DUPÉ"},
+      {Qt::ControlModifier, Qt::Key_Z, "DUP"}};
+  ASSERT_EQ(surname->text(), QStringLiteral("DUPÉ"));
+  for (const auto& step : steps) {
+    QTest::keyClick(surname, step.Key, step.Modifiers);
+    EXPECT_EQ(surname->text(), QString::fromUtf8(step.Expected));
+  }
+  TypeText(surname, QStringLiteral("ont"));
+  EXPECT_EQ(surname->text(), QStringLiteral("DUPONT")) << "typing after an undo keeps the rule";
+}
+
 TEST_F(ControlsTest, ReadOnlyFieldsRefuseTheMouseButNotTab) {
   auto* before = new TFlatEdit(&Host);
   auto* result = new TFlatEdit(&Host);
