@@ -458,6 +458,33 @@ TEST_F(Form1Test, DraggingTheSurfaceMovesTheWindowAndSnapsToScreenEdges) {
   EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
 }
 
+TEST_F(Form1Test, DraggingFollowsTheMouseFromTheFirstPixelAndSnapsAtEveryMove) {
+  Start();
+  const QRect screen = Form->screen()->geometry();
+  const struct {
+    int StartGap;  // the window's left edge from the screen's before the press
+    int Move;      // what the mouse moves to the right, in one move
+    int ExpectedGap;
+  } cases[] = {{10, -1, 0}, {30, -1, 29}, {30, 2, 32}, {40, -3, 37}, {12, -2, 10}, {11, -2, 0}};
+  for (const auto& c : cases) {
+    Form->move(screen.left() + c.StartGap, screen.top() + 40);
+    const QPoint grip = Form->mapToGlobal(QPoint(100, 140));
+    SendMouse(Form, QEvent::MouseButtonPress, grip);
+    SendMouse(Form, QEvent::MouseMove, grip + QPoint(c.Move, 0));
+    EXPECT_EQ(Form->frameGeometry().left() - screen.left(), c.ExpectedGap) << c.StartGap << " " << c.Move;
+    SendMouse(Form, QEvent::MouseButtonRelease, grip + QPoint(c.Move, 0));
+  }
+  // A click on a picture whose mouse trembles by a pixel is still a click; the window follows it.
+  Form->move(screen.left() + 60, screen.top() + 40);
+  const QPoint onPicture = Form->Image1->mapToGlobal(QPoint(10, 10));
+  SendMouse(Form->Image1, QEvent::MouseButtonPress, onPicture);
+  SendMouse(Form->Image1, QEvent::MouseMove, onPicture + QPoint(1, 0));
+  SendMouse(Form->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(1, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->frameGeometry().left() - screen.left(), 61);
+  EXPECT_TRUE(Form->EditNOM->text().isEmpty()) << "the click on Nouveau was lost";
+}
+
 // The label of the window showing `text`, or null.
 QLabel* LabelWithText(TForm1* form, const QString& text) {
   for (QLabel* label : form->findChildren<QLabel*>()) {
