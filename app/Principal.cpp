@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -104,6 +105,10 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, &TForm1::ShowHelpForFocusedControl, Qt::QueuedConnection);
+
+  // The session manager asks for the program's data before it ends the session; no question may
+  // stop it then. The call is direct: the session goes on as soon as the signal returns.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::SessionEnding, Qt::DirectConnection);
 
   FormCreate();
   MMJPanel1->setFocus();
@@ -372,8 +377,22 @@ TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind
 }
 
 void TForm1::PopupMenu1Popup() {
-  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) == mrYes) QApplication::quit();
+  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  ClosingAllowed = true;
+  QApplication::quit();
 }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!ClosingAllowed && ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) {
+    event->ignore();
+    return;
+  }
+  // The program ends as the last of its windows that keep it running closes.
+  ClosingAllowed = true;
+  event->accept();
+}
+
+void TForm1::SessionEnding() { ClosingAllowed = true; }
 
 void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 

@@ -2,6 +2,7 @@
 // computation under both decimal separators, the quit question, the help, dragging, the look.
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/AboutForm.h"
@@ -287,6 +289,40 @@ TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
   QTest::qWait(50);  // the window is active again: that must not compute
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
+}
+
+TEST_F(Form1Test, ClosingFromOutsideAsksTheQuitQuestion) {
+  Start();
+  ClickCommand(Form->Image1);  // no computation may run on the way back
+  QString asked;
+  TModalAnswer answer([&](QWidget* dialog) {
+    asked = qobject_cast<QMessageBox*>(dialog)->text();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  // The window's own close goes through the platform, as the window manager's close (Alt+F4, the
+  // task bar) does.
+  Form->windowHandle()->close();
+  EXPECT_TRUE(answer.Answered());
+  EXPECT_EQ(asked, kQuitQuestion);
+  EXPECT_TRUE(Form->isVisible()) << "answered No, the window stays";
+  EXPECT_TRUE(Form->EditIDEAL->text().isEmpty());
+}
+
+TEST_F(Form1Test, AnEndingSessionClosesTheWindowWithoutAsking) {
+  Start();
+  bool asked = false;
+  QTimer answerNo;  // ends a question, were one asked, and lives no longer than this test
+  answerNo.callOnTimeout([&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      asked = true;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+  });
+  answerNo.start(10);
+  Form->SessionEnding();
+  Form->windowHandle()->close();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_FALSE(asked);
 }
 
 TEST_F(Form1Test, OnlyTheFirstActivationComputes) {
@@ -583,17 +619,27 @@ TEST_F(Form1Test, ScreenshotShowsRoundedCornersGradientAndOutline) {
   EXPECT_FALSE(Near(shot.pixel(337, 151), Qt::white, 30));
 }
 
-// Last of this file: answering Yes ends the event loop, as the program's main loop would end.
+// Last of this file: answering Yes ends the event loop, as the program's main loop would end, both
+// after a right click and after a close from outside.
 TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
-  Start();
-  TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-  QTimer::singleShot(0, Form, [this] {
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 140), Form->mapToGlobal(QPoint(100, 140)));
-    QApplication::sendEvent(Form, &menu);
-  });
-  QTimer::singleShot(8000, [] { QCoreApplication::exit(3); });  // a safety net: the loop must end before
-  EXPECT_EQ(QApplication::exec(), 0);
-  EXPECT_TRUE(answer.Answered());
+  const std::function<void(TForm1*)> asks[] = {[](TForm1* form) {
+                                                 QContextMenuEvent menu(QContextMenuEvent::Mouse,
+                                                                        QPoint(100, 140),
+                                                                        form->mapToGlobal(QPoint(100, 140)));
+                                                 QApplication::sendEvent(form, &menu);
+                                               },
+                                               [](TForm1* form) { form->windowHandle()->close(); }};
+  for (const auto& ask : asks) {
+    Start();
+    TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    QTimer::singleShot(0, Form, [this, &ask] { ask(Form); });
+    QTimer safetyNet;  // the loop must end before
+    safetyNet.callOnTimeout([] { QCoreApplication::exit(3); });
+    safetyNet.start(8000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(answer.Answered());
+    Forms = {};
+  }
 }
 
 }  // namespace
