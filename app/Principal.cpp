@@ -85,7 +85,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   Magnetic1 = new TMagnetic(this, 10);
   Magnetic1->AddSurface(this);
   HHComp1 = std::make_unique<THelpComponent>(
-      Utf8(kHelpFile), helpViewer ? std::move(helpViewer) : std::make_unique<THelpWindowViewer>());
+      Utf8(kHelpFile), helpViewer ? std::move(helpViewer) : std::make_unique<THelpWindowViewer>(this));
 
   CreateDecoration();
   CreateCommandRow();

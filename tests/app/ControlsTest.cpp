@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -288,6 +289,43 @@ TEST_F(ControlsTest, HelpWindowShowsTheIndexAndCloses) {
   const QString missing = HelpPages().absoluteFilePath(QStringLiteral("absent.html"));
   EXPECT_THROW_MSG(viewer.Execute(missing, THelpCommand::DisplayIndex, 0), Exception,
                    ("Le fichier d'aide " + missing + " est introuvable").toStdString());
+}
+
+TEST(HelpWindowPlace, CentredOnTheMainWindowInsideTheScreensFreeArea) {
+  const QSize help(722, 590);           // the window with its frame
+  const QRect laptop(0, 0, 1366, 738);  // 1366 x 768 with a 30-px task bar at the bottom
+  const struct {
+    const char* What;
+    QRect Owner;
+    QRect Available;
+    QPoint Expected;
+  } cases[] = {
+      {"centred on the main window", QRect(331, 119, 704, 529), laptop, QPoint(322, 89)},
+      {"the main window low on the screen", QRect(331, 200, 704, 529), laptop, QPoint(322, 148)},
+      {"the main window past the left edge", QRect(-300, 119, 704, 529), laptop, QPoint(0, 89)},
+      {"the main window past the right edge", QRect(1000, 0, 704, 529), laptop, QPoint(644, 0)},
+      {"a second screen on the right", QRect(1700, 100, 704, 529), QRect(1366, 0, 1920, 1050),
+       QPoint(1691, 70)},
+      // At a scale factor of 2 the laptop's free area is 683 x 369: too small, so the top-left
+      // corner stays on the screen.
+      {"larger than the screen", QRect(-10, -80, 704, 529), QRect(0, 0, 683, 369), QPoint(0, 0)},
+      {"larger than the screen's height only", QRect(100, 40, 704, 529), QRect(0, 0, 1366, 500),
+       QPoint(91, 0)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HelpWindowPosition(c.Owner, help, c.Available), c.Expected) << c.What;
+}
+
+TEST_F(ControlsTest, HelpWindowOpensCentredOnItsOwner) {
+  Host.setFixedSize(704, 529);
+  ShowHost();
+  Host.move(Host.screen()->availableGeometry().topLeft() + QPoint(40, 30));
+  THelpWindowViewer viewer(&Host);
+  viewer.Execute(HelpPages().absoluteFilePath(QStringLiteral("index.html")), THelpCommand::DisplayIndex, 0);
+  ASSERT_NE(viewer.Window(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.Window()));
+  const QRect help = viewer.Window()->frameGeometry();
+  EXPECT_LE((help.center() - Host.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(Host.screen()->availableGeometry().contains(help));
 }
 
 TEST(HelpPages, EveryLinkLeadsToAPage) {
