@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include "app/MaskEdit.h"
 #include "app/MessageDialog.h"
 #include "app/SpinEdit.h"
+#include "app/UrlLabel.h"
 #include "platform/Exception.h"
 #include "tests/app/TestApplication.h"
 #include "tests/support/ExpectThrow.h"
@@ -328,6 +330,69 @@ TEST_F(ControlsTest, HelpWindowOpensCentredOnItsOwner) {
   EXPECT_TRUE(Host.screen()->availableGeometry().contains(help));
 }
 
+// Takes the links of one scheme for as long as it lives, as a mail program or a browser would.
+class TLinkCatcher : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TLinkCatcher(const QString& scheme) : Scheme(scheme) {
+    QDesktopServices::setUrlHandler(Scheme, this, "Open");
+  }
+  ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(Scheme); }
+  QList<QUrl> Opened;
+
+public slots:
+  void Open(const QUrl& url) { Opened << url; }
+
+private:
+  QString Scheme;
+};
+
+TEST_F(ControlsTest, ALinkNoProgramOpensGivesItsAddressToCopy) {
+  Host.setFixedSize(404, 239);
+  const struct {
+    const char* Target;
+    const char* Expected;
+  } links[] = {
+      {"mailto:contact@corpulix-marcillac.fr",
+       "Aucun logiciel de messagerie n'a pu ouvrir ce lien.\nÉcrivez à l'adresse\u00a0: "
+       "contact@corpulix-marcillac.fr"},
+      {"https://www.corpulix-marcillac.fr/",
+       "Aucun navigateur n'a pu ouvrir ce lien.\nAdresse du site\u00a0: https://www.corpulix-marcillac.fr/"},
+  };
+  ShowHost();
+  for (const auto& l : links) {
+    const QUrl target(QString::fromUtf8(l.Target));
+    auto* link = new TUrlLabel(QStringLiteral("lien"), target, &Host);
+    link->setGeometry(100, 100, 200, 20);
+    link->show();
+    QString caption, text;
+    Qt::TextInteractionFlags interaction;
+    QPoint centre;
+    TModalAnswer answer([&](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      caption = box->windowTitle();
+      text = box->text();
+      interaction = box->textInteractionFlags();
+      centre = box->frameGeometry().center();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));  // the platform opens nothing
+    ASSERT_TRUE(answer.Answered()) << l.Target;
+    EXPECT_EQ(caption, QStringLiteral("Information"));
+    EXPECT_EQ(text, QString::fromUtf8(l.Expected));
+    EXPECT_TRUE(interaction & Qt::TextSelectableByMouse) << "the address can be copied";
+    EXPECT_LE((centre - Host.frameGeometry().center()).manhattanLength(), 2);
+
+    // With a program for the link, the link opens in it and nothing is said.
+    TLinkCatcher program(target.scheme());
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(program.Opened, QList<QUrl>{target});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    delete link;
+  }
+}
+
 TEST(HelpPages, EveryLinkLeadsToAPage) {
   const QDir pages = HelpPages();
   const QStringList files = pages.entryList({QStringLiteral("*.html")});
@@ -396,3 +461,5 @@ TEST_F(ControlsTest, AnErrorInAHandlerReachesTheErrorBoxAndTheProgramGoesOn) {
 }
 
 }  // namespace
+
+#include "ControlsTest.moc"
