@@ -7,6 +7,7 @@
 
 #include "app/UrlLabel.h"
 #include "app/WindowLook.h"
+#include "app/WindowPicture.h"
 
 namespace {
 
@@ -102,9 +103,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ColorFromValue(kBackground));
   setPalette(palette);
-  // The pictures are compiled into the program; without them the box simply shows none.
-  Logo.load(QStringLiteral(":/images/logo.png"));
-  TitlePicture.load(QStringLiteral(":/images/about-title.png"));
+  // The title stands over the logo's lower half, as it is drawn after it.
+  auto* logo = new TWindowPicture(QStringLiteral(":/images/logo.png"), this);
+  logo->setObjectName(QStringLiteral("ImageLogo"));
+  logo->setGeometry(165, 14, 70, 70);
+  auto* title = new TWindowPicture(QStringLiteral(":/images/about-title.png"), this);
+  title->setObjectName(QStringLiteral("ImageTitle"));
+  title->setGeometry(53, 20, 297, 55);
   BuildCredit();
   TextFader1 = new TTextFader(Qualifications(), this);
   TextFader1->setGeometry(8, 152, 377, 25);
@@ -180,6 +185,4 @@ void TAboutForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientLeft), ColorFromValue(kGradientRight));
   PaintRoundedOutline(painter, rect(), 3, 59, Qt::white);
-  if (!Logo.isNull()) painter.drawPixmap(QRect(165, 14, 70, 70), Logo);
-  if (!TitlePicture.isNull()) painter.drawPixmap(QRect(53, 20, 297, 55), TitlePicture);
 }

@@ -5,7 +5,6 @@
 // two contact links.
 
 #include <QDialog>
-#include <QPixmap>
 #include <QStringList>
 #include <QTimer>
 
@@ -85,9 +84,6 @@ private:
   void BuildCredit();
   void BuildContacts();
 
-  // Null when the program was built without them: the box then shows no pictures.
-  QPixmap Logo;
-  QPixmap TitlePicture;
   TTextFader* TextFader1 = nullptr;
   TUrlLabel* WebLabel = nullptr;
   TUrlLabel* MailLabel = nullptr;

@@ -36,6 +36,7 @@
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
 #include "app/WindowLook.h"
+#include "app/WindowPicture.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
 #include "platform/DateTime.h"
@@ -127,13 +128,11 @@ QLabel* TForm1::AddLabel(const QString& text, const QRect& bounds, const QFont& 
 }
 
 void TForm1::CreateDecoration() {
-  auto* title = new QLabel(this);
+  auto* title = new TWindowPicture(QStringLiteral(":/images/title.png"), this);
   title->setObjectName(QStringLiteral("ImageTitle"));
-  title->setPixmap(QPixmap(QStringLiteral(":/images/title.png")));
   title->setGeometry(42, 24, 323, 60);
-  auto* logo = new QLabel(this);
+  auto* logo = new TWindowPicture(QStringLiteral(":/images/logo.png"), this);
   logo->setObjectName(QStringLiteral("ImageLogo"));
-  logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
   logo->setGeometry(598, 14, 70, 70);
 
   QLabel* heading =
@@ -149,14 +148,15 @@ void TForm1::CreateDecoration() {
   contact->setGeometry(230, 488, 245, 25);
 
   const struct {
+    const char* Name;
     const char* Resource;
     QRect Bounds;
-  } pictures[] = {{":/images/field-naissance.png", QRect(176, 198, 18, 18)},
-                  {":/images/field-examen.png", QRect(176, 222, 18, 18)},
-                  {":/images/field-sexe.png", QRect(174, 245, 20, 20)}};
+  } pictures[] = {{"ImageNaissance", ":/images/field-naissance.png", QRect(176, 198, 18, 18)},
+                  {"ImageExamen", ":/images/field-examen.png", QRect(176, 222, 18, 18)},
+                  {"ImageSexe", ":/images/field-sexe.png", QRect(174, 245, 20, 20)}};
   for (const auto& p : pictures) {
-    auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(Utf8(p.Resource)));
+    auto* picture = new TWindowPicture(Utf8(p.Resource), this);
+    picture->setObjectName(Utf8(p.Name));
     picture->setGeometry(p.Bounds);
   }
 }

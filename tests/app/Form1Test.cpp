@@ -542,7 +542,7 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
   for (const auto& c : commands) {
     EXPECT_EQ(c.Picture->geometry(), QRect(c.PictureX, 88, 32, 32)) << c.Caption;
     EXPECT_EQ(c.Picture->cursor().shape(), Qt::PointingHandCursor) << c.Caption;
-    EXPECT_FALSE(c.Picture->pixmap().isNull()) << c.Caption;
+    EXPECT_FALSE(c.Picture->Icon().isNull()) << c.Caption;
     QLabel* caption = LabelWithText(Form, QString::fromUtf8(c.Caption));
     ASSERT_NE(caption, nullptr) << c.Caption;
     EXPECT_EQ(caption->geometry(), QRect(c.CaptionX, 120, c.CaptionWidth, 18)) << c.Caption;
@@ -575,6 +575,48 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
   QLabel* heading = LabelWithText(Form, QStringLiteral("Calculer le poids idéal"));
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->geometry().topLeft(), QPoint(42, 84));
+}
+
+// What `picture` paints on a device of scale factor `scale`, on a transparent background.
+QImage RenderedAt(QWidget* picture, int scale) {
+  QImage image(picture->size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+TEST_F(Form1Test, PicturesAreDrawnFromTheirOwnPixelsAtScaleFactorsOneAndTwo) {
+  Start();
+  const struct {
+    QWidget* Picture;
+    const char* Name;
+  } pictures[] = {{Form->Image1, "cmd-nouveau"},
+                  {Form->Image10, "cmd-calculer"},
+                  {Form->Image11, "cmd-imprimer"},
+                  {Form->Image12, "cmd-exporter"},
+                  {Form->Image7, "cmd-aide"},
+                  {Form->Image3, "cmd-apropos"},
+                  {Form->Image8, "cmd-quitter"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageTitle")), "title"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageNaissance")), "field-naissance"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageExamen")), "field-examen"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageSexe")), "field-sexe"},
+                  {Forms.AboutForm->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {Forms.AboutForm->findChild<QWidget*>(QStringLiteral("ImageTitle")), "about-title"}};
+  for (const auto& p : pictures) {
+    ASSERT_NE(p.Picture, nullptr) << p.Name;
+    for (const auto& [scale, suffix] : {std::pair{1, ""}, std::pair{2, "@2x"}}) {
+      const QImage drawn(
+          QStringLiteral(":/images/%1%2.png").arg(QLatin1String(p.Name), QLatin1String(suffix)));
+      ASSERT_FALSE(drawn.isNull()) << p.Name << suffix;
+      EXPECT_EQ(drawn.size(), p.Picture->size() * scale) << p.Name << suffix;
+      EXPECT_TRUE(RenderedAt(p.Picture, scale) == drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+          << p.Name << suffix;
+    }
+  }
 }
 
 // |a - b| per channel is at most `tolerance`.
