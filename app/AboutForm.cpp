@@ -98,6 +98,7 @@ void TTextFader::DrawLine(QPainter& painter, int line, double opacity) const {
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setFixedSize(kClientSize);
+  PrepareRoundedWindow(*this);
   setModal(true);
   setFont(ArialFont(11));
   QPalette palette = this->palette();
@@ -155,7 +156,7 @@ bool TAboutForm::event(QEvent* event) {
 }
 
 void TAboutForm::FormActivate() {
-  setMask(RoundRectRegion(1, 1, kClientSize.width(), kClientSize.height(), 58, 54));
+  ShapeWindow(*this, RoundRectRegion(1, 1, kClientSize.width(), kClientSize.height(), 58, 54));
   update();
 }
 
@@ -183,6 +184,7 @@ void TAboutForm::PopupMenu1Popup() { reject(); }
 
 void TAboutForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  ClipToShape(painter, *this);
   PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientLeft), ColorFromValue(kGradientRight));
   PaintRoundedOutline(painter, rect(), 3, 59, Qt::white);
 }

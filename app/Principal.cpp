@@ -78,6 +78,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
     : QWidget(nullptr, Qt::FramelessWindowHint), Settings(settings) {
   setWindowTitle(TCorpulixApplication::Title());
   setFixedSize(kClientSize);
+  PrepareRoundedWindow(*this);
   setFont(ArialFont(11));  // the window's "MS Sans Serif"
   QPalette background = palette();
   background.setColor(QPalette::Window, ColorFromValue(kGradientStart));
@@ -328,7 +329,7 @@ void TForm1::SetTabOrder() {
 void TForm1::CenterOnScreen() { move(screen()->geometry().center() - QRect(QPoint(), size()).center()); }
 
 void TForm1::FormCreate() {
-  setMask(RoundRectRegion(2, 2, kClientSize.width(), kClientSize.height(), 125, 125));
+  ShapeWindow(*this, RoundRectRegion(2, 2, kClientSize.width(), kClientSize.height(), 125, 125));
   UpdateChartTitle();
   EditNAISSANCE->SetText(QStringLiteral("12/09/1974"));
   EditEXAMEN->SetText(QString::fromStdString(FormatShortDate(NowParts(), Settings)));
@@ -359,6 +360,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  ClipToShape(painter, *this);
   PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientStart), ColorFromValue(kGradientEnd));
   // Shape1: the white outline from (1, 1) to (703, 528).
   PaintRoundedOutline(painter, QRect(1, 1, 702, 527), 3, 131, Qt::white);

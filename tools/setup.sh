@@ -11,6 +11,8 @@ packages=(
   qpdf poppler-utils mupdf-tools hyperfine imagemagick file
   xvfb xauth xdotool x11-utils
   cups cups-ipp-utils printer-driver-cups-pdf
+  weston
+  qt6-wayland
 )
 
 missing=()
