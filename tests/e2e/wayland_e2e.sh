@@ -100,11 +100,14 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ "$w $h" = "702 527" ] || fail "no 702 x 527 window on the desktop (found $w x $h)"
-sleep 1  # the start-up computation and the first paint
-shot start
-read -r w h left top <<<"$(bounds start)"
 x0=$((left - 2))
 y0=$((top - 2))
+# The start-up computation fills the ideal weight (the field at 208, 356).
+for _ in $(seq 50); do
+  [ "$(ink start 90 15 $((x0 + 212)) $((y0 + 358)))" != 0 ] && break
+  sleep 0.2
+  shot start
+done
 echo "ok: window shown at $x0,$y0"
 
 # Rounded: the corners are transparent, the edges' middles are the window's.
@@ -118,11 +121,14 @@ for edge in "2 264" "703 264" "352 2" "352 528"; do
 done
 echo "ok: corners transparent, edges drawn"
 
-# "Nouveau" (the picture at 352, 88) clears the ideal weight (the field at 208, 356).
+# "Nouveau" (the picture at 352, 88) clears the ideal weight.
 [ "$(ink start 90 15 $((x0 + 212)) $((y0 + 358)))" != 0 ] || fail "the ideal weight is empty at start"
 xdotool mousemove $((x0 + 368)) $((y0 + 104)) click 1
-sleep 1
-shot nouveau
+for _ in $(seq 50); do
+  shot nouveau
+  [ "$(ink nouveau 90 15 $((x0 + 212)) $((y0 + 358)))" = 0 ] && break
+  sleep 0.2
+done
 [ "$(ink nouveau 90 15 $((x0 + 212)) $((y0 + 358)))" = 0 ] || fail "Nouveau did not clear the ideal weight"
 echo "ok: Nouveau cleared the results"
 
@@ -140,9 +146,12 @@ for step in "5 3" "30 16" "90 48" "150 80"; do
 done
 sleep 0.3
 xdotool mouseup 1
-sleep 1
-shot dragged
-read -r w h left top <<<"$(bounds dragged)"
+for _ in $(seq 50); do
+  shot dragged
+  read -r w h left top <<<"$(bounds dragged)"
+  [ "$((left - 2))" -eq $((x0 + 150)) ] && [ "$((top - 2))" -eq $((y0 + 80)) ] && break
+  sleep 0.2
+done
 [ "$((left - 2))" -eq $((x0 + 150)) ] && [ "$((top - 2))" -eq $((y0 + 80)) ] ||
   fail "dragged by 150,80 the window went from $x0,$y0 to $((left - 2)),$((top - 2))"
 echo "ok: the drag moved the window by 150,80"
