@@ -53,7 +53,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font, const 
 void DescribeForScreenReaders(TAboutForm& box) {
   box.setAccessibleName(QStringLiteral("A propos de CORPULIX"));
   box.setAccessibleDescription(
-      QStringLiteral("%1 %2, %3. Un clic droit ferme la fenêtre.")
+      QStringLiteral("%1 %2, %3. Échap, Entrée ou un clic droit ferment la fenêtre.")
           .arg(QString::fromUtf8(kCreditIntro), QString::fromUtf8(kAuthor), QString::fromUtf8(kProfession)));
   box.Fader()->setAccessibleName(QStringLiteral("Titres et qualifications"));
   box.Fader()->setAccessibleDescription(Qualifications().join(QStringLiteral(". ")));
