@@ -80,6 +80,11 @@ void RegisterImageCreators(ClassRegistry& registry) {
 
 }  // namespace
 
+void RefuseEmptyImage(const TGraphic& picture) {
+  if (picture.Width() <= 0 || picture.Height() <= 0)
+    throw EPdfInvalidImageFormat("empty image is not allowed.");
+}
+
 std::unique_ptr<TPdfImage> TPdfImageCreator::CreateImage(const TGraphic&) { return nullptr; }
 
 std::unique_ptr<TPdfArray> TPdfImageCreator::CreateIndexedColorSpace(const TBitmap& bitmap) {
@@ -104,6 +109,7 @@ std::unique_ptr<TPdfImage> TPdfBitmapImage::CreateImage(const TGraphic& picture)
   PutName(image->Dict, "Subtype", "Image");
 
   const TBitmap bitmap = NormalisedCopy(picture);
+  RefuseEmptyImage(bitmap);
   if (bitmap.PixelFormat() == pf8bit) {
     AppendIndexRows(bitmap, image->Data);
     image->Dict.Put("ColorSpace", CreateIndexedColorSpace(bitmap));
