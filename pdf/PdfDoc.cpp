@@ -373,6 +373,14 @@ TPdfFont* TPdfDoc::GetFont(const std::string& name) {
 
 // ---- TPdfDoc: XObjects ----
 
+namespace {
+
+// A name cannot carry NUL into a file (EscapeName leaves it out), so "Img\0" + "1" would be written
+// as the resource key of "Img1": two images would collapse onto one key.
+bool IsWritableResourceName(std::string_view name) { return name.find('\0') == std::string_view::npos; }
+
+}  // namespace
+
 TPdfStream* TPdfDoc::FindXObject(std::string_view name) const {
   if (XObjects == nullptr) return nullptr;
   for (std::int32_t i = 0; i < XObjects->Count(); ++i) {
@@ -387,6 +395,7 @@ TPdfStream* TPdfDoc::FindXObject(std::string_view name) const {
 void TPdfDoc::RegisterXObject(TPdfStream* object, const std::string& name) {
   if (object == nullptr) throw EPdfInvalidValue("RegisterXObject --AObject is null");
   if (TypeNameOf(&object->Dict) != "XObject") throw EPdfInvalidValue("RegisterXObject --not XObject");
+  if (!IsWritableResourceName(name)) throw EPdfInvalidValue("RegisterXObject --invalid name.");
   RequireOpen("RegisterXObject");
   if (object->Kind() == okDirect) FXref->AddObject(object);
   if (object->Dict.Lookup("Name") != nullptr) return;
@@ -398,6 +407,7 @@ void TPdfDoc::RegisterXObject(TPdfStream* object, const std::string& name) {
 namespace {
 
 void CheckNewImage(const TPdfDoc& doc, const std::string& name, const TPdfImage* image) {
+  if (!IsWritableResourceName(name)) throw EPdfInvalidValue("AddImage --invalid image name.");
   if (doc.FindXObject(name) != nullptr)
     throw Exception("AddImage --the image named " + name + " is already exists..");
   const TPdfName* subtype = image == nullptr ? nullptr : image->Dict.LookupName("Subtype");

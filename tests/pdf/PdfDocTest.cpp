@@ -654,6 +654,17 @@ TEST(PdfDoc, FailuresRaiseTheirClassWithTheirMessage) {
          f.doc.AddImage("Img1", NewImage());
        },
        exception, "AddImage --the image named Img1 is already exists.."},
+      // A name cannot carry NUL into the file: "Img\0" + "1" would be written as "Img1".
+      {"AddImage under a name holding NUL", [] { OpenDoc().doc.AddImage("Img\0"s + "1", NewImage()); },
+       invalidValue, "AddImage --invalid image name."},
+      {"RegisterXObject under a name holding NUL",
+       [] {
+         OpenDoc f;
+         auto image = NewImage();
+         f.doc.RegisterXObject(image.get(), "\0"s);
+         image.release();  // numbered: the table owns it
+       },
+       invalidValue, "RegisterXObject --invalid name."},
       {"AddImage of a form XObject", [] { OpenDoc().doc.AddImage("Img1", NewImage("Form")); }, exception,
        "AddImage --the image is not valid TPdfImage.."},
       {"AddImage without image", [] { OpenDoc().doc.AddImage("Img1", static_cast<TPdfImage*>(nullptr)); },
@@ -721,6 +732,10 @@ TEST(PdfDoc, FailuresLeaveTheStateTheyReached) {
   EXPECT_THROW(f.doc.AddImage("Img2", form.get()), Exception);
   EXPECT_EQ(form->Kind(), okDirect);
   EXPECT_EQ(f.doc.FindXObject("Img1"), first);
+  // Nor is an object under a name that cannot be written.
+  auto unnamed = NewImage();
+  EXPECT_THROW(f.doc.RegisterXObject(unnamed.get(), "Img1\0"s), EPdfInvalidValue);
+  EXPECT_EQ(unnamed->Kind(), okDirect);
 
   // RegisterXObject under a taken name has numbered the object by then.
   const std::int32_t objects = f.doc.Xref()->EntryCount();
