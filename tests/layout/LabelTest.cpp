@@ -9,6 +9,7 @@
 #include "pdf/PdfCanvas.h"
 #include "tests/layout/LayoutTestFiles.h"
 #include "tests/layout/TestSheet.h"
+#include "tests/support/ExpectThrow.h"
 #include "tests/support/PdfReaders.h"
 
 namespace {
@@ -190,6 +191,19 @@ TEST(LabelTest, TheFontNameFollowsFaceAndStyle) {
     EXPECT_EQ(screen.Face, c.ScreenFace);
     EXPECT_EQ(screen.Bold, c.Bold);
     EXPECT_EQ(screen.Italic, c.Italic);
+  }
+}
+
+// A face outside the enumeration, as a caller's cast may make, names no font at all.
+TEST(LabelTest, AFaceOutsideTheEnumerationIsRefused) {
+  for (int face : {-1, 3, 1000}) {
+    SCOPED_TRACE(face);
+    TPRLabel label;
+    label.SetFontName(fnTimesRoman);
+    EXPECT_THROW_MSG(label.SetFontName(static_cast<TPRFontName>(face)), EPdfInvalidValue,
+                     "the font you selected is not allowed.");
+    EXPECT_EQ(label.FontName(), fnTimesRoman);
+    EXPECT_EQ(label.PdfFontName(), "Times-Roman");
   }
 }
 
