@@ -16,6 +16,15 @@ std::unique_ptr<TPdfName> NewName(std::string_view value) {
   return std::make_unique<TPdfName>(std::string(value));
 }
 
+// The name written for an enumeration value. A cast can make any byte a value of the enumeration;
+// one past its names is refused rather than read from beyond the table.
+template <std::size_t N>
+std::string_view NameOfValue(const std::array<std::string_view, N>& names, unsigned value,
+                             std::string_view operation) {
+  if (value >= N) throw EPdfInvalidValue(std::string(operation) + " --invalid value.");
+  return names[value];
+}
+
 // A coordinate of a destination: a number, or null ("keep the viewer's value") below -100.
 void AppendCoordinate(TPdfArray& array, std::int32_t value) {
   if (value < -100) {
@@ -39,7 +48,7 @@ std::unique_ptr<TPdfArray> TPdfPageDestination::BuildArray() {
   } else {
     array->Append(std::make_unique<TPdfNull>());  // keeps the array's shape for a page not chosen yet
   }
-  array->Append(NewName(DestKindNames[Kind]));
+  array->Append(NewName(NameOfValue(DestKindNames, Kind, "BuildArray")));
   switch (Kind) {
     case dkXYZ:
       AppendCoordinate(*array, Left);
@@ -91,14 +100,17 @@ void TPdfCatalog::SetNameInPlace(TPdfDictionary& dict, std::string_view key, std
 }
 
 void TPdfCatalog::SetPageLayout(TPdfPageLayout layout) {
-  SetNameInPlace(*Dict(), "PageLayout", PageLayoutNames[layout]);
+  SetNameInPlace(*Dict(), "PageLayout", NameOfValue(PageLayoutNames, layout, "SetPageLayout"));
 }
 
-void TPdfCatalog::SetPageMode(TPdfPageMode mode) { SetNameInPlace(*Dict(), "PageMode", PageModeNames[mode]); }
+void TPdfCatalog::SetPageMode(TPdfPageMode mode) {
+  SetNameInPlace(*Dict(), "PageMode", NameOfValue(PageModeNames, mode, "SetPageMode"));
+}
 
 TPdfDictionary* TPdfCatalog::ViewerPreferences() { return Dict()->LookupDictionary("ViewerPreferences"); }
 
 void TPdfCatalog::SetNonFullScreenPageMode(TPdfPageMode mode) {
+  NameOfValue(PageModeNames, mode, "SetNonFullScreenPageMode");
   TPdfDictionary* preferences = ViewerPreferences();
   if (preferences == nullptr)
     preferences = Dict()->Put("ViewerPreferences", std::make_unique<TPdfDictionary>());

@@ -74,7 +74,8 @@ public:
 
   // A new array, owned by the caller: the page (as a reference), the kind's name, then the
   // coordinates the kind takes. A coordinate below -100 is written null ("leave unchanged"), but
-  // for dkFitR, whose rectangle needs all four numbers. A negative Zoom is set to 0 first.
+  // for dkFitR, whose rectangle needs all four numbers. A negative Zoom is set to 0 first. Throws
+  // EPdfInvalidValue "BuildArray --invalid value." for a Kind outside the enumeration.
   std::unique_ptr<TPdfArray> BuildArray();
 
   TPdfDoc* Doc;
@@ -107,7 +108,9 @@ private:
 // The document catalog.
 class TPdfCatalog : public TPdfDictionaryWrapper {
 public:
-  // Changes the name in place when the entry exists, so it keeps its position.
+  // Changes the name in place when the entry exists, so it keeps its position. These three throw
+  // EPdfInvalidValue "<operation> --invalid value." for a value outside the enumeration, which
+  // then changes nothing.
   void SetPageLayout(TPdfPageLayout layout);
   void SetPageMode(TPdfPageMode mode);
   // Makes sure "ViewerPreferences" exists; pmUseNone and pmFullScreen remove the entry.

@@ -675,6 +675,22 @@ TEST(PdfDoc, FailuresRaiseTheirClassWithTheirMessage) {
          f.doc.AddImage("Img1", f.doc.Xref()->AddObject(NewImage()));
        },
        invalidOperation, "AddObject --wrong object type."},
+      // A cast can make any byte an enumeration value; names exist only for the declared ones.
+      {"SetPageLayout outside the enumeration",
+       [] { OpenDoc().doc.GetRoot()->SetPageLayout(static_cast<TPdfPageLayout>(4)); }, invalidValue,
+       "SetPageLayout --invalid value."},
+      {"SetPageMode outside the enumeration",
+       [] { OpenDoc().doc.GetRoot()->SetPageMode(static_cast<TPdfPageMode>(255)); }, invalidValue,
+       "SetPageMode --invalid value."},
+      {"SetNonFullScreenPageMode outside the enumeration",
+       [] { OpenDoc().doc.GetRoot()->SetNonFullScreenPageMode(static_cast<TPdfPageMode>(4)); }, invalidValue,
+       "SetNonFullScreenPageMode --invalid value."},
+      {"destination of a kind outside the enumeration",
+       [] {
+         OpenDoc f;
+         TPdfPageDestination(&f.doc, nullptr, static_cast<TPdfDestKind>(8)).BuildArray();
+       },
+       invalidValue, "BuildArray --invalid value."},
       {"CreateEntry without parent", [] { TPdfOutlineEntry::CreateEntry(nullptr); }, exception,
        "CreateEntry --invalid parent."},
       {"SaveToStream closed",
