@@ -27,6 +27,7 @@ TBitmap NormalisedCopy(const TGraphic& picture) {
     const char* kind = dynamic_cast<const TJpegImage*>(&picture) != nullptr ? "TJpegImage" : "TGraphic";
     throw EConvertError(std::string("Cannot assign a ") + kind + " to a TBitmap");
   }
+  RefuseEmptyImage(*bitmap);  // before copying what may be rows without pixels
   TBitmap copy = *bitmap;
   copy.SetPixelFormat(IsIndexedFormat(copy.PixelFormat()) ? pf8bit : pf24bit);
   return copy;
@@ -109,7 +110,6 @@ std::unique_ptr<TPdfImage> TPdfBitmapImage::CreateImage(const TGraphic& picture)
   PutName(image->Dict, "Subtype", "Image");
 
   const TBitmap bitmap = NormalisedCopy(picture);
-  RefuseEmptyImage(bitmap);
   if (bitmap.PixelFormat() == pf8bit) {
     AppendIndexRows(bitmap, image->Data);
     image->Dict.Put("ColorSpace", CreateIndexedColorSpace(bitmap));
