@@ -194,17 +194,15 @@ TEST(LabelTest, TheFontNameFollowsFaceAndStyle) {
   }
 }
 
-// A face outside the enumeration, as a caller's cast may make, names no font at all.
+// A face outside the enumeration, as a caller's cast may make, names no font at all. 3 is the one
+// such value the enumeration's range holds (a cast to any other is undefined already).
 TEST(LabelTest, AFaceOutsideTheEnumerationIsRefused) {
-  for (int face : {-1, 3, 1000}) {
-    SCOPED_TRACE(face);
-    TPRLabel label;
-    label.SetFontName(fnTimesRoman);
-    EXPECT_THROW_MSG(label.SetFontName(static_cast<TPRFontName>(face)), EPdfInvalidValue,
-                     "the font you selected is not allowed.");
-    EXPECT_EQ(label.FontName(), fnTimesRoman);
-    EXPECT_EQ(label.PdfFontName(), "Times-Roman");
-  }
+  TPRLabel label;
+  label.SetFontName(fnTimesRoman);
+  EXPECT_THROW_MSG(label.SetFontName(static_cast<TPRFontName>(3)), EPdfInvalidValue,
+                   "the font you selected is not allowed.");
+  EXPECT_EQ(label.FontName(), fnTimesRoman);
+  EXPECT_EQ(label.PdfFontName(), "Times-Roman");
 }
 
 TEST(LabelTest, TheScreenFontIsThreeQuartersOfTheSizeRoundedToEven) {
