@@ -11,6 +11,9 @@ packages=(
   qpdf poppler-utils mupdf-tools hyperfine imagemagick file
   xvfb xauth xdotool x11-utils
   cups cups-ipp-utils printer-driver-cups-pdf
+  clang-14
+  libclang-rt-14-dev
+  llvm-14
 )
 
 missing=()
