@@ -259,11 +259,18 @@ TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TP
 
 TPdfDictionary::TPdfDictionary(TPdfObjectMgr* xref) : FXref(xref) {}
 
+void TPdfDictionary::CheckKey(std::string_view key) {
+  // A key is written as a name, which cannot carry NUL (EscapeName leaves it out): "a\0" would be
+  // written as the key "a" a second time, which readers refuse.
+  if (key.find('\0') != std::string_view::npos) throw EPdfInvalidValue("internal error. wrong key.");
+}
+
 void TPdfDictionary::Put(std::string_view key, TPdfObject* value) { PutElement(key, value, false); }
 
 void TPdfDictionary::PutHidden(std::string_view key, TPdfObject* value) { PutElement(key, value, true); }
 
 void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hidden) {
+  CheckKey(key);
   // d.Put(k, d.Lookup(k)) hands back the value the key holds: it moves with the key rather than
   // being destroyed by the removal before it is held again.
   std::unique_ptr<TPdfObject> held;

@@ -212,7 +212,8 @@ public:
   // Removes the element of that key, then appends (key, value) at the end, so a replaced key moves
   // to the end of the output. Ownership of `value` as for TPdfArray::Append. Throws
   // EPdfInvalidValue "internal error. wrong object." for a null value (the old element is gone by
-  // then).
+  // then), and "internal error. wrong key." for a key holding a NUL byte, which no file can carry
+  // (nothing is changed then; a direct value is not taken).
   void Put(std::string_view key, TPdfObject* value);
   // The same, but the element is never written.
   void PutHidden(std::string_view key, TPdfObject* value);
@@ -252,6 +253,7 @@ private:
   void PutElement(std::string_view key, TPdfObject* value, bool hidden);
   template <class T>
   T* PutOwned(std::string_view key, std::unique_ptr<T> value, bool hidden) {
+    CheckKey(key);  // before the value is released, so that a refused one is destroyed
     T* raw = value.get();
     if (raw == nullptr || raw->Kind() != okDirect) {
       PutElement(key, raw, hidden);
@@ -261,6 +263,7 @@ private:
     return raw;
   }
   const TPdfDictionaryElement* FindElement(std::string_view key) const;
+  static void CheckKey(std::string_view key);
 
   std::vector<TPdfDictionaryElement> Elements;
   TPdfObjectMgr* FXref;

@@ -771,8 +771,11 @@ TEST(PdfDoc, NoCallerTextChangesTheFileStructure) {
   auto* textArray = custom->Put("Texts", std::make_unique<TPdfArray>());
   for (const std::string& text : texts) textArray->Append(std::make_unique<TPdfText>(text));
   f.doc.GetInfo()->SetTitle(nasty);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    custom->Put(names[i], std::make_unique<TPdfName>(names[(i + 1) % names.size()]));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string key = names[i];
+    std::erase(key, '\0');  // a key holding NUL is refused; a name value leaves the byte out
+    custom->Put(key, std::make_unique<TPdfName>(names[(i + 1) % names.size()]));
+  }
   const std::string path = SaveTestFile(f.doc, "delimiters.pdf");
   ASSERT_TRUE(PassesPdfReaders(path));
 

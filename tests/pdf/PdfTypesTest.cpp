@@ -13,8 +13,10 @@
 
 #include "pdf/PdfXref.h"
 #include "platform/DateTime.h"
+#include "platform/Exception.h"
 #include "tests/pdf/PdfTestFiles.h"
 #include "tests/support/ByteCompare.h"
+#include "tests/support/ExpectThrow.h"
 
 using namespace std::string_literals;
 
@@ -218,6 +220,23 @@ TEST(PdfValues, PutReplacesDestroysAndMovesTheKeyLast) {
   EXPECT_EQ(TypeNameOf(&dict), "Pages");
   EXPECT_EQ(TypeNameOf(nullptr), "");
   EXPECT_EQ(TypeNameOf(dict.LookupDictionary("Type")), "");
+}
+
+// A name cannot carry NUL, so "a\0" and "a" would both be written "/a": the dictionary would hold
+// one key twice in the file. Such a key is refused, and the value handed with it is not kept.
+TEST(PdfValues, KeysHoldingNulAreRefused) {
+  TPdfDictionary dict;
+  dict.Put("a", std::make_unique<TPdfNumber>(1));
+  for (const std::string& key : {"a\0"s, "\0"s, "\0a"s}) {
+    SCOPED_TRACE(EscapeBytesForDisplay(key));
+    bool destroyed = false;
+    EXPECT_THROW_MSG(dict.Put(key, std::make_unique<TrackedNumber>(2, destroyed)), EPdfInvalidValue,
+                     "internal error. wrong key.");
+    EXPECT_TRUE(destroyed);
+    TPdfNull kept;
+    EXPECT_THROW_MSG(dict.PutHidden(key, &kept), EPdfInvalidValue, "internal error. wrong key.");
+  }
+  EXPECT_BYTES_EQ(BodyOf(dict), "<<\r\n/a 1\r\n>>");
 }
 
 // Handing a key back the value it holds moves the key last and keeps the value alive, whether the
