@@ -40,9 +40,11 @@ struct Run {
 };
 
 // Runs a reader with its output thrown away and its error output kept. A reader that hangs on a
-// file is as much a refusal as one that complains: `timeout` ends it.
+// file is as much a refusal as one that complains: `timeout` ends it; and one that would take the
+// machine's memory to draw a page fails within its 4 GB.
 Run RunReader(const std::string& command, const std::filesystem::path& errorsFile) {
-  const std::string full = "timeout 60 " + command + " >/dev/null 2>" + ShellQuoted(errorsFile.string());
+  const std::string full =
+      "ulimit -v 4194304; timeout 60 " + command + " >/dev/null 2>" + ShellQuoted(errorsFile.string());
   const int status = std::system(full.c_str());
   Run run;
   run.ExitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;

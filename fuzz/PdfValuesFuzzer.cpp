@@ -106,37 +106,43 @@ public:
                             ? FuzzedBytes(Data, 16)
                             : keys[Data.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
       keys.push_back(key);
-      switch (Data.ConsumeIntegralInRange(0, 6)) {
-        case 0:
-          dict.Put(key, Leaf());
-          break;
-        case 1:
-          dict.PutHidden(key, Leaf());
-          break;
-        case 2:
-          dict.Remove(key);
-          break;
-        case 3:
-          // Handing a key back its own value, or the value a lookup resolved it to.
-          if (TPdfObject* held = dict.Lookup(key))
-            Data.ConsumeBool() ? dict.Put(key, held) : dict.PutHidden(key, held);
-          break;
-        case 4:
-          if (depth < kMaxDepth) {
-            if (Data.ConsumeBool()) {
-              Fill(*dict.Put(key, std::make_unique<TPdfDictionary>(&Xref)), depth + 1);
-            } else {
-              Fill(*dict.Put(key, std::make_unique<TPdfArray>(&Xref)), depth + 1);
-            }
+      // A key holding NUL is refused; every other put works.
+      const bool refused = !Attempt([&] { Change(dict, key, depth); });
+      FUZZ_CHECK(!refused || key.find('\0') != std::string::npos);
+    }
+  }
+
+  void Change(TPdfDictionary& dict, const std::string& key, std::size_t depth) {
+    switch (Data.ConsumeIntegralInRange(0, 6)) {
+      case 0:
+        dict.Put(key, Leaf());
+        break;
+      case 1:
+        dict.PutHidden(key, Leaf());
+        break;
+      case 2:
+        dict.Remove(key);
+        break;
+      case 3:
+        // Handing a key back its own value, or the value a lookup resolved it to.
+        if (TPdfObject* held = dict.Lookup(key))
+          Data.ConsumeBool() ? dict.Put(key, held) : dict.PutHidden(key, held);
+        break;
+      case 4:
+        if (depth < kMaxDepth) {
+          if (Data.ConsumeBool()) {
+            Fill(*dict.Put(key, std::make_unique<TPdfDictionary>(&Xref)), depth + 1);
+          } else {
+            Fill(*dict.Put(key, std::make_unique<TPdfArray>(&Xref)), depth + 1);
           }
-          break;
-        case 5:
-          dict.Put(key, Numbered());
-          break;
-        default:
-          Attempt([&] { static_cast<void>(dict.ElementAt(Data.ConsumeIntegral<std::int32_t>())); });
-          break;
-      }
+        }
+        break;
+      case 5:
+        dict.Put(key, Numbered());
+        break;
+      default:
+        Attempt([&] { static_cast<void>(dict.ElementAt(Data.ConsumeIntegral<std::int32_t>())); });
+        break;
     }
   }
 

@@ -44,7 +44,11 @@ public:
         AddPicture();
         break;
       default:
-        Attempt([&] { Parent().SetBounds(Coordinate(), Coordinate(), Coordinate(), Coordinate()); });
+        // Panels only: the page keeps a size that readers can draw at their resolution.
+        if (Parents.size() > 1) {
+          TWinControl* panel = Parents[Data.ConsumeIntegralInRange<std::size_t>(1, Parents.size() - 1)];
+          Attempt([&] { panel->SetBounds(Coordinate(), Coordinate(), Coordinate(), Coordinate()); });
+        }
         break;
     }
   }
