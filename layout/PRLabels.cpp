@@ -41,6 +41,9 @@ void TPRCustomLabel::SetFontColor(TColor color) {
 }
 
 void TPRCustomLabel::SetFontName(TPRFontName name) {
+  // A cast can make any number a TPRFontName; only the three faces name fonts.
+  if (name < fnFixedWidth || name > fnTimesRoman)
+    throw EPdfInvalidValue("the font you selected is not allowed.");
   if (Changed(FFontName, name)) Repaint();
 }
 

@@ -22,6 +22,8 @@ public:
   TColor FontColor() const { return FFontColor; }
   void SetFontColor(TColor color);
   TPRFontName FontName() const { return FFontName; }
+  // Throws EPdfInvalidValue "the font you selected is not allowed." for a value outside the
+  // enumeration; the face is then unchanged.
   void SetFontName(TPRFontName name);
   // In points. A value equal to the current one or not above 0 is ignored.
   float FontSize() const { return FFontSize; }

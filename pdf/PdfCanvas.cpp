@@ -1,5 +1,6 @@
 #include "pdf/PdfCanvas.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -77,6 +78,7 @@ void AppendOperand(std::string& out, long double value) {
     out += '0';
     return;
   }
+  value = std::clamp<long double>(value, -kLargestWrittenMagnitude, kLargestWrittenMagnitude);
   const long double cents = std::floor(value * 100.0L + 0.5L);
   // Below 10^15 cents the value has at most 15 significant digits, so the exact decimal of the
   // whole number of cents is what the 15-digit general format gives.
@@ -141,18 +143,20 @@ std::string ColorOperands(std::int32_t color) {
 
 // --- TPdfCanvasAttribute ---------------------------------------------------------------------
 
+// The range checks are written so that NaN, which compares false with every bound, fails them.
+
 void TPdfCanvasAttribute::SetWordSpace(float value) {
-  if (value < 0) throw EPdfInvalidValue("SetWordSpace --invalid word space");
+  if (!(value >= 0) || std::isinf(value)) throw EPdfInvalidValue("SetWordSpace --invalid word space");
   WordSpace_ = value;
 }
 
 void TPdfCanvasAttribute::SetCharSpace(float value) {
-  if (value < -30 || value > 300) throw EPdfInvalidValue("SetCharSpace --invalid char space");
+  if (!(value >= -30 && value <= 300)) throw EPdfInvalidValue("SetCharSpace --invalid char space");
   CharSpace_ = value;
 }
 
 void TPdfCanvasAttribute::SetFontSize(float value) {
-  if (value < 0 || value > 300) throw EPdfInvalidValue("SetCharSpace --invalid font size");
+  if (!(value >= 0 && value <= 300)) throw EPdfInvalidValue("SetCharSpace --invalid font size");
   FontSize_ = value;
 }
 
@@ -162,7 +166,7 @@ void TPdfCanvasAttribute::SetHorizontalScaling(std::uint16_t value) {
 }
 
 void TPdfCanvasAttribute::SetLeading(float value) {
-  if (value < 0 || value > 300) throw EPdfInvalidValue("SetLeading --invalid font size");
+  if (!(value >= 0 && value <= 300)) throw EPdfInvalidValue("SetLeading --invalid font size");
   Leading_ = value;
 }
 

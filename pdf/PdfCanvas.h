@@ -29,8 +29,9 @@ struct TPdfBounds {
 // A real operand of a content operator: rounded to two decimals (floor of 100 * value + 0.5 in
 // extended precision), then written with up to 15 significant digits, no exponent, no trailing
 // zeros and always "." as decimal separator, whatever the locale: 10 -> "10", 2/3 -> "0.67",
-// -2.5 -> "-2.5". Magnitudes from 10^15 up are written as whole numbers; NaN and infinities,
-// which no operator can carry, are written "0".
+// -2.5 -> "-2.5". Magnitudes from 10^15 up are written as whole numbers, and those above
+// kLargestWrittenMagnitude (10^18, PdfTypes.h) as that bound with their sign, which readers still
+// take; NaN and infinities, which no operator can carry, are written "0".
 std::string FormatOperand(long double value);
 // The same, appended to `out` without a temporary string.
 void AppendOperand(std::string& out, long double value);
@@ -42,7 +43,7 @@ void AppendFloatOperand(std::string& out, float value);
 std::string ColorOperands(std::int32_t color);
 
 // The text state of the canvas. Every setter checks its range and stores the value only when the
-// check passed; a value out of range throws EPdfInvalidValue.
+// check passed; a value out of range, NaN or an infinity throws EPdfInvalidValue.
 class TPdfCanvasAttribute {
 public:
   float WordSpace() const { return WordSpace_; }
@@ -53,7 +54,7 @@ public:
   float Leading() const { return Leading_; }
   std::uint16_t HorizontalScaling() const { return HorizontalScaling_; }
 
-  // 0 or more.
+  // 0 or more, finite.
   void SetWordSpace(float value);
   // -30 to 300.
   void SetCharSpace(float value);

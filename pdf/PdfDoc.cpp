@@ -16,6 +16,15 @@ std::unique_ptr<TPdfName> NewName(std::string_view value) {
   return std::make_unique<TPdfName>(std::string(value));
 }
 
+// The name written for an enumeration value. A cast can make any byte a value of the enumeration;
+// one past its names is refused rather than read from beyond the table.
+template <std::size_t N>
+std::string_view NameOfValue(const std::array<std::string_view, N>& names, unsigned value,
+                             std::string_view operation) {
+  if (value >= N) throw EPdfInvalidValue(std::string(operation) + " --invalid value.");
+  return names[value];
+}
+
 // A coordinate of a destination: a number, or null ("keep the viewer's value") below -100.
 void AppendCoordinate(TPdfArray& array, std::int32_t value) {
   if (value < -100) {
@@ -39,7 +48,7 @@ std::unique_ptr<TPdfArray> TPdfPageDestination::BuildArray() {
   } else {
     array->Append(std::make_unique<TPdfNull>());  // keeps the array's shape for a page not chosen yet
   }
-  array->Append(NewName(DestKindNames[Kind]));
+  array->Append(NewName(NameOfValue(DestKindNames, Kind, "BuildArray")));
   switch (Kind) {
     case dkXYZ:
       AppendCoordinate(*array, Left);
@@ -91,14 +100,17 @@ void TPdfCatalog::SetNameInPlace(TPdfDictionary& dict, std::string_view key, std
 }
 
 void TPdfCatalog::SetPageLayout(TPdfPageLayout layout) {
-  SetNameInPlace(*Dict(), "PageLayout", PageLayoutNames[layout]);
+  SetNameInPlace(*Dict(), "PageLayout", NameOfValue(PageLayoutNames, layout, "SetPageLayout"));
 }
 
-void TPdfCatalog::SetPageMode(TPdfPageMode mode) { SetNameInPlace(*Dict(), "PageMode", PageModeNames[mode]); }
+void TPdfCatalog::SetPageMode(TPdfPageMode mode) {
+  SetNameInPlace(*Dict(), "PageMode", NameOfValue(PageModeNames, mode, "SetPageMode"));
+}
 
 TPdfDictionary* TPdfCatalog::ViewerPreferences() { return Dict()->LookupDictionary("ViewerPreferences"); }
 
 void TPdfCatalog::SetNonFullScreenPageMode(TPdfPageMode mode) {
+  NameOfValue(PageModeNames, mode, "SetNonFullScreenPageMode");
   TPdfDictionary* preferences = ViewerPreferences();
   if (preferences == nullptr)
     preferences = Dict()->Put("ViewerPreferences", std::make_unique<TPdfDictionary>());
@@ -373,6 +385,14 @@ TPdfFont* TPdfDoc::GetFont(const std::string& name) {
 
 // ---- TPdfDoc: XObjects ----
 
+namespace {
+
+// A name cannot carry NUL into a file (EscapeName leaves it out), so "Img\0" + "1" would be written
+// as the resource key of "Img1": two images would collapse onto one key.
+bool IsWritableResourceName(std::string_view name) { return name.find('\0') == std::string_view::npos; }
+
+}  // namespace
+
 TPdfStream* TPdfDoc::FindXObject(std::string_view name) const {
   if (XObjects == nullptr) return nullptr;
   for (std::int32_t i = 0; i < XObjects->Count(); ++i) {
@@ -387,6 +407,7 @@ TPdfStream* TPdfDoc::FindXObject(std::string_view name) const {
 void TPdfDoc::RegisterXObject(TPdfStream* object, const std::string& name) {
   if (object == nullptr) throw EPdfInvalidValue("RegisterXObject --AObject is null");
   if (TypeNameOf(&object->Dict) != "XObject") throw EPdfInvalidValue("RegisterXObject --not XObject");
+  if (!IsWritableResourceName(name)) throw EPdfInvalidValue("RegisterXObject --invalid name.");
   RequireOpen("RegisterXObject");
   if (object->Kind() == okDirect) FXref->AddObject(object);
   if (object->Dict.Lookup("Name") != nullptr) return;
@@ -398,6 +419,7 @@ void TPdfDoc::RegisterXObject(TPdfStream* object, const std::string& name) {
 namespace {
 
 void CheckNewImage(const TPdfDoc& doc, const std::string& name, const TPdfImage* image) {
+  if (!IsWritableResourceName(name)) throw EPdfInvalidValue("AddImage --invalid image name.");
   if (doc.FindXObject(name) != nullptr)
     throw Exception("AddImage --the image named " + name + " is already exists..");
   const TPdfName* subtype = image == nullptr ? nullptr : image->Dict.LookupName("Subtype");

@@ -74,7 +74,8 @@ public:
 
   // A new array, owned by the caller: the page (as a reference), the kind's name, then the
   // coordinates the kind takes. A coordinate below -100 is written null ("leave unchanged"), but
-  // for dkFitR, whose rectangle needs all four numbers. A negative Zoom is set to 0 first.
+  // for dkFitR, whose rectangle needs all four numbers. A negative Zoom is set to 0 first. Throws
+  // EPdfInvalidValue "BuildArray --invalid value." for a Kind outside the enumeration.
   std::unique_ptr<TPdfArray> BuildArray();
 
   TPdfDoc* Doc;
@@ -107,7 +108,9 @@ private:
 // The document catalog.
 class TPdfCatalog : public TPdfDictionaryWrapper {
 public:
-  // Changes the name in place when the entry exists, so it keeps its position.
+  // Changes the name in place when the entry exists, so it keeps its position. These three throw
+  // EPdfInvalidValue "<operation> --invalid value." for a value outside the enumeration, which
+  // then changes nothing.
   void SetPageLayout(TPdfPageLayout layout);
   void SetPageMode(TPdfPageMode mode);
   // Makes sure "ViewerPreferences" exists; pmUseNone and pmFullScreen remove the entry.
@@ -223,13 +226,15 @@ public:
   // Registers an XObject stream under a resource name. A direct `object` is numbered and owned by
   // the table from then on; one already registered keeps its first name. Throws EPdfInvalidValue
   // for no object ("RegisterXObject --AObject is null"), a dictionary whose Type is not XObject
-  // ("RegisterXObject --not XObject"; ownership is not taken) or a name in use
+  // ("RegisterXObject --not XObject"; ownership is not taken), a name holding a NUL byte, which no
+  // file can carry ("RegisterXObject --invalid name."; ownership is not taken) or a name in use
   // ("RegisterXObject --dupulicate name: <name>"; the object is numbered by then).
   void RegisterXObject(TPdfStream* object, const std::string& name);
   // Numbers an image and registers it under `name`. Throws Exception for a name in use ("AddImage
   // --the image named <name> is already exists..") or a stream that is not an image XObject
   // ("AddImage --the image is not valid TPdfImage.."), and EPdfInvalidOperation
-  // "AddObject --wrong object type." for an image numbered before. The table owns the image once
+  // "AddObject --wrong object type." for an image numbered before, and EPdfInvalidValue "AddImage
+  // --invalid image name." for a name holding a NUL byte. The table owns the image once
   // it is numbered; before that, ownership stays with the caller.
   void AddImage(const std::string& name, TPdfImage* image);
   // The same for an owned image: on failure the image is destroyed; on success it is returned,

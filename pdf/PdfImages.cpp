@@ -27,6 +27,7 @@ TBitmap NormalisedCopy(const TGraphic& picture) {
     const char* kind = dynamic_cast<const TJpegImage*>(&picture) != nullptr ? "TJpegImage" : "TGraphic";
     throw EConvertError(std::string("Cannot assign a ") + kind + " to a TBitmap");
   }
+  RefuseEmptyImage(*bitmap);  // before copying what may be rows without pixels
   TBitmap copy = *bitmap;
   copy.SetPixelFormat(IsIndexedFormat(copy.PixelFormat()) ? pf8bit : pf24bit);
   return copy;
@@ -79,6 +80,11 @@ void RegisterImageCreators(ClassRegistry& registry) {
 }
 
 }  // namespace
+
+void RefuseEmptyImage(const TGraphic& picture) {
+  if (picture.Width() <= 0 || picture.Height() <= 0)
+    throw EPdfInvalidImageFormat("empty image is not allowed.");
+}
 
 std::unique_ptr<TPdfImage> TPdfImageCreator::CreateImage(const TGraphic&) { return nullptr; }
 

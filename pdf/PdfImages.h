@@ -33,10 +33,15 @@ public:
   std::unique_ptr<TPdfArray> CreateIndexedColorSpace(const TBitmap& bitmap);
 };
 
+// Throws EPdfInvalidImageFormat "empty image is not allowed." for a picture without width or
+// without height: readers refuse to draw an image that has no pixels. Both creators call it.
+void RefuseEmptyImage(const TGraphic& picture);
+
 // "Pdf-Bitmap": the pixels of a bitmap, rows from the top, no padding between rows. Bitmaps of
 // 1, 4 or 8 bits per pixel become 8-bit palette indices with an indexed colour space; every other
 // format becomes 24-bit red-green-blue ("DeviceRGB"), alpha dropped. Errors of the conversion pass
-// on unchanged; a JPEG picture is refused with EConvertError (the writer never decodes JPEG data).
+// on unchanged; a JPEG picture is refused with EConvertError (the writer never decodes JPEG data), and so is
+// a bitmap without pixels (RefuseEmptyImage).
 class TPdfBitmapImage : public TPdfImageCreator {
 public:
   std::unique_ptr<TPdfImage> CreateImage(const TGraphic& picture) override;

@@ -21,6 +21,7 @@ const char* ColorSpaceOf(const TJpegFrameHeader& frame) {
 std::unique_ptr<TPdfImage> TPdfJpegImage::CreateImage(const TGraphic& picture) {
   const auto* jpeg = dynamic_cast<const TJpegImage*>(&picture);
   if (jpeg == nullptr) throw EPdfInvalidValue("only jpeg image is allowed.");
+  RefuseEmptyImage(*jpeg);
 
   auto image = std::make_unique<TPdfImage>(nullptr);
   image->Data = jpeg->Data();

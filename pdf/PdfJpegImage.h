@@ -6,7 +6,8 @@
 
 class TPdfJpegImage : public TPdfImageCreator {
 public:
-  // Throws EPdfInvalidValue "only jpeg image is allowed." unless `picture` is a TJpegImage. The
+  // Throws EPdfInvalidValue "only jpeg image is allowed." unless `picture` is a TJpegImage, and
+  // EPdfInvalidImageFormat for an empty picture (RefuseEmptyImage). The
   // colour space follows the frame header's component count: "DeviceRGB" for colour pictures (the
   // ones the program makes), "DeviceGray" for one component and "DeviceCMYK" for four, so that
   // the declared colour space always matches the data.

@@ -1,5 +1,6 @@
 #include "pdf/PdfTypes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -258,14 +259,29 @@ TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TP
 
 TPdfDictionary::TPdfDictionary(TPdfObjectMgr* xref) : FXref(xref) {}
 
+void TPdfDictionary::CheckKey(std::string_view key) {
+  // A key is written as a name, which cannot carry NUL (EscapeName leaves it out): "a\0" would be
+  // written as the key "a" a second time, which readers refuse.
+  if (key.find('\0') != std::string_view::npos) throw EPdfInvalidValue("internal error. wrong key.");
+}
+
 void TPdfDictionary::Put(std::string_view key, TPdfObject* value) { PutElement(key, value, false); }
 
 void TPdfDictionary::PutHidden(std::string_view key, TPdfObject* value) { PutElement(key, value, true); }
 
 void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hidden) {
+  CheckKey(key);
+  // d.Put(k, d.Lookup(k)) hands back the value the key holds: it moves with the key rather than
+  // being destroyed by the removal before it is held again.
+  std::unique_ptr<TPdfObject> held;
+  for (auto& element : Elements) {
+    if (element.Key().Value != key) continue;
+    if (value != nullptr && element.Value() == value) held = element.TakeValue();
+    break;
+  }
   Remove(key);
   if (value == nullptr) throw EPdfInvalidValue("internal error. wrong object.");
-  Elements.emplace_back(std::string(key), HeldFormOf(value), hidden);
+  Elements.emplace_back(std::string(key), held != nullptr ? std::move(held) : HeldFormOf(value), hidden);
 }
 
 void TPdfDictionary::Remove(std::string_view key) {
@@ -469,7 +485,7 @@ void AppendRealText(std::string& out, double value) {
     out += '0';  // also for -0: "-0" reads oddly and means the same
     return;
   }
-  AppendPlainDecimal(out, value);
+  AppendPlainDecimal(out, std::clamp(value, -kLargestWrittenMagnitude, kLargestWrittenMagnitude));
 }
 
 std::string RealText(double value) {

@@ -191,6 +191,8 @@ private:
 class TPdfDictionaryElement {
 public:
   TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden);
+  // The value, leaving the element without one: for putting a key's own value back under it.
+  std::unique_ptr<TPdfObject> TakeValue() { return std::move(FValue); }
   const TPdfName& Key() const { return *FKey; }
   TPdfObject* Value() const { return FValue.get(); }  // unresolved: may be a reference
   // A hidden element is stored, found and replaced like any other, but never written.
@@ -210,7 +212,8 @@ public:
   // Removes the element of that key, then appends (key, value) at the end, so a replaced key moves
   // to the end of the output. Ownership of `value` as for TPdfArray::Append. Throws
   // EPdfInvalidValue "internal error. wrong object." for a null value (the old element is gone by
-  // then).
+  // then), and "internal error. wrong key." for a key holding a NUL byte, which no file can carry
+  // (nothing is changed then; a direct value is not taken).
   void Put(std::string_view key, TPdfObject* value);
   // The same, but the element is never written.
   void PutHidden(std::string_view key, TPdfObject* value);
@@ -250,6 +253,7 @@ private:
   void PutElement(std::string_view key, TPdfObject* value, bool hidden);
   template <class T>
   T* PutOwned(std::string_view key, std::unique_ptr<T> value, bool hidden) {
+    CheckKey(key);  // before the value is released, so that a refused one is destroyed
     T* raw = value.get();
     if (raw == nullptr || raw->Kind() != okDirect) {
       PutElement(key, raw, hidden);
@@ -259,6 +263,7 @@ private:
     return raw;
   }
   const TPdfDictionaryElement* FindElement(std::string_view key) const;
+  static void CheckKey(std::string_view key);
 
   std::vector<TPdfDictionaryElement> Elements;
   TPdfObjectMgr* FXref;
@@ -342,8 +347,14 @@ std::string PdfDateText(TDateTime date);
 // The number of characters: bytes, a double-byte character counting once.
 std::int32_t CountChars(std::string_view text);
 
+// The largest magnitude a real or an operand is written with; larger ones are written as this
+// bound with their sign. Readers take a whole number as a 64-bit integer and refuse one of 2^63 or
+// more, and 10^18 keeps that margin whatever the digits.
+inline constexpr double kLargestWrittenMagnitude = 1e18;
+
 // Number formatting shared by the writers: decimal integers, and reals in plain decimal with at
-// most 15 significant digits and "." (non-finite values write "0").
+// most 15 significant digits and "." (non-finite values write "0", magnitudes are clamped to
+// kLargestWrittenMagnitude).
 void AppendIntegerText(std::string& out, std::int64_t value);
 void AppendRealText(std::string& out, double value);
 std::string RealText(double value);

@@ -197,7 +197,8 @@ void TBitmap::SetSize(int width, int height) {
   resized.Storage.assign(static_cast<std::size_t>(rowBytes * height), 0);
   resized.Colors = Colors;
   const int keptBytes = static_cast<int>(RowBytesOf(std::min(width, Width_), Format));
-  for (int row = 0; row < std::min(height, Height_); ++row)
+  // Rows without bytes (a bitmap 0 pixels wide may have two billion of them) need no copying.
+  for (int row = 0; keptBytes > 0 && row < std::min(height, Height_); ++row)
     std::copy_n(ScanLine(row), keptBytes, resized.ScanLine(row));
   *this = std::move(resized);
 }
@@ -216,7 +217,7 @@ void TBitmap::SetRowOrder(TRowOrder order) {
   if (order == Order) return;
   std::vector<std::uint8_t> flipped(Storage.size());
   const std::size_t rowBytes = static_cast<std::size_t>(RowBytes);
-  for (int row = 0; row < Height_; ++row)
+  for (int row = 0; rowBytes > 0 && row < Height_; ++row)
     std::copy_n(Storage.data() + row * rowBytes, rowBytes, flipped.data() + (Height_ - 1 - row) * rowBytes);
   Storage = std::move(flipped);
   Order = order;
@@ -285,7 +286,7 @@ void TBitmap::SetPixelIndex(int x, int y, int index) {
 bool TBitmap::IndicesFit(TPixelFormat format) const {
   if (!IsIndexedFormat(Format) || static_cast<int>(Colors.size()) > MaxPaletteSize(format)) return false;
   if (BitsPerPixel(format) >= BitsPerPixel(Format)) return true;
-  for (int y = 0; y < Height_; ++y)
+  for (int y = 0; Width_ > 0 && y < Height_; ++y)
     for (int x = 0; x < Width_; ++x)
       if (PixelIndex(x, y) >= MaxPaletteSize(format)) return false;
   return true;
@@ -296,7 +297,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   TBitmap converted(Width_, Height_, format, Order);
   const bool keepIndices = IsIndexedFormat(format) && IndicesFit(format);
   if (keepIndices) converted.Colors = Colors;
-  for (int y = 0; y < Height_; ++y) {
+  for (int y = 0; Width_ > 0 && y < Height_; ++y) {
     const std::uint8_t* from = ScanLine(y);
     std::uint8_t* to = converted.ScanLine(y);
     for (int x = 0; x < Width_; ++x) {

@@ -1,6 +1,7 @@
 #include "platform/Control.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Exception.h"
 
@@ -89,6 +90,13 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+  // Bounds are points of a page; every parent adds its offset to them while a sheet prints, so
+  // they must stay far enough inside int for those sums (sixty nested panels at the limit fit).
+  for (int value : {left, top, width, height})
+    if (value < -MaxCoordinate || value > MaxCoordinate)
+      throw EInvalidOperation("Control bounds out of range: " + std::to_string(left) + ", " +
+                              std::to_string(top) + ", " + std::to_string(width) + " x " +
+                              std::to_string(height));
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (left == Left_ && top == Top_ && width == Width_ && height == Height_) return;

@@ -68,7 +68,10 @@ public:
   void SetWidth(int width) { SetBounds(Left_, Top_, width, Height_); }
   void SetHeight(int height) { SetBounds(Left_, Top_, Width_, height); }
   // Moves and sizes the control in its parent's coordinates; a negative size becomes 0. An
-  // aligned control is laid out again by its parent, which may override the new bounds.
+  // aligned control is laid out again by its parent, which may override the new bounds. Throws
+  // EInvalidOperation "Control bounds out of range: <left>, <top>, <width> x <height>" for a value
+  // beyond MaxCoordinate either way; the bounds are then unchanged.
+  static constexpr int MaxCoordinate = 1 << 24;
   virtual void SetBounds(int left, int top, int width, int height);
   // (Left, Top, Left + Width, Top + Height).
   TRect BoundsRect() const { return {Left_, Top_, Left_ + Width_, Top_ + Height_}; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/Exception.h"
+
 namespace {
 
 // Days from 1970-01-01 to a civil date (H. Hinnant's algorithm), and back.
@@ -31,6 +33,12 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
 constexpr long long kEpochOffsetDays = 25569;  // 1970-01-01 counted from 1899-12-30
 constexpr double kMillisecondsPerDay = 86400000.0;
 
+// 1 January of year 1 and 31 December 9999: four-digit years, as every date text writes them.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
+
+EConvertError OutsideTheCalendar() { return EConvertError("Date et heure hors du calendrier"); }
+
 }  // namespace
 
 TDateTime EncodeDateTime(const TDateTimeParts& p) {
@@ -43,12 +51,14 @@ TDateTime EncodeDateTime(const TDateTimeParts& p) {
 TDateTimeParts DecodeDateTime(TDateTime value) {
   // Negative values count whole days backwards but the time of day forwards, as the fraction's
   // magnitude: -1.25 is 29 December 1899, 06:00.
+  if (!std::isfinite(value) || value <= kFirstDay - 1 || value >= kLastDay + 1) throw OutsideTheCalendar();
   double whole = std::trunc(value);
   long long ms = std::llround(std::fabs(value - whole) * kMillisecondsPerDay);
   if (ms >= 86400000LL) {
     ms -= 86400000LL;
     whole += value < 0 ? -1 : 1;
   }
+  if (whole < kFirstDay || whole > kLastDay) throw OutsideTheCalendar();  // rounded past an end
   TDateTimeParts p;
   CivilFromDays(static_cast<long long>(whole) - kEpochOffsetDays, p.Year, p.Month, p.Day);
   p.Hour = static_cast<int>(ms / 3600000);

@@ -22,7 +22,9 @@ TDateTime Now();
 // The date-time of a calendar date and time of day (proleptic Gregorian calendar).
 TDateTime EncodeDateTime(const TDateTimeParts& parts);
 
-// The calendar parts of a date-time, rounded to the nearest millisecond.
+// The calendar parts of a date-time, rounded to the nearest millisecond. Throws EConvertError
+// "Date et heure hors du calendrier" for NaN, infinities and values outside 1 January of year 1 to
+// 31 December 9999.
 TDateTimeParts DecodeDateTime(TDateTime value);
 
 // The local date and time of the moment of the call, as calendar parts.

@@ -26,7 +26,8 @@ build_and_run_packages=(
 )
 
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
-# the print server with its PDF printer, and the packaging tools and validators.
+# the print server with its PDF printer, the packaging tools and validators, the accessibility
+# bus, the Wayland compositor, and clang with its fuzzer runtime.
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -52,6 +53,9 @@ test_packages=(
   at-spi2-core
   python3-pyatspi
   weston
+  clang-14
+  libclang-rt-14-dev
+  llvm-14
 )
 
 packages=("${build_and_run_packages[@]}")

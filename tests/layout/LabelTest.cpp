@@ -9,6 +9,7 @@
 #include "pdf/PdfCanvas.h"
 #include "tests/layout/LayoutTestFiles.h"
 #include "tests/layout/TestSheet.h"
+#include "tests/support/ExpectThrow.h"
 #include "tests/support/PdfReaders.h"
 
 namespace {
@@ -191,6 +192,17 @@ TEST(LabelTest, TheFontNameFollowsFaceAndStyle) {
     EXPECT_EQ(screen.Bold, c.Bold);
     EXPECT_EQ(screen.Italic, c.Italic);
   }
+}
+
+// A face outside the enumeration, as a caller's cast may make, names no font at all. 3 is the one
+// such value the enumeration's range holds (a cast to any other is undefined already).
+TEST(LabelTest, AFaceOutsideTheEnumerationIsRefused) {
+  TPRLabel label;
+  label.SetFontName(fnTimesRoman);
+  EXPECT_THROW_MSG(label.SetFontName(static_cast<TPRFontName>(3)), EPdfInvalidValue,
+                   "the font you selected is not allowed.");
+  EXPECT_EQ(label.FontName(), fnTimesRoman);
+  EXPECT_EQ(label.PdfFontName(), "Times-Roman");
 }
 
 TEST(LabelTest, TheScreenFontIsThreeQuartersOfTheSizeRoundedToEven) {

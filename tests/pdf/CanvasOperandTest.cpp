@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "pdf/PdfCanvas.h"
+#include "platform/Exception.h"
+#include "tests/support/ExpectThrow.h"
 
 namespace {
 
@@ -55,6 +57,13 @@ TEST(CanvasOperand, RoundsToTwoDecimalsHalvesUpward) {
       {99999999999999.99L, "100000000000000"},  // 16 digits round to 15
       {1e15L, "1000000000000000"},              // no exponent, even this large
       {-2e16L, "-20000000000000000"},
+      // Readers take a whole number as a 64-bit integer: nothing past 10^18 is written.
+      {1e18L, "1000000000000000000"},
+      {9223372036854775808.0L, "1000000000000000000"},  // 2^63
+      {1e64L, "1000000000000000000"},
+      {-1e300L, "-1000000000000000000"},
+      {std::numeric_limits<long double>::max(), "1000000000000000000"},
+      {std::numeric_limits<float>::max(), "1000000000000000000"},
       {std::numeric_limits<long double>::quiet_NaN(), "0"},
       {std::numeric_limits<long double>::infinity(), "0"},
   };
@@ -96,6 +105,14 @@ TEST(CanvasOperand, FloatOperandsMatchTheExtendedPrecisionRule) {
     ASSERT_TRUE(check(value)) << value;
   }
   for (int k = -256000; k <= 256000; ++k) ASSERT_TRUE(check(static_cast<float>(k) / 64)) << k;
+}
+
+TEST(CanvasOperand, FloatOperandsBeyondTheBoundAreClamped) {
+  for (float value : {std::numeric_limits<float>::max(), 1e30f, -1e19f}) {
+    std::string text;
+    AppendFloatOperand(text, value);
+    EXPECT_EQ(text, value < 0 ? "-1000000000000000000" : "1000000000000000000") << value;
+  }
 }
 
 TEST(CanvasOperand, AppendsAfterWhatIsThere) {
@@ -156,6 +173,32 @@ TEST(CanvasAttribute, SettersAcceptTheirWholeRangeEndsIncluded) {
   for (std::uint16_t v : {10, 100, 300}) {
     a.SetHorizontalScaling(v);
     EXPECT_EQ(a.HorizontalScaling(), v);
+  }
+}
+
+// NaN compares false with every bound, and no operator can carry it nor an infinity.
+TEST(CanvasAttribute, SettersRefuseNaNAndInfinities) {
+  struct Setter {
+    void (TPdfCanvasAttribute::*set)(float);
+    float (TPdfCanvasAttribute::*get)() const;
+    const char* message;
+  };
+  const Setter setters[] = {
+      {&TPdfCanvasAttribute::SetWordSpace, &TPdfCanvasAttribute::WordSpace,
+       "SetWordSpace --invalid word space"},
+      {&TPdfCanvasAttribute::SetCharSpace, &TPdfCanvasAttribute::CharSpace,
+       "SetCharSpace --invalid char space"},
+      {&TPdfCanvasAttribute::SetFontSize, &TPdfCanvasAttribute::FontSize, "SetCharSpace --invalid font size"},
+      {&TPdfCanvasAttribute::SetLeading, &TPdfCanvasAttribute::Leading, "SetLeading --invalid font size"},
+  };
+  const float hostile[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  for (const Setter& s : setters) {
+    for (float value : hostile) {
+      TPdfCanvasAttribute a;
+      EXPECT_THROW_MSG((a.*s.set)(value), EPdfInvalidValue, s.message);
+      EXPECT_EQ((a.*s.get)(), 0) << s.message;
+    }
   }
 }
 

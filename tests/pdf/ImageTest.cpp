@@ -1,6 +1,7 @@
 // Image objects: the bytes each creator writes, the indexed colour space, and the refusals.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,23 @@ TEST(ImageObject, Refusals) {
   EXPECT_THROW_MSG(MakeImageObject(jpeg, "Pdf-Bitmap"), EConvertError,
                    "Cannot assign a TJpegImage to a TBitmap");
   EXPECT_EQ(TPdfImageCreator().CreateImage(bitmap), nullptr);
+}
+
+// An image without pixels is one that readers refuse to draw.
+TEST(ImageObject, PicturesWithoutPixelsAreRefused) {
+  for (TPixelFormat format : {pf1bit, pf8bit, pf24bit, pf32bit}) {
+    for (auto [width, height] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{3, 0}}) {
+      SCOPED_TRACE(testing::Message() << BitsPerPixel(format) << " bits, " << width << " x " << height);
+      EXPECT_THROW_MSG(MakeImageObject(TBitmap(width, height, format), "Pdf-Bitmap"), EPdfInvalidImageFormat,
+                       "empty image is not allowed.");
+    }
+  }
+  TJpegImage never;
+  EXPECT_THROW_MSG(MakeImageObject(never, "Pdf-Jpeg"), EPdfInvalidImageFormat, "empty image is not allowed.");
+  TJpegImage ofEmptyBitmap;
+  ofEmptyBitmap.Assign(TBitmap(0, 0));
+  EXPECT_THROW_MSG(MakeImageObject(ofEmptyBitmap, "Pdf-Jpeg"), EPdfInvalidImageFormat,
+                   "empty image is not allowed.");
 }
 
 }  // namespace

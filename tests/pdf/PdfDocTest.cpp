@@ -654,6 +654,17 @@ TEST(PdfDoc, FailuresRaiseTheirClassWithTheirMessage) {
          f.doc.AddImage("Img1", NewImage());
        },
        exception, "AddImage --the image named Img1 is already exists.."},
+      // A name cannot carry NUL into the file: "Img\0" + "1" would be written as "Img1".
+      {"AddImage under a name holding NUL", [] { OpenDoc().doc.AddImage("Img\0"s + "1", NewImage()); },
+       invalidValue, "AddImage --invalid image name."},
+      {"RegisterXObject under a name holding NUL",
+       [] {
+         OpenDoc f;
+         auto image = NewImage();
+         f.doc.RegisterXObject(image.get(), "\0"s);
+         image.release();  // numbered: the table owns it
+       },
+       invalidValue, "RegisterXObject --invalid name."},
       {"AddImage of a form XObject", [] { OpenDoc().doc.AddImage("Img1", NewImage("Form")); }, exception,
        "AddImage --the image is not valid TPdfImage.."},
       {"AddImage without image", [] { OpenDoc().doc.AddImage("Img1", static_cast<TPdfImage*>(nullptr)); },
@@ -664,6 +675,22 @@ TEST(PdfDoc, FailuresRaiseTheirClassWithTheirMessage) {
          f.doc.AddImage("Img1", f.doc.Xref()->AddObject(NewImage()));
        },
        invalidOperation, "AddObject --wrong object type."},
+      // A cast can make any byte an enumeration value; names exist only for the declared ones.
+      {"SetPageLayout outside the enumeration",
+       [] { OpenDoc().doc.GetRoot()->SetPageLayout(static_cast<TPdfPageLayout>(4)); }, invalidValue,
+       "SetPageLayout --invalid value."},
+      {"SetPageMode outside the enumeration",
+       [] { OpenDoc().doc.GetRoot()->SetPageMode(static_cast<TPdfPageMode>(255)); }, invalidValue,
+       "SetPageMode --invalid value."},
+      {"SetNonFullScreenPageMode outside the enumeration",
+       [] { OpenDoc().doc.GetRoot()->SetNonFullScreenPageMode(static_cast<TPdfPageMode>(4)); }, invalidValue,
+       "SetNonFullScreenPageMode --invalid value."},
+      {"destination of a kind outside the enumeration",
+       [] {
+         OpenDoc f;
+         TPdfPageDestination(&f.doc, nullptr, static_cast<TPdfDestKind>(8)).BuildArray();
+       },
+       invalidValue, "BuildArray --invalid value."},
       {"CreateEntry without parent", [] { TPdfOutlineEntry::CreateEntry(nullptr); }, exception,
        "CreateEntry --invalid parent."},
       {"SaveToStream closed",
@@ -721,6 +748,10 @@ TEST(PdfDoc, FailuresLeaveTheStateTheyReached) {
   EXPECT_THROW(f.doc.AddImage("Img2", form.get()), Exception);
   EXPECT_EQ(form->Kind(), okDirect);
   EXPECT_EQ(f.doc.FindXObject("Img1"), first);
+  // Nor is an object under a name that cannot be written.
+  auto unnamed = NewImage();
+  EXPECT_THROW(f.doc.RegisterXObject(unnamed.get(), "Img1\0"s), EPdfInvalidValue);
+  EXPECT_EQ(unnamed->Kind(), okDirect);
 
   // RegisterXObject under a taken name has numbered the object by then.
   const std::int32_t objects = f.doc.Xref()->EntryCount();
@@ -740,8 +771,11 @@ TEST(PdfDoc, NoCallerTextChangesTheFileStructure) {
   auto* textArray = custom->Put("Texts", std::make_unique<TPdfArray>());
   for (const std::string& text : texts) textArray->Append(std::make_unique<TPdfText>(text));
   f.doc.GetInfo()->SetTitle(nasty);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    custom->Put(names[i], std::make_unique<TPdfName>(names[(i + 1) % names.size()]));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string key = names[i];
+    std::erase(key, '\0');  // a key holding NUL is refused; a name value leaves the byte out
+    custom->Put(key, std::make_unique<TPdfName>(names[(i + 1) % names.size()]));
+  }
   const std::string path = SaveTestFile(f.doc, "delimiters.pdf");
   ASSERT_TRUE(PassesPdfReaders(path));
 

@@ -13,8 +13,10 @@
 
 #include "pdf/PdfXref.h"
 #include "platform/DateTime.h"
+#include "platform/Exception.h"
 #include "tests/pdf/PdfTestFiles.h"
 #include "tests/support/ByteCompare.h"
+#include "tests/support/ExpectThrow.h"
 
 using namespace std::string_literals;
 
@@ -70,6 +72,11 @@ TEST(PdfValues, EachClassWritesItsBody) {
       {"tiny real, no exponent", [] { return std::make_unique<TPdfReal>(1.5e-7); }, "0.00000015"},
       {"huge real, no exponent", [] { return std::make_unique<TPdfReal>(2e15); }, "2000000000000000"},
       {"real not a number", [] { return std::make_unique<TPdfReal>(std::nan("")); }, "0"},
+      // Readers take a whole number as a 64-bit integer: nothing past 10^18 is written.
+      {"real at the bound", [] { return std::make_unique<TPdfReal>(1e18); }, "1000000000000000000"},
+      {"real of 2^63", [] { return std::make_unique<TPdfReal>(9223372036854775808.0); },
+       "1000000000000000000"},
+      {"real far beyond", [] { return std::make_unique<TPdfReal>(-1e300); }, "-1000000000000000000"},
       {"empty text", [] { return std::make_unique<TPdfText>(""); }, "()"},
       {"text escapes", [] { return std::make_unique<TPdfText>("a(b)c\\d\r\n\t\b\f"); },
        "(a\\(b\\)c\\\\d\\r\\n\\t\\b\\f)"},
@@ -213,6 +220,48 @@ TEST(PdfValues, PutReplacesDestroysAndMovesTheKeyLast) {
   EXPECT_EQ(TypeNameOf(&dict), "Pages");
   EXPECT_EQ(TypeNameOf(nullptr), "");
   EXPECT_EQ(TypeNameOf(dict.LookupDictionary("Type")), "");
+}
+
+// A name cannot carry NUL, so "a\0" and "a" would both be written "/a": the dictionary would hold
+// one key twice in the file. Such a key is refused, and the value handed with it is not kept.
+TEST(PdfValues, KeysHoldingNulAreRefused) {
+  TPdfDictionary dict;
+  dict.Put("a", std::make_unique<TPdfNumber>(1));
+  for (const std::string& key : {"a\0"s, "\0"s, "\0a"s}) {
+    SCOPED_TRACE(EscapeBytesForDisplay(key));
+    bool destroyed = false;
+    EXPECT_THROW_MSG(dict.Put(key, std::make_unique<TrackedNumber>(2, destroyed)), EPdfInvalidValue,
+                     "internal error. wrong key.");
+    EXPECT_TRUE(destroyed);
+    TPdfNull kept;
+    EXPECT_THROW_MSG(dict.PutHidden(key, &kept), EPdfInvalidValue, "internal error. wrong key.");
+  }
+  EXPECT_BYTES_EQ(BodyOf(dict), "<<\r\n/a 1\r\n>>");
+}
+
+// Handing a key back the value it holds moves the key last and keeps the value alive, whether the
+// value is direct or a reference object taken from the element itself.
+TEST(PdfValues, PuttingBackTheValueOfAKeyKeepsIt) {
+  NumberedFixture f;
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    TPdfDictionary dict(&f.xref);
+    dict.Put("Direct", std::make_unique<TPdfNumber>(7));
+    dict.Put("Reference", f.number);
+    dict.Put("Other", std::make_unique<TPdfNull>());
+    auto putBack = [&](std::string_view key, TPdfObject* value) {
+      hidden ? dict.PutHidden(key, value) : dict.Put(key, value);
+    };
+    TPdfObject* direct = dict.Lookup("Direct");
+    putBack("Direct", direct);
+    putBack("Reference", dict.ElementAt(0).Value());  // the reference object itself, unresolved
+    EXPECT_EQ(dict.Count(), 3);
+    EXPECT_EQ(dict.Lookup("Direct"), direct);
+    EXPECT_EQ(dict.Lookup("Reference"), f.number);
+    EXPECT_EQ(dict.ElementAt(1).Hidden(), hidden);
+    EXPECT_BYTES_EQ(BodyOf(dict), hidden ? "<<\r\n/Other null\r\n>>"
+                                         : "<<\r\n/Other null\r\n/Direct 7\r\n/Reference 2 0 R\r\n>>");
+  }
 }
 
 TEST(PdfValues, ArrayAppendKeepsOneDirectMemberButRepeatsReferences) {

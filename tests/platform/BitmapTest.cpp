@@ -211,6 +211,22 @@ TEST(Bitmap, RefusesBadSizesAndCoordinates) {
   EXPECT_TRUE(TBitmap(0, 5).Empty());
 }
 
+// A bitmap 0 pixels wide holds no bytes however many rows it has; converting, flipping or
+// resizing it has nothing to copy, and must not walk two billion empty rows to find that out.
+TEST(Bitmap, ABitmapWithoutColumnsKeepsItsRowsThroughEveryChange) {
+  TBitmap b(0, INT_MAX, pf8bit);
+  b.SetPixelFormat(pf24bit);
+  b.SetRowOrder(roTopDown);
+  b.SetSize(0, INT_MAX - 1);
+  b.SetPixelFormat(pf1bit);
+  EXPECT_EQ(b.PixelFormat(), pf1bit);
+  EXPECT_EQ(b.RowOrder(), roTopDown);
+  EXPECT_EQ(b.Width(), 0);
+  EXPECT_EQ(b.Height(), INT_MAX - 1);
+  EXPECT_TRUE(b.Bits().empty());
+  EXPECT_TRUE(b.Empty());
+}
+
 TEST(Bitmap, CloneIsADeepCopy) {
   TBitmap b(1, 1);
   b.SetPixel(0, 0, Red);

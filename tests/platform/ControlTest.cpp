@@ -1,5 +1,7 @@
 #include "platform/Control.h"
 
+#include <array>
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,24 @@ private:
 };
 
 TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+// A parent adds its offset to its children's bounds while a sheet prints: values near the ends of
+// int would overflow there, so bounds keep within MaxCoordinate.
+TEST(Control, BoundsBeyondTheCoordinateRangeAreRefused) {
+  const int limit = TControl::MaxCoordinate;
+  Item control;
+  control.SetBounds(-limit, -limit, limit, limit);
+  EXPECT_EQ(control.BoundsRect().Right, 0);
+  for (auto [left, top, width, height] : {std::array{limit + 1, 0, 1, 1}, std::array{0, INT_MIN, 1, 1},
+                                          std::array{0, 0, INT_MAX, 1}, std::array{0, 0, 1, -limit - 1}}) {
+    SCOPED_TRACE(testing::Message() << left << ", " << top << ", " << width << " x " << height);
+    EXPECT_THROW(control.SetBounds(left, top, width, height), EInvalidOperation);
+    EXPECT_EQ(control.Left(), -limit);
+    EXPECT_EQ(control.Width(), limit);
+  }
+  EXPECT_THROW_MSG(control.SetLeft(INT_MAX), EInvalidOperation,
+                   "Control bounds out of range: 2147483647, -16777216, 16777216 x 16777216");
+}
 
 TEST(Control, ChildrenKeepTheToolkitsControlOrder) {
   Box form;

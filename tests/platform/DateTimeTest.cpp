@@ -1,8 +1,12 @@
 #include "platform/DateTime.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
+
+#include "platform/Exception.h"
+#include "tests/support/ExpectThrow.h"
 
 namespace {
 
@@ -37,6 +41,30 @@ TEST(DateTime, NegativeValuesCountDaysBackButTimeForward) {
   EXPECT_EQ(p.Month, 12);
   EXPECT_EQ(p.Day, 29);
   EXPECT_EQ(p.Hour, 6);
+}
+
+// The calendar runs from 1 January of year 1 to 31 December 9999; values outside it, and those
+// that are no number at all, are refused rather than decoded into nonsense.
+TEST(DateTime, DecodingRefusesValuesOutsideTheCalendar) {
+  const TDateTime first = EncodeDateTime({1, 1, 1, 0, 0, 0, 0});
+  const TDateTime last = EncodeDateTime({9999, 12, 31, 23, 59, 59, 999});
+  EXPECT_EQ(DecodeDateTime(first).Year, 1);
+  EXPECT_EQ(DecodeDateTime(first - 0.75).Hour, 18);  // days count back, the time of day forward
+  EXPECT_EQ(DecodeDateTime(last).Year, 9999);
+  EXPECT_EQ(DecodeDateTime(last).Millisecond, 999);
+  const double refused[] = {std::nan(""),
+                            -std::nan(""),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            1e300,
+                            -1e300,
+                            9.3e18,
+                            std::floor(last) + 1,
+                            first - 1};
+  for (double value : refused) {
+    SCOPED_TRACE(value);
+    EXPECT_THROW_MSG(DecodeDateTime(value), EConvertError, "Date et heure hors du calendrier");
+  }
 }
 
 TEST(DateTime, NowIsTheLocalClock) {
