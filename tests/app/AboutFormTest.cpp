@@ -86,7 +86,7 @@ TEST_F(AboutFormTest, RightClickAnywhereClosesTheBox) {
 
 TEST_F(AboutFormTest, EscapeAndEnterCloseTheBoxAsTheRightClickDoes) {
   for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-    SCOPED_TRACE(QTest::toString(key));
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
     ShowAndRun([&] { QTest::keyClick(Box.windowHandle(), key); });
     EXPECT_FALSE(Box.isVisible());
     EXPECT_EQ(Box.result(), QDialog::Rejected);

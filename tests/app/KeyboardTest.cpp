@@ -111,7 +111,7 @@ TEST_P(KeysFromEveryField, StepTheMeasurementsWhileTheFocusStaysPut) {
   };
   const QString surname = Form->EditNOM->text();
   for (const auto& s : steps) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(s.Modifiers | s.Key)));
+    SCOPED_TRACE(QKeySequence(s.Modifiers | s.Key).toString().toStdString());
     Press(s.Key, s.Modifiers);
     EXPECT_EQ(Form->EditTAILLE->Text(), QString::fromUtf8(s.Height));
     EXPECT_EQ(Form->EditACTUEL->Text(), QString::fromUtf8(s.Weight));
@@ -135,7 +135,7 @@ TEST_P(KeysFromEveryField, RunTheCommandsOfThePictures) {
       {Qt::Key_Q, Qt::ControlModifier, "Voulez-vous vraiment quitter le programme ?           "},
   };
   for (const auto& d : dialogs) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(d.Modifiers | d.Key)));
+    SCOPED_TRACE(QKeySequence(d.Modifiers | d.Key).toString().toStdString());
     EXPECT_EQ(DialogOf(d.Key, d.Modifiers), QString::fromUtf8(d.Dialog));
   }
   EXPECT_TRUE(Form->isVisible());  // "Quitter" answered No

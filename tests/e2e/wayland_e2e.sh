@@ -74,7 +74,15 @@ for _ in $(seq 100); do
 done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || skip "weston opened no socket"
 
-# The pointer waits in the bottom-right corner, which the bounds below leave out.
+# The pointer waits in the bottom-right corner, which the bounds below leave out. It enters the
+# compositor's X window only once that window is mapped, so that the compositor takes the pointer
+# over at once rather than at some later motion.
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --class weston >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool mousemove 0 0
+sleep 0.1
 xdotool mousemove $((width - 1)) $((height - 1))
 
 # The program speaks Wayland only: no X display for it.
@@ -82,9 +90,12 @@ env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$program" >"$w
 program_pid=$!
 
 shot() { import -window root "$work/$1.png" || fail "no screenshot"; }
-# The bounds of what is not black, "width height left top", the pointer's corner left out.
+# The bounds of what is not black, "width height left top", the pointer's corners left out: the
+# compositor draws its own pointer at the top-left corner until the first motion reaches it, and
+# the X pointer waits in the bottom-right one. The window is centred, far from both.
 bounds() {
-  convert "$work/$1.png" -crop "$((width - 8))x$((height - 8))+0+0" +repage -fuzz 1% -trim \
+  convert "$work/$1.png" -fill black -draw "rectangle 0,0 31,31" \
+    -draw "rectangle $((width - 32)),$((height - 32)) $width,$height" -fuzz 1% -trim \
     -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+'
 }
 pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
@@ -123,11 +134,20 @@ echo "ok: corners transparent, edges drawn"
 
 # "Nouveau" (the picture at 352, 88) clears the ideal weight.
 [ "$(ink start 90 15 $((x0 + 212)) $((y0 + 358)))" != 0 ] || fail "the ideal weight is empty at start"
-xdotool mousemove $((x0 + 368)) $((y0 + 104)) click 1
-for _ in $(seq 50); do
-  shot nouveau
-  [ "$(ink nouveau 90 15 $((x0 + 212)) $((y0 + 358)))" = 0 ] && break
+# The nested compositor sometimes misses the first motions from the X server (its own pointer is
+# then still drawn at the top-left corner): move, wait and click again, up to three times. A click
+# on "Nouveau" twice clears the same record.
+for _ in 1 2 3; do
+  xdotool mousemove $((x0 + 360)) $((y0 + 96))
   sleep 0.2
+  xdotool mousemove $((x0 + 368)) $((y0 + 104))
+  sleep 0.3
+  xdotool click 1
+  for _ in $(seq 15); do
+    shot nouveau
+    [ "$(ink nouveau 90 15 $((x0 + 212)) $((y0 + 358)))" = 0 ] && break 2
+    sleep 0.2
+  done
 done
 [ "$(ink nouveau 90 15 $((x0 + 212)) $((y0 + 358)))" = 0 ] || fail "Nouveau did not clear the ideal weight"
 echo "ok: Nouveau cleared the results"
