@@ -5,8 +5,14 @@
 #include <QVariant>
 #include <QWidget>
 
-THelpComponent::THelpComponent(QString fileName, std::unique_ptr<THelpViewer> viewer)
-    : FileName(std::move(fileName)), Viewer(std::move(viewer)) {}
+#include "app/HelpWindow.h"
+
+THelpComponent::THelpComponent(QString fileName)
+    : FileName(std::move(fileName)), Viewer(std::make_unique<THelpWindowViewer>()) {}
+
+void THelpComponent::SetViewer(std::unique_ptr<THelpViewer> viewer) {
+  Viewer = viewer ? std::move(viewer) : std::make_unique<THelpWindowViewer>();
+}
 
 THelpComponent::~THelpComponent() { Viewer->Execute(FilePath(), THelpCommand::CloseAll, 0); }
 

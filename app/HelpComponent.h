@@ -2,7 +2,8 @@
 // The help of the program: one help file (the index page of the French help pages kept beside the
 // program), opened at its index by the "Aide" command and by F1 with the help context of the
 // focused control. The file is always resolved against the program's folder, never the current
-// folder. A viewer shows it; tests give a viewer of their own that records what was asked.
+// folder. A viewer shows it: the program's own help window, unless SetViewer gave another (tests
+// give one that records what was asked).
 
 #include <memory>
 
@@ -25,8 +26,9 @@ public:
 
 class THelpComponent {
 public:
-  // The help file `fileName` (relative to the program's folder, "help/index.html"), shown by `viewer`.
-  THelpComponent(QString fileName, std::unique_ptr<THelpViewer> viewer);
+  // The help file `fileName` (relative to the program's folder, "help/index.html"), shown in the
+  // program's help window.
+  explicit THelpComponent(QString fileName);
   // Sends the close-all command for the file, so no help window outlives the program.
   ~THelpComponent();
   THelpComponent(const THelpComponent&) = delete;
@@ -34,6 +36,9 @@ public:
 
   // The help file's absolute path: the program's folder followed by the file name.
   QString FilePath() const;
+  // Shows the help with `viewer` from now on; null restores the program's help window.
+  void SetViewer(std::unique_ptr<THelpViewer> viewer);
+
   // Opens the file at its index (display-index command, data 0).
   void DisplayIndex();
   // Opens the file at the topic of help context `context` (help-context command).

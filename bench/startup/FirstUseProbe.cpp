@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
   const double exportMs = MsSince(exportStart);
 
   const Clock::time_point printStart = Clock::now();
-  TQuickReportImage& report = *forms.QuickReportImage;
+  TQuickReportImage& report = form.ReportForm();
   report.CopyRecord(form.Record());
   QBuffer spool;
   spool.open(QIODevice::WriteOnly);

@@ -33,8 +33,9 @@ class Form1Test : public testing::Test, private TWithApplication {
 protected:
   // Creates and shows the program's windows as main() does, then waits for the start-up computation.
   void Start(const TFormatSettings& settings = PointSettings()) {
-    Forms = CreateProgramForms(settings, std::make_unique<TRecordingHelpViewer>(Help));
+    Forms = CreateProgramForms(settings);
     Form = Forms.Form1.get();
+    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 

@@ -12,7 +12,6 @@
 #include "app/SpinEdit.h"
 #include "app/Startup.h"
 #include "chart/Chart.h"
-#include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
 #include "tests/app/TestApplication.h"
 
@@ -28,16 +27,11 @@ struct TNoPrintServer {
 
 class PrintCommand : public testing::Test, private TNoPrintServer, private TWithApplication {
 protected:
-  PrintCommand() {
-    PreviousHandler = SetPrintMessageHandler([this](const QString& message) { Messages << message; });
-  }
-  ~PrintCommand() override { SetPrintMessageHandler(std::move(PreviousHandler)); }
-
   void Start() {
     Forms = CreateProgramForms(PointSettings());
     Form = Forms.Form1.get();
-    Report = Forms.QuickReportImage.get();
-    ASSERT_NE(Report, nullptr);
+    Report = &Form->ReportForm();
+    Report->QuickRep1.SetMessageHandler([this](const QString& message) { Messages << message; });
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
@@ -68,7 +62,6 @@ protected:
   TForm1* Form = nullptr;
   TQuickReportImage* Report = nullptr;
   QStringList Messages;
-  TPrintMessageHandler PreviousHandler;
 };
 
 TEST_F(PrintCommand, AfterStartUpCopiesTheSamplePatientAndPrints) {
