@@ -177,6 +177,8 @@ void TForm1::CreateCommandRow() {
   connect(Image7, &TCommandPicture::Clicked, this, &TForm1::Image7Click, Qt::QueuedConnection);
   connect(Image3, &TCommandPicture::Clicked, this, &TForm1::Image3Click, Qt::QueuedConnection);
   connect(Image8, &TCommandPicture::Clicked, this, &TForm1::PopupMenu1Popup, Qt::QueuedConnection);
+  // The windows of these commands are built when the pointer first comes over their picture.
+  for (TCommandPicture* command : {Image11, Image12, Image3}) command->installEventFilter(this);
 }
 
 void TForm1::CreatePatientFields() {
@@ -326,6 +328,7 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) BuildWindowOfCommand(watched);
   if (watched == EditPRENOM && event->type() == QEvent::KeyPress) {
     return EditPRENOMKeyPress(*static_cast<QKeyEvent*>(event));
   }
@@ -365,6 +368,14 @@ void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(HelpContextOf(QApplication::focusWidget())); }
 
 void TForm1::Image3Click() { AboutBox().ShowCenteredOn(this); }
+
+void TForm1::BuildWindowOfCommand(const QObject* picture) {
+  // A pointer on its way to a click gives the window time to build before the click, so the
+  // first print, export or about box opens as fast as the next ones.
+  if (picture == Image11) ReportForm();
+  if (picture == Image12) SaveDialog();
+  if (picture == Image3) AboutBox();
+}
 
 TQuickReportImage& TForm1::ReportForm() {
   if (!QuickReportImage) QuickReportImage = std::make_unique<TQuickReportImage>(Chart1);

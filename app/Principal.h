@@ -43,9 +43,10 @@ public:
   explicit TForm1(const TFormatSettings& settings);
   ~TForm1() override;
 
-  // The windows that only a command needs, built the first time it runs, so that the first frame
-  // waits for none of them; each lives as long as the main window. The printed report takes
-  // Chart1 as the chart it copies; the about box is a child of this window.
+  // The windows that only a command needs, built when the pointer first comes over the command's
+  // picture or at the latest when the command runs, so that the first frame waits for none of
+  // them; each lives as long as the main window. The printed report takes Chart1 as the chart it
+  // copies; the about box is a child of this window.
   TQuickReportImage& ReportForm();
   TAboutForm& AboutBox();
   QFileDialog& SaveDialog();
@@ -150,6 +151,7 @@ private:
   void EditPRENOMChange();
   bool EditPRENOMKeyPress(const QKeyEvent& key);
   void ShowHelpForFocusedControl();
+  void BuildWindowOfCommand(const QObject* picture);
 
   // The chart follows the record through these two: the title after every change of either name
   // field, the bars after every computation and reset.

@@ -7,6 +7,8 @@
 //    written (the dialog is answered with a file name as soon as it shows);
 //  - the print: from asking for the report form to the page spooled at the printer's 1200 dpi
 //    into an in-memory PDF (the spooler itself is left out: it is the printer's time).
+// With --hover the pointer first comes over the "Exporter" and "Imprimer" pictures, untimed, as
+// it does on its way to a click (the window builds a command's window then).
 // It prints one line of milliseconds: dialog, export, print. bench/startup/run.sh runs it in
 // fresh processes and takes the medians.
 
@@ -15,11 +17,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFileDialog>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/CommandPicture.h"
 #include "app/CorpulixApplication.h"
 #include "app/FlatEdit.h"
 #include "app/Principal.h"
@@ -46,6 +50,15 @@ int main(int argc, char* argv[]) {
   TForm1& form = *forms.Form1;
   ShowMainForm(form);
   WaitFor([&] { return !form.EditIDEAL->text().isEmpty(); });
+
+  if (application.arguments().contains(QStringLiteral("--hover"))) {
+    for (QWidget* picture : {static_cast<QWidget*>(form.Image12), static_cast<QWidget*>(form.Image11)}) {
+      QEnterEvent enter(QPointF(16, 16), picture->mapTo(&form, QPointF(16, 16)),
+                        picture->mapToGlobal(QPointF(16, 16)));
+      QApplication::sendEvent(picture, &enter);
+    }
+    QCoreApplication::processEvents();
+  }
 
   QTemporaryDir folder;
   const QString path = QDir(folder.path()).filePath(QStringLiteral("sheet.pdf"));

@@ -45,11 +45,13 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_
 
 "$bench/startup_probe" "$rounds" "$bench/bare_window" "$build/app/corpulix" "$@"
 
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+first_use() {
+  local runs
+  runs=$(for _ in $(seq "$rounds"); do "$bench/first_use_probe" "$@"; done)
+  for column in 1 2 3; do printf '%8s' "$(awk -v c="$column" '{ print $c }' <<<"$runs" | median)"; done
+}
 echo
 echo "first use, medians of $rounds fresh processes (ms): save dialog shown, export written, print spooled"
-runs=$(for _ in $(seq "$rounds"); do "$bench/first_use_probe"; done)
-median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-for column in 1 2 3; do
-  printf '%s ' "$(awk -v c="$column" '{ print $c }' <<<"$runs" | median)"
-done
-echo
+echo "  click at once:            $(first_use)"
+echo "  pointer over the picture: $(first_use --hover)"
