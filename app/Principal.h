@@ -4,8 +4,8 @@
 // right. It owns the patient record: the texts of its fields and the five numbers kept beside them.
 //
 // The components carry the names the rest of the program uses (EditNOM, Image10, MMJPanel1...);
-// they are children of the window, which owns them, and are public so that the commands that copy
-// the record (print, export) and the tests can read them.
+// they are children of the window, which owns them, and are public so that tests can drive and
+// read them. The outputs never read them one by one: Record() gathers the record in one place.
 
 #include <cstdint>
 #include <functional>
