@@ -6,8 +6,14 @@
 #include <QVariant>
 #include <QWidget>
 
-THelpComponent::THelpComponent(QString fileName, std::unique_ptr<THelpViewer> viewer)
-    : FileName(std::move(fileName)), Viewer(std::move(viewer)) {}
+#include "app/HelpWindow.h"
+
+THelpComponent::THelpComponent(QString fileName, const QWidget* owner)
+    : FileName(std::move(fileName)), Owner(owner), Viewer(std::make_unique<THelpWindowViewer>(owner)) {}
+
+void THelpComponent::SetViewer(std::unique_ptr<THelpViewer> viewer) {
+  Viewer = viewer ? std::move(viewer) : std::make_unique<THelpWindowViewer>(Owner);
+}
 
 THelpComponent::~THelpComponent() { Viewer->Execute(FilePath(), THelpCommand::CloseAll, 0); }
 

@@ -3,8 +3,8 @@
 // program), opened at its index by the "Aide" command and by F1 with the help context of the
 // focused control. The file is always resolved against the program's folder, never the current
 // folder: beside the program in the build tree, or in the data folder of an installed program
-// (share/corpulix next to its bin folder). A viewer shows it; tests give a viewer of their own that records
-// what was asked.
+// (share/corpulix next to its bin folder). A viewer shows it: the program's own help window, unless
+// SetViewer gave another (tests give one that records what was asked).
 
 #include <memory>
 
@@ -27,8 +27,9 @@ public:
 
 class THelpComponent {
 public:
-  // The help file `fileName` (relative to the program's folder, "help/index.html"), shown by `viewer`.
-  THelpComponent(QString fileName, std::unique_ptr<THelpViewer> viewer);
+  // The help file `fileName` (relative to the program's folder, "help/index.html"), shown in the
+  // program's help window, which opens centred on `owner` (not owned; null: on the screen).
+  explicit THelpComponent(QString fileName, const QWidget* owner = nullptr);
   // Sends the close-all command for the file, so no help window outlives the program.
   ~THelpComponent();
   THelpComponent(const THelpComponent&) = delete;
@@ -36,6 +37,9 @@ public:
 
   // The help file's absolute path, found from the program's folder (see HelpFileFrom).
   QString FilePath() const;
+  // Shows the help with `viewer` from now on; null restores the program's help window.
+  void SetViewer(std::unique_ptr<THelpViewer> viewer);
+
   // Opens the file at its index (display-index command, data 0).
   void DisplayIndex();
   // Opens the file at the topic of help context `context` (help-context command).
@@ -43,6 +47,7 @@ public:
 
 private:
   QString FileName;
+  const QWidget* Owner;
   std::unique_ptr<THelpViewer> Viewer;
 };
 

@@ -28,7 +28,6 @@
 #include "app/ExportSnapshot.h"
 #include "app/FlatEdit.h"
 #include "app/HelpComponent.h"
-#include "app/HelpWindow.h"
 #include "app/MMJPanel.h"
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
@@ -75,7 +74,7 @@ void SetTextColor(QWidget& widget, const QColor& color) {
 
 }  // namespace
 
-TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> helpViewer)
+TForm1::TForm1(const TFormatSettings& settings)
     : QWidget(nullptr, Qt::FramelessWindowHint), Settings(settings) {
   setWindowTitle(TCorpulixApplication::Title());
   setFixedSize(kClientSize);
@@ -87,8 +86,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
 
   Magnetic1 = new TMagnetic(this, 10);
   Magnetic1->AddSurface(this);
-  HHComp1 = std::make_unique<THelpComponent>(
-      Utf8(kHelpFile), helpViewer ? std::move(helpViewer) : std::make_unique<THelpWindowViewer>(this));
+  HHComp1 = std::make_unique<THelpComponent>(Utf8(kHelpFile), this);
 
   CreateDecoration();
   CreateCommandRow();
@@ -121,6 +119,8 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetClock(std::function<TDateTimeParts()> today) { Today = today ? std::move(today) : NowParts; }
 
 QLabel* TForm1::AddLabel(const QString& text, const QRect& bounds, const QFont& font,
                          Qt::Alignment alignment) {
@@ -194,6 +194,8 @@ void TForm1::CreateCommandRow() {
   connect(Image7, &TCommandPicture::Clicked, this, &TForm1::Image7Click, Qt::QueuedConnection);
   connect(Image3, &TCommandPicture::Clicked, this, &TForm1::Image3Click, Qt::QueuedConnection);
   connect(Image8, &TCommandPicture::Clicked, this, &TForm1::PopupMenu1Popup, Qt::QueuedConnection);
+  // The windows of these commands are built when the pointer first comes over their picture.
+  for (TCommandPicture* command : {Image11, Image12, Image3}) command->installEventFilter(this);
 }
 
 void TForm1::CreatePatientFields() {
@@ -311,7 +313,6 @@ void TForm1::CreateExportComponents() {
   Chart2->setGeometry(928, 24, 457, 337);
   Chart2->setEnabled(false);
   Chart2->AddSeries(std::make_unique<TBarSeries>());
-  SaveDialogPDF = CreateSaveDialogPDF(this, [this](QWidget* dialog) { SaveDialogPDFShow(dialog); });
   ExportSheet = std::make_unique<TExportSheet>();
 }
 
@@ -353,6 +354,7 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) BuildWindowOfCommand(watched);
   if (watched == EditPRENOM && event->type() == QEvent::KeyPress) {
     return EditPRENOMKeyPress(*static_cast<QKeyEvent*>(event));
   }
@@ -406,22 +408,44 @@ void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 
 void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(HelpContextOf(QApplication::focusWidget())); }
 
-void TForm1::Image3Click() {
-  if (AboutForm != nullptr) AboutForm->ShowCenteredOn(this);
+void TForm1::Image3Click() { AboutBox().ShowCenteredOn(this); }
+
+void TForm1::BuildWindowOfCommand(const QObject* picture) {
+  // A pointer on its way to a click gives the window time to build before the click, so the
+  // first print, export or about box opens as fast as the next ones.
+  if (picture == Image11) ReportForm();
+  if (picture == Image12) SaveDialog();
+  if (picture == Image3) AboutBox();
+}
+
+TQuickReportImage& TForm1::ReportForm() {
+  if (!QuickReportImage) QuickReportImage = std::make_unique<TQuickReportImage>(Chart1);
+  return *QuickReportImage;
+}
+
+TAboutForm& TForm1::AboutBox() {
+  if (AboutForm == nullptr) AboutForm = new TAboutForm(this);
+  return *AboutForm;
+}
+
+QFileDialog& TForm1::SaveDialog() {
+  if (SaveDialogPDF == nullptr) {
+    SaveDialogPDF = CreateSaveDialogPDF(this, [this](QWidget* dialog) { SaveDialogPDFShow(dialog); });
+  }
+  return *SaveDialogPDF;
 }
 
 void TForm1::Image11Click() {
   if (ShowCenteredDialog(Utf8(kPrintQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
-  if (QuickReportImage == nullptr) return;
   // The page shows the fields, after bringing results computed from other measurements up to date.
   BringResultsUpToDate();
-  TQuickReportImage& report = *QuickReportImage;
+  TQuickReportImage& report = ReportForm();
   report.CopyRecord(Record());
   report.Print();
 }
 
 void TForm1::Image12Click() {
-  const QString path = ExecSaveDialogPDF(*SaveDialogPDF, PrepareExport());
+  const QString path = ExecSaveDialogPDF(SaveDialog(), PrepareExport());
   if (path.isEmpty()) return;
   WriteExport(path);
 }

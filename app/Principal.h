@@ -4,8 +4,8 @@
 // right. It owns the patient record: the texts of its fields and the five numbers kept beside them.
 //
 // The components carry the names the rest of the program uses (EditNOM, Image10, MMJPanel1...);
-// they are children of the window, which owns them, and are public so that the commands that copy
-// the record (print, export) and the tests can read them.
+// they are children of the window, which owns them, and are public so that tests can drive and
+// read them. The outputs never read them one by one: Record() gathers the record in one place.
 
 #include <cstdint>
 #include <functional>
@@ -39,15 +39,17 @@ class TForm1 : public QWidget {
 
 public:
   // Builds the window with its design-time contents, then runs FormCreate. `settings` are the
-  // user's number and date formats, read once at start. `helpViewer` shows the help; null gives the
-  // program's own help window.
-  explicit TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> helpViewer = nullptr);
+  // user's number and date formats, read once at start.
+  explicit TForm1(const TFormatSettings& settings);
   ~TForm1() override;
 
-  // The about box that "A propos" shows (not owned; null shows nothing).
-  void SetAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
-  // The printed report that "Imprimer" fills and prints (not owned; null prints nothing).
-  void SetReportForm(TQuickReportImage* report) { QuickReportImage = report; }
+  // The windows that only a command needs, built when the pointer first comes over the command's
+  // picture or at the latest when the command runs, so that the first frame waits for none of
+  // them; each lives as long as the main window. The printed report takes Chart1 as the chart it
+  // copies; the about box is a child of this window.
+  TQuickReportImage& ReportForm();
+  TAboutForm& AboutBox();
+  QFileDialog& SaveDialog();
   // Places the window at the centre of its screen.
   void CenterOnScreen();
 
@@ -56,6 +58,12 @@ public:
   TModalResult ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons);
 
   const TFormatSettings& FormatSettings() const { return Settings; }
+
+  // What the window asks of the system, replaced by tests through these setters; an empty or null
+  // argument restores the real one. The clock gives the date the export's proposed file name
+  // carries; the help viewer shows the help (HHComp1).
+  void SetClock(std::function<TDateTimeParts()> today);
+  void SetHelpViewer(std::unique_ptr<THelpViewer> viewer) { HHComp1->SetViewer(std::move(viewer)); }
 
   // The patient record as the window shows it: the one place where the outputs read the fields.
   TPatientRecord Record() const;
@@ -118,14 +126,11 @@ public:
   TMagnetic* Magnetic1;
   std::unique_ptr<THelpComponent> HHComp1;
   // The export: the snapshot chart (457 x 337, one bar series, disabled) and the picture that
-  // receives its snapshot, both beyond the visible area; the save dialog; the PDF sheet template
-  // with its report component.
+  // receives its snapshot, both beyond the visible area; the PDF sheet template with its report
+  // component. The save dialog is SaveDialog().
   TChart* Chart2;
   QLabel* ImageCopy;
-  QFileDialog* SaveDialogPDF;
   std::unique_ptr<TExportSheet> ExportSheet;
-  // The date the export's proposed file name carries: today's, unless a test says otherwise.
-  std::function<TDateTimeParts()> Today = NowParts;
 
 protected:
   bool event(QEvent* event) override;
@@ -151,6 +156,7 @@ private:
   void EditPRENOMChange();
   bool EditPRENOMKeyPress(const QKeyEvent& key);
   void ShowHelpForFocusedControl();
+  void BuildWindowOfCommand(const QObject* picture);
 
   // The chart follows the record through these two: the title after every change of either name
   // field, the bars after every computation and reset.
@@ -165,8 +171,12 @@ private:
   double ReadNumber(const QString& text) const;
 
   const TFormatSettings Settings;
+  // Built on first use (ReportForm, AboutBox, SaveDialog). The report goes before the widgets
+  // are destroyed, since it reads Chart1; the other two are children of the window.
+  std::unique_ptr<TQuickReportImage> QuickReportImage;
   TAboutForm* AboutForm = nullptr;
-  TQuickReportImage* QuickReportImage = nullptr;
+  QFileDialog* SaveDialogPDF = nullptr;
+  std::function<TDateTimeParts()> Today = NowParts;
   bool ActivatedOnce = false;
   // Set once quitting is decided (answered Yes) or the session is ending: closing then asks nothing.
   bool ClosingAllowed = false;

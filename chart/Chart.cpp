@@ -17,8 +17,6 @@ QColor ColorToQColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TColor QColorToColor(const QColor& color) { return RgbColor(color.red(), color.green(), color.blue()); }
-
 QFont TChartFont::ToQFont() const {
   QFont font(Name);
   font.setPixelSize(std::max(1, Height));
@@ -235,17 +233,6 @@ TChartSeries* TChart::AddSeries(std::unique_ptr<TChartSeries> series) {
   SeriesList.push_back(std::move(series));
   update();
   return SeriesList.back().get();
-}
-
-std::unique_ptr<TChartSeries> TChart::ReleaseSeries(TChartSeries* series) {
-  auto found = std::find_if(SeriesList.begin(), SeriesList.end(),
-                            [series](const auto& owned) { return owned.get() == series; });
-  if (found == SeriesList.end()) return nullptr;
-  std::unique_ptr<TChartSeries> released = std::move(*found);
-  SeriesList.erase(found);
-  released->Parent = nullptr;
-  update();
-  return released;
 }
 
 void TChart::FreeAllSeries() {

@@ -5,8 +5,10 @@
 // A TChart owns its series. Its appearance (title, axes, walls, legend, 3D view, colours, fonts,
 // background) is one value, TChartSettings, that Assign copies from another chart; series,
 // position and size are never part of it. The component takes no mouse, wheel or keyboard input of
-// its own: there is no zoom, panning or scrolling, so input never changes a chart, and mouse input
-// over it does not pass on to the widgets behind it.
+// its own: there is no zoom, panning or scrolling, so input never changes a chart. Mouse presses,
+// moves and wheel turns over it stop there and do not pass on to the widgets behind it; the
+// context menu request of a right click is forwarded to the parent widget, since the chart has no
+// menu of its own.
 
 #include <QColor>
 #include <QFont>
@@ -29,8 +31,6 @@ class TChart;
 // The opaque QColor of `color`; clNone gives a fully transparent colour. The one conversion from
 // the program's colour values to Qt's, for every part of the program that paints with Qt.
 QColor ColorToQColor(TColor color);
-// The program's colour value of `color` (alpha is dropped).
-TColor QColorToColor(const QColor& color);
 
 // A font as the chart stores it. `Height` is the character height in pixels (a pixel size).
 struct TChartFont {
@@ -274,9 +274,6 @@ public:
   // Makes this chart the parent chart of `series`: the chart takes ownership, draws it after the
   // series it already has and returns it. A null series is ignored and gives nullptr.
   TChartSeries* AddSeries(std::unique_ptr<TChartSeries> series);
-  // Hands `series` (one of this chart's) back to the caller, who then owns it; it belongs to no
-  // chart afterwards. Gives nullptr when the series is not one of this chart's.
-  std::unique_ptr<TChartSeries> ReleaseSeries(TChartSeries* series);
   // Destroys every series of the chart.
   void FreeAllSeries();
 

@@ -1,7 +1,9 @@
 #pragma once
-// Screen painting of layout components. Pages, panels and items paint an approximation of
-// themselves through this small interface, so that one drawing routine serves every surface: the
-// program implements it on a QPainter, the tests record the calls. Painting never touches a PDF.
+// Screen painting of layout components, for programs that show a sheet on screen while it is
+// designed. Pages, panels and items paint an approximation of themselves through this small
+// interface, which such a program implements on its own surface (a QPainter, say); the library
+// stays free of any toolkit. Corpulix itself never shows its sheet and implements no painter; the
+// tests record the calls. Painting never touches a PDF.
 //
 // Coordinates are integer screen pixels, x to the right and y downwards; one pixel shows one PDF
 // point. A component paints in its own coordinates, its top-left corner at (0, 0); PaintLayout

@@ -1,7 +1,10 @@
 #pragma once
 // The process-wide registry from a registered name to a class, here a factory. Names are compared
-// without regard to ASCII letter case. The registry is filled once at start-up (see
-// ClassRegistry::Ensure) and only read afterwards, so lookups need no lock.
+// without regard to ASCII letter case. It is filled lazily: each module that registers classes
+// (the PDF fonts, the image creators) enters them all on its own first lookup, through
+// ClassRegistry::Ensure and a once flag of its own, and only reads afterwards. The registry itself
+// takes no lock: the first lookups of two different modules must not run at the same time on two
+// threads, and Register called directly must not race with anything.
 //
 // One registry serves several kinds of classes (the PDF fonts, the image creators): each entry
 // keeps its factory type, and Find<Factory> only answers with entries of that type.

@@ -8,11 +8,6 @@
 
 namespace {
 
-TPrintMessageHandler& InstalledHandler() {
-  static TPrintMessageHandler handler;
-  return handler;
-}
-
 QString& MessageTitle() {
   static QString title;
   return title;
@@ -47,8 +42,10 @@ private:
   const QWidget* Owner;
 };
 
+}  // namespace
+
 // The message also goes to the program's log (standard error), where support can find it.
-void ShowMessageBox(const QString& message) {
+void ShowPrintMessage(const QString& message) {
   qWarning("%s", qUtf8Printable(message));
   const QString title = MessageTitle().isEmpty() ? QApplication::applicationDisplayName() : MessageTitle();
   // Right after the print question has closed no window is active yet, and a box without a parent
@@ -60,24 +57,9 @@ void ShowMessageBox(const QString& message) {
   box.exec();
 }
 
-}  // namespace
-
-TPrintMessageHandler SetPrintMessageHandler(TPrintMessageHandler handler) {
-  TPrintMessageHandler previous = std::move(InstalledHandler());
-  InstalledHandler() = std::move(handler);
-  return previous;
-}
-
 void SetPrintMessageTitle(const QString& title) { MessageTitle() = title; }
 
 void SetPrintMessageOwner(QWidget* owner) { MessageOwner() = owner; }
-
-void ShowPrintMessage(const QString& message) {
-  if (InstalledHandler())
-    InstalledHandler()(message);
-  else
-    ShowMessageBox(message);
-}
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
-// How printing tells the user that nothing could be printed. By default a warning box titled with
-// the program's title, the message also written to standard error; tests install a handler of
-// their own to see the message without a dialog blocking them.
+// How printing tells the user that nothing could be printed: a warning box titled with the
+// program's title, the message also written to standard error. A report may be given a handler
+// of its own instead (TQuickRep::SetMessageHandler), as tests do to read the message without a
+// dialog blocking them.
 
 #include <functional>
 
@@ -11,10 +12,6 @@ class QWidget;
 
 using TPrintMessageHandler = std::function<void(const QString& message)>;
 
-// Installs `handler` for every later print message and returns the one it replaces. An empty
-// handler restores the default message box.
-TPrintMessageHandler SetPrintMessageHandler(TPrintMessageHandler handler);
-
 // The caption of the default message box; until set, the application's display name.
 void SetPrintMessageTitle(const QString& title);
 
@@ -22,7 +19,7 @@ void SetPrintMessageTitle(const QString& title);
 // set, or once it is gone, the box stands over the active window.
 void SetPrintMessageOwner(QWidget* owner);
 
-// Tells the user `message` through the installed handler (a modal box by default).
+// Tells the user `message` in a modal warning box, centred on the owner window.
 void ShowPrintMessage(const QString& message);
 
 // The French texts of what printing tells the user.

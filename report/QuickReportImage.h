@@ -1,8 +1,8 @@
 #pragma once
 // The printed patient report: one A4 page with the title between two rules, the identity lines, a
 // copy of the weight chart, the measurement and result lines, the "Remarques" banner above free
-// space for handwritten remarks, and two footer lines. Created hidden at start-up and kept for the
-// program's lifetime; the main window fills its value labels and asks it to print.
+// space for handwritten remarks, and two footer lines. The main window builds it hidden for the
+// first print and keeps it to the end; it fills the value labels and asks the report to print.
 
 #include <string>
 #include <vector>

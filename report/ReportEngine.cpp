@@ -119,6 +119,13 @@ void TQuickRep::ConfigurePrinter(QPrinter& printer) const {
   printer.setColorMode(QPrinter::Color);
 }
 
+void TQuickRep::ShowPrintMessage(const QString& message) const {
+  if (MessageHandler)
+    MessageHandler(message);
+  else
+    ::ShowPrintMessage(message);
+}
+
 bool TQuickRep::PrintOn(QPagedPaintDevice& device, const QString& deviceName) {
   QPainter painter;
   if (!painter.begin(&device)) {

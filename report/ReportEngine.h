@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include "report/PrintMessage.h"
 #include "report/ReportItems.h"
 
 class QPagedPaintDevice;
@@ -93,7 +94,7 @@ public:
 
   // Prints one job on the system's default printer, named after ReportTitle: no dialog, no
   // preview, no progress window. When nothing can be printed (no printer installed, the job cannot
-  // start or is refused) the user is told why through ShowPrintMessage and false is returned.
+  // start or is refused) the user is told why and false is returned.
   bool Print();
 
   // Prints on `device` (a printer or a PDF writer), which the caller has set up; `deviceName`
@@ -104,9 +105,17 @@ public:
   // itself), the job name, one copy, every page, automatic paper source, no duplex.
   void ConfigurePrinter(QPrinter& printer) const;
 
+  // Tells the print messages to `handler` instead of the user's warning box; an empty handler
+  // restores the box.
+  void SetMessageHandler(TPrintMessageHandler handler) { MessageHandler = std::move(handler); }
+
 private:
+  // Hides the free function of the same name in the report's code: every message goes through
+  // the report's handler when it has one.
+  void ShowPrintMessage(const QString& message) const;
   bool RequestData(bool moreData);
   void PaintBandAt(QPainter& painter, double deviceTop) const;
 
   TQRBand Band;
+  TPrintMessageHandler MessageHandler;
 };

@@ -32,8 +32,9 @@ QString Description(QObject* object) { return Accessible(object)->text(QAccessib
 class AccessibilityTest : public testing::Test, private TWithApplication {
 protected:
   void SetUp() override {
-    Forms = CreateProgramForms(CommaSettings(), std::make_unique<TRecordingHelpViewer>(Help));
+    Forms = CreateProgramForms(CommaSettings());
     Form = Forms.Form1.get();
+    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
@@ -182,7 +183,7 @@ TEST_F(AccessibilityTest, TheChartIsNamedByItsTitleAndDescribedByItsFourWeights)
 }
 
 TEST_F(AccessibilityTest, TheAboutBoxIsNamedAndDescribed) {
-  TAboutForm& box = *Forms.AboutForm;
+  TAboutForm& box = Form->AboutBox();
   EXPECT_EQ(Name(&box), QStringLiteral("A propos de CORPULIX"));
   EXPECT_EQ(Description(&box), QStringLiteral("Logiciel développé par le Docteur Étienne Marcillac, Médecin "
                                               "nutritionniste. Échap, Entrée ou un clic droit ferment la fenêtre."));

@@ -31,6 +31,7 @@
 #include "layout/PRLabels.h"
 #include "layout/PReport.h"
 #include "platform/CodePage.h"
+#include "report/QuickReportImage.h"
 #include "report/ReportItems.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/SheetPdfFile.h"
@@ -85,10 +86,10 @@ class ExportWindowTest : public testing::Test, private TWithApplication {
 protected:
   void SetUp() override {
     Home.Make("Corpulix");
-    Forms = CreateProgramForms(
-        Settings(), std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
+    Forms = CreateProgramForms(Settings());
     Form = Forms.Form1.get();
-    Form->Today = [] { return TDateTimeParts{2026, 12, 15}; };
+    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
+    Form->SetClock([] { return TDateTimeParts{2026, 12, 15}; });
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
     Form->EditNOM->setText(QStringLiteral("ABC"));
     Form->EditPRENOM->setText(QStringLiteral("Def"));
@@ -383,8 +384,8 @@ TEST_F(ExportWindowTest, TheFooterLinesAreThePrintedReportsOnes) {
     return Win1252ToUtf8(
         dynamic_cast<TPRLabel*>(Form->ExportSheet->Components.FindComponent(name))->Caption());
   };
-  EXPECT_EQ(caption("PRLabel1"), Forms.QuickReportImage->QRLabel11->Caption.toStdString());
-  EXPECT_EQ(caption("PRLabel2"), Forms.QuickReportImage->QRLabel13->Caption.toStdString());
+  EXPECT_EQ(caption("PRLabel1"), Form->ReportForm().QRLabel11->Caption.toStdString());
+  EXPECT_EQ(caption("PRLabel2"), Form->ReportForm().QRLabel13->Caption.toStdString());
 }
 
 // A system whose dates read 15-12-2026: the export's blanks never reach the fields.

@@ -38,8 +38,9 @@ class Form1Test : public testing::Test, private TWithApplication {
 protected:
   // Creates and shows the program's windows as main() does, then waits for the start-up computation.
   void Start(const TFormatSettings& settings = PointSettings()) {
-    Forms = CreateProgramForms(settings, std::make_unique<TRecordingHelpViewer>(Help));
+    Forms = CreateProgramForms(settings);
     Form = Forms.Form1.get();
+    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
@@ -604,8 +605,8 @@ TEST_F(Form1Test, PicturesAreDrawnFromTheirOwnPixelsAtScaleFactorsOneAndTwo) {
                   {Form->findChild<QWidget*>(QStringLiteral("ImageNaissance")), "field-naissance"},
                   {Form->findChild<QWidget*>(QStringLiteral("ImageExamen")), "field-examen"},
                   {Form->findChild<QWidget*>(QStringLiteral("ImageSexe")), "field-sexe"},
-                  {Forms.AboutForm->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
-                  {Forms.AboutForm->findChild<QWidget*>(QStringLiteral("ImageTitle")), "about-title"}};
+                  {Form->AboutBox().findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {Form->AboutBox().findChild<QWidget*>(QStringLiteral("ImageTitle")), "about-title"}};
   for (const auto& p : pictures) {
     ASSERT_NE(p.Picture, nullptr) << p.Name;
     for (const auto& [scale, suffix] : {std::pair{1, ""}, std::pair{2, "@2x"}}) {

@@ -26,8 +26,9 @@ namespace {
 class KeyboardTest : public testing::Test, private TWithApplication {
 protected:
   void SetUp() override {
-    Forms = CreateProgramForms(PointSettings(), std::make_unique<TRecordingHelpViewer>(Help));
+    Forms = CreateProgramForms(PointSettings());
     Form = Forms.Form1.get();
+    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
@@ -162,7 +163,8 @@ TEST_F(KeyboardTest, F1StillOpensTheHelpAboutTheFocusedField) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Help->empty(); }, 3000));
   ASSERT_EQ(Help->size(), 1u);
   EXPECT_EQ(Help->front().Command, THelpCommand::HelpContext);
-  EXPECT_TRUE(Forms.AboutForm->isHidden());
+  const auto* about = Form->findChild<TAboutForm*>();  // built on first use
+  EXPECT_TRUE(about == nullptr || about->isHidden());
 }
 
 // Each picture's tooltip: its caption and its key, as a French keyboard names it.

@@ -23,8 +23,9 @@ protected:
   TFormatSettings Settings() const { return GetParam() ? CommaSettings() : PointSettings(); }
 
   void SetUp() override {
-    Forms = CreateProgramForms(Settings(), std::make_unique<TRecordingHelpViewer>(Help));
+    Forms = CreateProgramForms(Settings());
     Form = Forms.Form1.get();
+    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 

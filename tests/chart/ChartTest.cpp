@@ -74,15 +74,13 @@ TEST_F(ChartTest, SeriesBelongToOneChartAtATime) {
   EXPECT_EQ(Chart.Series(1), second);
   EXPECT_EQ(first->ParentChart(), &Chart);
 
-  // Moving a series: released by one chart, set to another, drawn after that chart's own.
+  // A series set to another chart is drawn after that chart's own.
   AddBars(other, {3});
-  TChartSeries* moved = SetParentChart(Chart.ReleaseSeries(first), other);
-  EXPECT_EQ(moved, first);
-  EXPECT_EQ(moved->ParentChart(), &other);
-  EXPECT_EQ(Chart.SeriesCount(), 1);
-  EXPECT_EQ(other.Series(1), first);
+  TBarSeries* third = AddBars(other, {4});
+  EXPECT_EQ(third->ParentChart(), &other);
+  EXPECT_EQ(other.Series(1), third);
+  EXPECT_EQ(Chart.SeriesCount(), 2);
 
-  EXPECT_EQ(Chart.ReleaseSeries(first), nullptr);  // not this chart's any more
   EXPECT_EQ(Chart.AddSeries(nullptr), nullptr);
   other.FreeAllSeries();
   EXPECT_EQ(other.SeriesCount(), 0);
@@ -151,20 +149,6 @@ TEST_F(ChartTest, CloneIsTheSameKindWithTheSameSettingsAndPointsAndNoChart) {
   // The copy stands on its own: clearing it leaves the source's points.
   cloneBars->Clear();
   EXPECT_EQ(bars->Count(), 3);
-}
-
-TEST_F(ChartTest, ChartOutlivesNoSeriesAndSeriesOutliveTheirChart) {
-  std::unique_ptr<TChartSeries> kept;
-  {
-    TChart shortLived;
-    AddBars(shortLived, {1, 2});
-    kept = shortLived.ReleaseSeries(shortLived.Series(0));
-    SetParentChart(std::make_unique<TBarSeries>(), shortLived);
-  }
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->ParentChart(), nullptr);
-  kept->Add(3, QString(), clNone);  // no chart left to repaint
-  EXPECT_EQ(kept->Count(), 3);
 }
 
 TEST_F(ChartTest, DepthOfTheThreeDimensionalViewIsItsPercentageOfThePlotsSmallerSide) {
@@ -263,7 +247,6 @@ TEST(ChartColour, ProgramValuesHaveRedInTheLowestByte) {
   EXPECT_EQ(ColorToQColor(25700), QColor(100, 100, 0));
   EXPECT_EQ(ColorToQColor(12058623), QColor(255, 255, 183));
   EXPECT_EQ(ColorToQColor(clNone).alpha(), 0);
-  EXPECT_EQ(QColorToColor(QColor(255, 128, 0)), 33023);
   EXPECT_EQ(RgbColor(55, 55, 0), 14135);
 }
 

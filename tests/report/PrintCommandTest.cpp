@@ -15,7 +15,6 @@
 #include "app/SpinEdit.h"
 #include "app/Startup.h"
 #include "chart/Chart.h"
-#include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
 #include "tests/app/TestApplication.h"
 
@@ -31,16 +30,11 @@ struct TNoPrintServer {
 
 class PrintCommand : public testing::Test, private TNoPrintServer, private TWithApplication {
 protected:
-  PrintCommand() {
-    PreviousHandler = SetPrintMessageHandler([this](const QString& message) { Messages << message; });
-  }
-  ~PrintCommand() override { SetPrintMessageHandler(std::move(PreviousHandler)); }
-
   void Start() {
     Forms = CreateProgramForms(PointSettings());
     Form = Forms.Form1.get();
-    Report = Forms.QuickReportImage.get();
-    ASSERT_NE(Report, nullptr);
+    Report = &Form->ReportForm();
+    Report->QuickRep1.SetMessageHandler([this](const QString& message) { Messages << message; });
     ASSERT_TRUE(ShowAndWaitForStartup(*Form));
   }
 
@@ -71,7 +65,6 @@ protected:
   TForm1* Form = nullptr;
   TQuickReportImage* Report = nullptr;
   QStringList Messages;
-  TPrintMessageHandler PreviousHandler;
 };
 
 TEST_F(PrintCommand, AfterStartUpCopiesTheSamplePatientAndPrints) {
@@ -136,7 +129,7 @@ TEST_F(PrintCommand, AMeasurementChangedSinceTheComputationIsComputedFirst) {
 
 TEST_F(PrintCommand, TheMessageBoxIsCentredOnTheMainWindow) {
   Start();
-  SetPrintMessageHandler({});  // the program's own box
+  Report->QuickRep1.SetMessageHandler({});  // the program's own box
   Form->move(Form->screen()->availableGeometry().topLeft() + QPoint(30, 20));
   QString caption, text;
   QPoint centre;

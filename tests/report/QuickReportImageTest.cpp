@@ -11,22 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "chart/WeightChart.h"
-#include "report/PrintMessage.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {
 
-// Collects what printing would tell the user, for the length of a test.
-class TMessageRecorder {
-public:
-  TMessageRecorder() {
-    Previous = SetPrintMessageHandler([this](const QString& message) { Messages << message; });
+// Collects what printing `report` would tell the user.
+struct TMessageRecorder {
+  explicit TMessageRecorder(TQuickRep& report) {
+    report.SetMessageHandler([this](const QString& message) { Messages << message; });
   }
-  ~TMessageRecorder() { SetPrintMessageHandler(std::move(Previous)); }
   QStringList Messages;
-
-private:
-  TPrintMessageHandler Previous;
 };
 
 // The main window's chart as the worksheet leaves it after a computation or a reset.
@@ -300,15 +294,16 @@ TEST_F(QuickReportImage, LongSurnameWrapsInsideItsLabel) {
 }
 
 TEST_F(QuickReportImage, PrintingWhenThePrintServiceDoesNotAnswerSaysSo) {
-  TMessageRecorder recorder;  // the tests' print server does not exist
+  // The tests' print server does not exist.
   TQuickReportImage report;
+  TMessageRecorder recorder(report.QuickRep1);
   EXPECT_FALSE(report.Print());
   EXPECT_EQ(recorder.Messages, QStringList{PrintServiceSilentText()});
 }
 
 TEST_F(QuickReportImage, AJobThatCannotStartSaysSo) {
-  TMessageRecorder recorder;
   TQuickReportImage report;
+  TMessageRecorder recorder(report.QuickRep1);
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   QPdfWriter unwritable(folder.filePath(QStringLiteral("missing/rapport.pdf")));
@@ -341,11 +336,11 @@ TEST(PrintMessages, FollowFrenchTypography) {
 }
 
 TEST_F(QuickReportImage, PrintsOnAPagedDeviceWithoutAWord) {
-  TMessageRecorder recorder;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   TWindowChart window(QStringLiteral("VEZIVODIDE"), QStringLiteral("Véronique"), 52.02, 62.14, 64.5, 72.25);
   TQuickReportImage report(&window.chart);
+  TMessageRecorder recorder(report.QuickRep1);
   const QString path = folder.filePath(QStringLiteral("rapport.pdf"));
   QPdfWriter writer(path);
   writer.setPageSize(QPageSize(QPageSize::A4));

@@ -270,13 +270,14 @@ TEST_F(ReportEngine, PictureIsCentredAndClipped) {
 TEST_F(ReportEngine, ChartItemScalesItsChartIntoTheRectangle) {
   const QRect bounds(208, 240, 457, 337);
   for (const QSize& chartSize : {bounds.size(), QSize(200, 150), QSize(914, 674)}) {
-    const QColor fill(10, 120, 200);
+    constexpr TColor fillColor = RgbColor(10, 120, 200);
+    const QColor fill = ColorToQColor(fillColor);
     const QImage page = RenderBand([&](TQRBand& band) {
       TQRChart* item = band.Add<TQRChart>(QStringLiteral("QRChart1"), bounds);
       EXPECT_EQ(item->Chart().size(), bounds.size()) << "the chart starts with the item's size";
       item->Chart().resize(chartSize);
       TChartSettings settings = item->Chart().Settings();
-      settings.Color = QColorToColor(fill);
+      settings.Color = fillColor;
       settings.BevelWidth = 0;
       settings.Title.Visible = false;
       settings.Legend.Visible = false;
