@@ -41,33 +41,11 @@ void AppendCents(std::string& out, std::int64_t cents) {
   if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
 }
 
-// True when a byte of the text is one that a literal string escapes.
-bool NeedsLiteralEscape(std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '(':
-      case ')':
-      case '\\':
-      case '\r':
-      case '\n':
-      case '\t':
-      case '\b':
-      case '\f':
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
-}
-
-// Rounds to the nearest integer, a half going to the even neighbour whatever the FPU's mode.
-long double RoundHalfEven(long double value) {
-  const long double below = std::floor(value);
-  const long double rest = value - below;
-  if (rest > 0.5L) return below + 1;
-  if (rest < 0.5L) return below;
-  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
+// A page left behind is usually finished. Content that outgrew its room by doubling keeps up to
+// half its size in slack, which in a long document adds up: give a large slack back (one copy),
+// keep a small one.
+void ReleaseSlack(std::string& content) {
+  if (content.capacity() - content.size() > content.size() / 8) content.shrink_to_fit();
 }
 
 }  // namespace
@@ -172,15 +150,23 @@ float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
   // double's rounding could move it across, and a sum of two floats rounds alike through any
   // wider intermediate.
   const int length = static_cast<int>(text.size());
+  // A Type 1 font's widths depend on the byte alone: its table of scaled widths gives the same
+  // floats as the formula, without a call per byte.
+  const auto* type1 = dynamic_cast<const TPdfType1Font*>(Font_);
+  const std::array<float, 256>* scaled =
+      type1 == nullptr ? nullptr : &type1->ScaledWidths(FontSize_, HorizontalScaling_);
   float sum = 0;
   for (int i = 1; i <= length; ++i) {
-    const int glyph = Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i);
-    float width = static_cast<float>(static_cast<double>(glyph) * FontSize_ / 1000);
-    if (HorizontalScaling_ != 100)
-      width = static_cast<float>(HorizontalScaling_ * static_cast<double>(width) / 100);
+    const auto code = static_cast<unsigned char>(text[i - 1]);
+    float width = 0;
+    if (scaled != nullptr)
+      width = (*scaled)[code];
+    else
+      width = ScaledGlyphWidth(Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i), FontSize_,
+                               HorizontalScaling_);
     // A glyph of no width gets no character spacing.
     width = width > 0 ? width + CharSpace_ : 0.0f;
-    if (text[i - 1] == ' ' && WordSpace_ > 0 && i != length) width += WordSpace_;
+    if (code == ' ' && WordSpace_ > 0 && i != length) width += WordSpace_;
     sum += width;
   }
   return sum - CharSpace_;
@@ -192,11 +178,13 @@ TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : Doc_(doc) {}
 
 void TPdfCanvas::BindPage(TPdfDictionary* page) {
   if (Page_ != nullptr) StoreTextState(*Page_);
-  // A page left behind is usually finished: give back the slack its content grew with, which in a
-  // long document adds up to a third of the content's size.
-  if (Contents_ != nullptr) Contents_->Data.shrink_to_fit();
+  const std::size_t previousSize = Contents_ == nullptr ? 0 : Contents_->Data.size();
+  if (Contents_ != nullptr) ReleaseSlack(Contents_->Data);
   Page_ = page;
   Contents_ = page == nullptr ? nullptr : dynamic_cast<TPdfStream*>(page->Lookup("Contents"));
+  // The pages of one document tend to look alike: room for as much content as the page before
+  // lets the next one grow without copying itself, and without the slack of doubling.
+  if (Contents_ != nullptr && Contents_->Data.empty()) Contents_->Data.reserve(previousSize);
   if (page == nullptr) return;
   if (page->Lookup(kFontKey) != nullptr) {
     RestoreTextState(*page);
@@ -320,13 +308,13 @@ float TPdfCanvas::MeasureText(std::string_view text) const { return Attribute_.M
 
 void TPdfCanvas::TextInRect(const TPdfBounds& bounds, std::string_view text, TAlignment alignment,
                             bool clipping) {
-  const float width = MeasureText(text);
   const float room = bounds.Right - bounds.Left;
   float offset = 0;
+  // A left-aligned line starts at the box's left edge whatever its width: it is not measured.
   if (alignment == taRightJustify)
-    offset = static_cast<float>(room - RoundHalfEven(width));
+    offset = static_cast<float>(room - RoundHalfToEven(MeasureText(text)));
   else if (alignment == taCenter)
-    offset = static_cast<float>(RoundHalfEven((static_cast<long double>(room) - width) / 2));
+    offset = static_cast<float>(RoundHalfToEven((static_cast<long double>(room) - MeasureText(text)) / 2));
 
   if (clipping) {
     SaveGraphicsState();
@@ -448,15 +436,11 @@ void TPdfCanvas::ShowTextString(std::string_view text) {
   if (out == nullptr) return;
   if (HasMultiByteChars(text)) {
     *out += '<';
-    *out += HexOfBytes(text);
+    for (char c : text) AppendHexByte(*out, static_cast<unsigned char>(c));
     *out += '>';
   } else {
     *out += '(';
-    // Most texts need no escape: copy them without making an escaped copy first.
-    if (!NeedsLiteralEscape(text))
-      out->append(text);
-    else
-      *out += EscapeLiteral(text);
+    AppendEscapedLiteral(*out, text);
     *out += ')';
   }
   *out += " Tj\n";
@@ -467,7 +451,7 @@ void TPdfCanvas::InvokeXObject(std::string_view name) {
   if (out == nullptr) return;
   // Escaped as the resource dictionary writes its key, so the two always match.
   *out += '/';
-  *out += EscapeName(name);
+  AppendEscapedName(*out, name);
   *out += " Do\n";
 }
 

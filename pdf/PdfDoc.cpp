@@ -1,5 +1,6 @@
 #include "pdf/PdfDoc.h"
 
+#include <functional>
 #include <ostream>
 
 #include "pdf/PdfCanvas.h"
@@ -435,41 +436,67 @@ bool TPdfDoc::HasPage() const {
   }
 }
 
-void TPdfDoc::SaveToStream(std::ostream& stream) {
+void TPdfDoc::PrepareSave() {
   if (!FIsOpen || !HasPage()) throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
   Info->SetModDate(Now());
   Catalog->StoreOpenAction();
   if (UseOutlines && OutlineRoot != nullptr) OutlineRoot->StoreKeys();
+}
 
+void TPdfDoc::AppendFile(std::string& out, std::int64_t written, const std::function<void()>& flushBlock) {
+  auto position = [&] { return static_cast<std::int32_t>(written + static_cast<std::int64_t>(out.size())); };
+  FHeader->AppendTo(out);
+  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
+    TPdfXrefEntry& entry = FXref->EntryAt(n);
+    const std::int32_t offset = position();
+    entry.Value()->AppendIndirect(out);
+    entry.Offset = offset;
+    if (flushBlock && out.size() >= kSaveBlockSize) {
+      written += static_cast<std::int64_t>(out.size());
+      flushBlock();
+    }
+  }
+  FTrailer->XrefOffset = position();
+  FXref->AppendTo(out);
+  FTrailer->Dict.LookupNumber("Size")->Value = FXref->EntryCount();
+  FTrailer->AppendTo(out);
+}
+
+void TPdfDoc::SaveToStream(std::ostream& stream) {
+  PrepareSave();
   // A stream that cannot tell its position (a pipe) is written as it is; offsets count from here.
   const std::streampos start = stream.tellp();
   if (start != std::streampos(-1) && start != std::streampos(0)) stream.seekp(0);
-  std::int64_t written = 0;
   SaveBuffer.clear();
   auto flush = [&] {
     stream.write(SaveBuffer.data(), static_cast<std::streamsize>(SaveBuffer.size()));
     // A stream without exceptions only records its failure; the caller must not take a half
     // written file for a saved one.
     if (!stream) throw Exception("Stream write error");
-    written += static_cast<std::int64_t>(SaveBuffer.size());
     SaveBuffer.clear();
   };
-  auto position = [&] {
-    return static_cast<std::int32_t>(written + static_cast<std::int64_t>(SaveBuffer.size()));
-  };
-
-  FHeader->AppendTo(SaveBuffer);
-  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
-    TPdfXrefEntry& entry = FXref->EntryAt(n);
-    const std::int32_t offset = position();
-    entry.Value()->AppendIndirect(SaveBuffer);
-    entry.Offset = offset;
-    if (SaveBuffer.size() >= kSaveBlockSize) flush();
-  }
-  FTrailer->XrefOffset = position();
-  FXref->AppendTo(SaveBuffer);
-  FTrailer->Dict.LookupNumber("Size")->Value = FXref->EntryCount();
-  FTrailer->AppendTo(SaveBuffer);
+  AppendFile(SaveBuffer, 0, flush);
   flush();
   if (SaveBuffer.capacity() > 4 * kSaveBlockSize) std::string().swap(SaveBuffer);
+}
+
+std::string TPdfDoc::SaveToString() {
+  PrepareSave();
+  std::string out;
+  out.reserve(FileSize());
+  AppendFile(out, 0, nullptr);
+  return out;
+}
+
+std::size_t TPdfDoc::FileSize() {
+  // Around the objects and the trailer's dictionary: the header line, the table's lines and the
+  // trailer's fixed words with its offset, which fit in this many bytes.
+  constexpr std::size_t kFixedParts = 96;
+  constexpr std::size_t kXrefLine = 20;
+  std::string scratch;
+  std::size_t size = kFixedParts + kXrefLine * static_cast<std::size_t>(FXref->EntryCount()) +
+                     FTrailer->Dict.BodySize(scratch);
+  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n)
+    size += FXref->EntryAt(n).Value()->IndirectSize(scratch);
+  return size;
 }

@@ -11,11 +11,8 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kCrLf = "\r\n";
-
-void AppendHexByte(std::string& out, unsigned char b) {
-  out += kHexDigits[b >> 4];
-  out += kHexDigits[b & 0x0F];
-}
+constexpr std::string_view kEndStream = "\nendstream";
+constexpr std::string_view kEndObject = "\r\nendobj\r\n";
 
 // Windows-1252 has no double-byte characters; a multi-byte code page would answer here.
 bool IsLeadByte(unsigned char) { return false; }
@@ -64,15 +61,6 @@ void AppendPlainDecimal(std::string& out, double value) {
   out.append(digits, integerDigits);
 }
 
-// Decimal digits of a non-negative value, with leading zeros up to `width`.
-void AppendZeroPadded(std::string& out, int value, std::size_t width) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  const auto length = static_cast<std::size_t>(result.ptr - digits);
-  if (length < width) out.append(width - length, '0');
-  out.append(digits, length);
-}
-
 void AppendReference(std::string& out, std::int32_t number, std::int32_t generation) {
   AppendIntegerText(out, number);
   out += ' ';
@@ -80,8 +68,28 @@ void AppendReference(std::string& out, std::int32_t number, std::int32_t generat
   out += " R";
 }
 
-void WriteBuffer(std::ostream& stream, const std::string& buffer) {
-  stream.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+// The one escape of each byte that a literal string escapes, or nullptr for a byte copied as it is.
+const char* LiteralEscapeOf(char c) {
+  switch (c) {
+    case '(':
+      return "\\(";
+    case ')':
+      return "\\)";
+    case '\\':
+      return "\\\\";
+    case '\r':
+      return "\\r";
+    case '\n':
+      return "\\n";
+    case '\t':
+      return "\\t";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    default:
+      return nullptr;
+  }
 }
 
 // What a container keeps for a value handed to it: the value itself when direct (taken over), a
@@ -109,19 +117,19 @@ TPdfObject* ResolveThrough(const TPdfObjectMgr* xref, TPdfObject* member) {
 void TPdfObject::WriteBody(std::ostream& stream) {
   std::string buffer;
   AppendBody(buffer);
-  WriteBuffer(stream, buffer);
+  WriteText(buffer, stream);
 }
 
 void TPdfObject::WriteValue(std::ostream& stream) {
   std::string buffer;
   AppendValue(buffer);
-  WriteBuffer(stream, buffer);
+  WriteText(buffer, stream);
 }
 
 void TPdfObject::WriteIndirect(std::ostream& stream) {
   std::string buffer;
   AppendIndirect(buffer);
-  WriteBuffer(stream, buffer);
+  WriteText(buffer, stream);
 }
 
 void TPdfObject::AppendBody(std::string&) {}
@@ -134,14 +142,31 @@ void TPdfObject::AppendValue(std::string& out) {
   }
 }
 
-void TPdfObject::AppendIndirect(std::string& out) {
+void TPdfObject::AppendObjectLine(std::string& out) const {
   if (FKind != okIndirect) throw EPdfInvalidOperation("internal error wrong object type");
   AppendIntegerText(out, FNumber);
   out += ' ';
   AppendIntegerText(out, FGeneration);
   out += " obj\r\n";
+}
+
+void TPdfObject::AppendIndirect(std::string& out) {
+  AppendObjectLine(out);
   AppendBody(out);
-  out += "\r\nendobj\r\n";
+  out += kEndObject;
+}
+
+std::size_t TPdfObject::BodySize(std::string& scratch) {
+  scratch.clear();
+  AppendBody(scratch);
+  return scratch.size();
+}
+
+std::size_t TPdfObject::IndirectSize(std::string& scratch) {
+  scratch.clear();
+  AppendObjectLine(scratch);
+  const std::size_t line = scratch.size();
+  return line + BodySize(scratch) + kEndObject.size();
 }
 
 void TPdfObject::AssignNumber(std::int32_t n) {
@@ -186,13 +211,13 @@ void TPdfText::AppendBody(std::string& out) {
     return;
   }
   out += '(';
-  out += EscapeLiteral(Value);
+  AppendEscapedLiteral(out, Value);
   out += ')';
 }
 
 void TPdfName::AppendBody(std::string& out) {
   out += '/';
-  out += EscapeName(Value);
+  AppendEscapedName(out, Value);
 }
 
 void TPdfBinary::AppendBody(std::string& out) { out += Data; }
@@ -211,8 +236,12 @@ TPdfArray::TPdfArray(TPdfObjectMgr* xref, std::span<const std::int32_t> numbers)
 
 void TPdfArray::Append(TPdfObject* object) {
   if (object == nullptr) return;
-  for (const auto& member : Members)
-    if (member.get() == object) return;
+  // Only a direct value can be a member itself. A numbered value or a reference is held as a
+  // reference object of the array's own, which no operation hands out: the scan could never find
+  // it, and skipping it keeps a page tree's Kids from costing more with every page.
+  if (object->Kind() == okDirect)
+    for (const auto& member : Members)
+      if (member.get() == object) return;
   Members.push_back(HeldFormOf(object));
 }
 
@@ -320,7 +349,7 @@ void TPdfDictionary::AppendBody(std::string& out) {
   for (const auto& element : Elements) {
     if (element.Hidden()) continue;
     out += '/';
-    out += EscapeName(element.Key().Value);
+    AppendEscapedName(out, element.Key().Value);
     out += ' ';
     element.Value()->AppendValue(out);
     out += kCrLf;
@@ -335,16 +364,26 @@ TPdfStream::TPdfStream(TPdfObjectMgr* xref) : Dict(xref) {
   Dict.Put("Filter", std::make_unique<TPdfArray>(xref));
 }
 
-void TPdfStream::AppendBody(std::string& out) {
+void TPdfStream::AppendHead(std::string& out) {
   TPdfNumber* length = Dict.LookupNumber("Length");
   if (TPdfArray* filter = Dict.LookupArray("Filter")) filter->RemoveNameItem("FlateDecode");
   if (length == nullptr) length = Dict.Put("Length", std::make_unique<TPdfNumber>(0));
   length->Value = static_cast<std::int32_t>(Data.size());
-  out.reserve(out.size() + Data.size() + 64);
   Dict.AppendValue(out);
   out += "\r\nstream\r\n";
+}
+
+void TPdfStream::AppendBody(std::string& out) {
+  AppendHead(out);
+  out.reserve(out.size() + Data.size() + kEndStream.size());
   out += Data;  // the copy of the data that this write takes
-  out += "\nendstream";
+  out += kEndStream;
+}
+
+std::size_t TPdfStream::BodySize(std::string& scratch) {
+  scratch.clear();
+  AppendHead(scratch);
+  return scratch.size() + Data.size() + kEndStream.size();
 }
 
 // ---- dictionary wrapper and helpers ----
@@ -359,9 +398,7 @@ void WriteText(std::string_view text, std::ostream& stream) {
   if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::string EscapeName(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendEscapedName(std::string& out, std::string_view text) {
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
     // A name cannot carry NUL, not even as "#00": readers end the name there and lose their way in
@@ -374,42 +411,32 @@ std::string EscapeName(std::string_view text) {
       out += c;
     }
   }
+}
+
+std::string EscapeName(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscapedName(out, text);
   return out;
+}
+
+void AppendEscapedLiteral(std::string& out, std::string_view text) {
+  // Runs of bytes without escape are copied whole: most texts have none at all.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* escape = LiteralEscapeOf(text[i]);
+    if (escape == nullptr) continue;
+    out.append(text, start, i - start);
+    out += escape;
+    start = i + 1;
+  }
+  out.append(text, start);
 }
 
 std::string EscapeLiteral(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
-  for (char c : text) {
-    switch (c) {
-      case '(':
-        out += "\\(";
-        break;
-      case ')':
-        out += "\\)";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        out += c;
-    }
-  }
+  AppendEscapedLiteral(out, text);
   return out;
 }
 
@@ -476,4 +503,25 @@ std::string RealText(double value) {
   std::string out;
   AppendRealText(out, value);
   return out;
+}
+
+void AppendZeroPadded(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value < 0 ? 0 : value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) out.append(width - length, '0');
+  out.append(digits, length);
+}
+
+void AppendHexByte(std::string& out, unsigned char byte) {
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 0x0F];
+}
+
+long double RoundHalfToEven(long double value) {
+  const long double below = std::floor(value);
+  const long double rest = value - below;
+  if (rest > 0.5L) return below + 1;
+  if (rest < 0.5L) return below;
+  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
 }

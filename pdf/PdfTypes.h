@@ -17,6 +17,7 @@
 // Text is byte text in the program's 8-bit code page (Windows-1252). Numbers are formatted with
 // std::to_chars only, so the user's locale never changes a byte of the output.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -72,6 +73,10 @@ public:
   virtual void AppendBody(std::string& out);
   void AppendValue(std::string& out);
   void AppendIndirect(std::string& out);
+  // The number of bytes AppendBody and AppendIndirect would append now; `scratch` is working room
+  // whose content is lost. A stream counts its data without copying it.
+  virtual std::size_t BodySize(std::string& scratch);
+  std::size_t IndirectSize(std::string& scratch);
 
   // Number := n; the value becomes numbered when n > 0, direct otherwise. For the object table.
   void AssignNumber(std::int32_t n);
@@ -81,6 +86,9 @@ protected:
   void MakeVirtual(std::int32_t number);
 
 private:
+  // "n g obj" CR LF; throws as WriteIndirect does unless the value is numbered.
+  void AppendObjectLine(std::string& out) const;
+
   TPdfObjectKind FKind = okDirect;
   std::int32_t FNumber = -1;
   std::int32_t FGeneration = 0;
@@ -271,6 +279,10 @@ public:
   // `Dict` receives "Length" 0 and then "Filter" [] (both using `xref`, which may be nullptr).
   explicit TPdfStream(TPdfObjectMgr* xref = nullptr);
   void AppendBody(std::string& out) override;
+  std::size_t BodySize(std::string& scratch) override;
+  // What the body writes before the data: "Length" brought up to date, "FlateDecode" dropped,
+  // the dictionary, CR LF "stream" CR LF.
+  void AppendHead(std::string& out);
 
   TPdfDictionary Dict;  // always direct, owned by the stream
   std::string Data;     // the stream's bytes, owned
@@ -347,3 +359,19 @@ std::int32_t CountChars(std::string_view text);
 void AppendIntegerText(std::string& out, std::int64_t value);
 void AppendRealText(std::string& out, double value);
 std::string RealText(double value);
+
+// The one way each writer of this library spells these things, appended to `out`:
+// the decimal digits of `value` left-padded with "0" to `width` (a negative value counts as 0, a
+// longer text is kept whole)...
+void AppendZeroPadded(std::string& out, std::int64_t value, std::size_t width);
+// ... two upper-case hexadecimal digits of a byte ...
+void AppendHexByte(std::string& out, unsigned char byte);
+// ... the bytes of a literal string with the escapes of EscapeLiteral ...
+void AppendEscapedLiteral(std::string& out, std::string_view text);
+// ... and the bytes of a name with the escapes of EscapeName.
+void AppendEscapedName(std::string& out, std::string_view text);
+
+// The nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4), whatever the
+// floating-point unit's rounding mode. In extended precision, so a float or a double is rounded
+// exactly.
+long double RoundHalfToEven(long double value);
