@@ -278,6 +278,17 @@ TEST(Canvas, MeasureRoundsEveryStepToAFloatFromExtendedPrecision) {
   }
 }
 
+TEST(Canvas, MeasuringFollowsWidthsLoadedAnewIntoTheFont) {
+  OnePage page;
+  page.canvas->SelectFont("Arial", 10);
+  EXPECT_FLOAT_EQ(page.canvas->MeasureText("AA"), 13.34f);  // 667 each
+  TPdfDictionary widths;
+  widths.Put("MissingWidth", std::make_unique<TPdfNumber>(500));
+  page.canvas->Attribute().Font()->SetDict(&widths);
+  EXPECT_FLOAT_EQ(page.canvas->MeasureText("AA"), 10.0f);
+  page.canvas->Attribute().Font()->SetDict(nullptr);  // the font must not keep a dictionary of ours
+}
+
 TEST(Canvas, TextInRectPlacesOneLineInItsBox) {
   struct Case {
     const char* font;
