@@ -9,6 +9,7 @@ packages=(
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig locales
   qpdf poppler-utils mupdf-tools hyperfine imagemagick file
+  libcairo2-dev
   xvfb xauth xdotool x11-utils
   cups cups-ipp-utils printer-driver-cups-pdf
 )
