@@ -29,16 +29,18 @@ constexpr long double kBaselineDepth = 0.85L;
 
 // Writes cents / 100 in plain decimal: "-12.5", "0.67", "10".
 void AppendCents(std::string& out, std::int64_t cents) {
-  if (cents < 0) out += '-';
+  char text[32];
+  char* end = text;
+  if (cents < 0) *end++ = '-';
   const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : cents;
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 100).ptr;
-  out.append(digits, end);
+  end = std::to_chars(end, text + sizeof text, magnitude / 100).ptr;
   const unsigned fraction = static_cast<unsigned>(magnitude % 100);
-  if (fraction == 0) return;
-  out += '.';
-  out += static_cast<char>('0' + fraction / 10);
-  if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+  if (fraction != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
+  }
+  out.append(text, end);  // one append: each character on its own would check the room again
 }
 
 // A page left behind is usually finished. Content that outgrew its room by doubling keeps up to
@@ -144,6 +146,11 @@ void TPdfCanvasAttribute::SetLeading(float value) {
   Leading_ = value;
 }
 
+void TPdfCanvasAttribute::SetFont(TPdfFont* font) {
+  Font_ = font;
+  Type1Font_ = font == nullptr ? nullptr : font->AsType1Font();
+}
+
 float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
   // Every step rounds to a 32-bit float, as in extended precision: a scaled glyph width (at most
   // 40 significant bits over a small divisor) never lies so near a float rounding boundary that a
@@ -152,9 +159,8 @@ float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
   const int length = static_cast<int>(text.size());
   // A Type 1 font's widths depend on the byte alone: its table of scaled widths gives the same
   // floats as the formula, without a call per byte.
-  const auto* type1 = dynamic_cast<const TPdfType1Font*>(Font_);
   const std::array<float, 256>* scaled =
-      type1 == nullptr ? nullptr : &type1->ScaledWidths(FontSize_, HorizontalScaling_);
+      Type1Font_ == nullptr ? nullptr : &Type1Font_->ScaledWidths(FontSize_, HorizontalScaling_);
   float sum = 0;
   for (int i = 1; i <= length; ++i) {
     const auto code = static_cast<unsigned char>(text[i - 1]);

@@ -14,6 +14,7 @@ class TPdfDoc;
 class TPdfDictionary;
 class TPdfStream;
 class TPdfFont;
+class TPdfType1Font;
 
 // Where TextInRect places a line inside its box.
 enum TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
@@ -63,7 +64,7 @@ public:
   void SetHorizontalScaling(std::uint16_t value);
   // 0 to 300.
   void SetLeading(float value);
-  void SetFont(TPdfFont* font) { Font_ = font; }
+  void SetFont(TPdfFont* font);
 
   // The width of `text` in points under this state, in 32-bit float arithmetic: per byte the
   // glyph width scaled by size and horizontal scaling, plus character spacing after every glyph
@@ -76,6 +77,7 @@ private:
   float CharSpace_ = 0;
   float FontSize_ = 0;
   TPdfFont* Font_ = nullptr;
+  const TPdfType1Font* Type1Font_ = nullptr;  // the font again when it measures by its table
   float Leading_ = 0;
   std::uint16_t HorizontalScaling_ = 0;
 };

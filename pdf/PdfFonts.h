@@ -14,6 +14,8 @@
 #include "pdf/PdfFontWidths.h"
 #include "pdf/PdfTypes.h"
 
+class TPdfType1Font;
+
 class TPdfFont : public TPdfDictionaryWrapper {
 public:
   explicit TPdfFont(std::string registeredName) : FRegisteredName(std::move(registeredName)) {}
@@ -23,6 +25,9 @@ public:
   // The width of the byte at 1-based `position` of `text`, in thousandths of the font size; 0 here
   // and for a position outside the text.
   virtual int GetCharWidth(std::string_view text, int position) const;
+  // This font as a Type 1 font measured by its table, or nullptr; cheaper than a dynamic_cast for
+  // the canvas, which asks on every font selection.
+  virtual const TPdfType1Font* AsType1Font() const { return nullptr; }
 
 private:
   std::string FRegisteredName;
@@ -44,6 +49,7 @@ public:
   void SetDict(TPdfDictionary* dict) override;
   // Final: a Type 1 font measures a byte by its table alone, which lets ScaledWidths stand for it.
   int GetCharWidth(std::string_view text, int position) const final;
+  const TPdfType1Font* AsType1Font() const final { return this; }
 
   // Per code, the width in points at `size` and horizontal `scaling` (percent), in 32-bit floats
   // exactly as a measure of one glyph computes them: width * size / 1000 in double precision, then

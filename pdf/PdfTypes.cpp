@@ -1,8 +1,10 @@
 #include "pdf/PdfTypes.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <typeinfo>
 
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
@@ -68,28 +70,27 @@ void AppendReference(std::string& out, std::int32_t number, std::int32_t generat
   out += " R";
 }
 
-// The one escape of each byte that a literal string escapes, or nullptr for a byte copied as it is.
-const char* LiteralEscapeOf(char c) {
-  switch (c) {
-    case '(':
-      return "\\(";
-    case ')':
-      return "\\)";
-    case '\\':
-      return "\\\\";
-    case '\r':
-      return "\\r";
-    case '\n':
-      return "\\n";
-    case '\t':
-      return "\\t";
-    case '\b':
-      return "\\b";
-    case '\f':
-      return "\\f";
-    default:
-      return nullptr;
-  }
+// The one escape of each byte that a literal string escapes, by byte; nullptr for a byte copied as
+// it is.
+constexpr std::array<const char*, 256> kLiteralEscapes = [] {
+  std::array<const char*, 256> escapes{};
+  escapes['('] = "\\(";
+  escapes[')'] = "\\)";
+  escapes['\\'] = "\\\\";
+  escapes['\r'] = "\\r";
+  escapes['\n'] = "\\n";
+  escapes['\t'] = "\\t";
+  escapes['\b'] = "\\b";
+  escapes['\f'] = "\\f";
+  return escapes;
+}();
+
+// The value as that class, or nullptr: dynamic_cast's answer, found at once for a value of
+// exactly that class, the common case, without walking the class tree.
+template <class T>
+T* As(TPdfObject* object) {
+  if (object != nullptr && typeid(*object) == typeid(T)) return static_cast<T*>(object);
+  return dynamic_cast<T*>(object);
 }
 
 // What a container keeps for a value handed to it: the value itself when direct (taken over), a
@@ -254,7 +255,7 @@ TPdfObject* TPdfArray::ItemAt(std::int32_t index) const {
 
 TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
   for (const auto& member : Members) {
-    auto* name = dynamic_cast<TPdfName*>(Resolve(member.get()));
+    auto* name = As<TPdfName>(Resolve(member.get()));
     if (name != nullptr && name->Value == text) return name;
   }
   return nullptr;
@@ -262,7 +263,7 @@ TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
 
 bool TPdfArray::RemoveNameItem(std::string_view text) {
   for (auto it = Members.begin(); it != Members.end(); ++it) {
-    auto* name = dynamic_cast<TPdfName*>(Resolve(it->get()));
+    auto* name = As<TPdfName>(Resolve(it->get()));
     if (name == nullptr || name->Value != text) continue;
     // A direct member is destroyed with its slot; a reference only loses its reference object.
     Members.erase(it);
@@ -283,7 +284,17 @@ void TPdfArray::AppendBody(std::string& out) {
 // ---- TPdfDictionary ----
 
 TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden)
-    : FKey(std::make_unique<TPdfName>(std::move(key))), FValue(std::move(value)), FHidden(hidden) {}
+    : FKey(std::move(key)), FValue(std::move(value)), FHidden(hidden) {}
+
+TPdfDictionaryElement::TPdfDictionaryElement(TPdfDictionaryElement&& other) noexcept
+    : FKey(std::move(other.FKey.Value)), FValue(std::move(other.FValue)), FHidden(other.FHidden) {}
+
+TPdfDictionaryElement& TPdfDictionaryElement::operator=(TPdfDictionaryElement&& other) noexcept {
+  FKey.Value = std::move(other.FKey.Value);
+  FValue = std::move(other.FValue);
+  FHidden = other.FHidden;
+  return *this;
+}
 
 TPdfDictionary::TPdfDictionary(TPdfObjectMgr* xref) : FXref(xref) {}
 
@@ -317,27 +328,17 @@ TPdfObject* TPdfDictionary::Lookup(std::string_view key) const {
   return element == nullptr ? nullptr : ResolveThrough(FXref, element->Value());
 }
 
-TPdfNumber* TPdfDictionary::LookupNumber(std::string_view key) const {
-  return dynamic_cast<TPdfNumber*>(Lookup(key));
-}
-TPdfReal* TPdfDictionary::LookupReal(std::string_view key) const {
-  return dynamic_cast<TPdfReal*>(Lookup(key));
-}
-TPdfName* TPdfDictionary::LookupName(std::string_view key) const {
-  return dynamic_cast<TPdfName*>(Lookup(key));
-}
-TPdfText* TPdfDictionary::LookupText(std::string_view key) const {
-  return dynamic_cast<TPdfText*>(Lookup(key));
-}
+TPdfNumber* TPdfDictionary::LookupNumber(std::string_view key) const { return As<TPdfNumber>(Lookup(key)); }
+TPdfReal* TPdfDictionary::LookupReal(std::string_view key) const { return As<TPdfReal>(Lookup(key)); }
+TPdfName* TPdfDictionary::LookupName(std::string_view key) const { return As<TPdfName>(Lookup(key)); }
+TPdfText* TPdfDictionary::LookupText(std::string_view key) const { return As<TPdfText>(Lookup(key)); }
 TPdfBoolean* TPdfDictionary::LookupBoolean(std::string_view key) const {
-  return dynamic_cast<TPdfBoolean*>(Lookup(key));
+  return As<TPdfBoolean>(Lookup(key));
 }
 TPdfDictionary* TPdfDictionary::LookupDictionary(std::string_view key) const {
-  return dynamic_cast<TPdfDictionary*>(Lookup(key));
+  return As<TPdfDictionary>(Lookup(key));
 }
-TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const {
-  return dynamic_cast<TPdfArray*>(Lookup(key));
-}
+TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const { return As<TPdfArray>(Lookup(key)); }
 
 const TPdfDictionaryElement& TPdfDictionary::ElementAt(std::int32_t index) const {
   if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
@@ -424,7 +425,7 @@ void AppendEscapedLiteral(std::string& out, std::string_view text) {
   // Runs of bytes without escape are copied whole: most texts have none at all.
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* escape = LiteralEscapeOf(text[i]);
+    const char* escape = kLiteralEscapes[static_cast<unsigned char>(text[i])];
     if (escape == nullptr) continue;
     out.append(text, start, i - start);
     out += escape;

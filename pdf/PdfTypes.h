@@ -199,13 +199,16 @@ private:
 class TPdfDictionaryElement {
 public:
   TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden);
-  const TPdfName& Key() const { return *FKey; }
+  // Moving hands the key's text and the value over; a dictionary's list moves its elements.
+  TPdfDictionaryElement(TPdfDictionaryElement&& other) noexcept;
+  TPdfDictionaryElement& operator=(TPdfDictionaryElement&& other) noexcept;
+  const TPdfName& Key() const { return FKey; }
   TPdfObject* Value() const { return FValue.get(); }  // unresolved: may be a reference
   // A hidden element is stored, found and replaced like any other, but never written.
   bool Hidden() const { return FHidden; }
 
 private:
-  std::unique_ptr<TPdfName> FKey;
+  TPdfName FKey;  // held in the element: a key costs no allocation of its own
   std::unique_ptr<TPdfObject> FValue;
   bool FHidden;
 };

@@ -1,0 +1,251 @@
+// One table of the PDF writers side by side on the long-export workload (PdfWorkload.h): ours
+// (built and saved into a string), the single-pass floor that writes the same bytes, Qt's
+// QPdfWriter and cairo's PDF surface (both writing into memory). For each writer and page count it
+// prints the median wall time, the median peak memory and the output size, each also as a ratio
+// to ours.
+//
+// Every run is a fresh process (this program started again with --one), so that one run's heap
+// never counts in another's peak. Each starts Qt's application and font set-up before its clock;
+// its peak is its highest resident set minus the one it had then. Runs of the writers are
+// interleaved, so that the machine's moods spread over all of them.
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/writers/pdf_writer_table [runs] [page counts...]
+
+#include <cairo-pdf.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "bench/pdf/PdfWorkload.h"
+#include "bench/pdf/SinglePassWriter.h"
+#include "pdf/PdfDoc.h"
+
+namespace {
+
+constexpr int kPageHeight = 842;
+const char* const kWriters[] = {"ours", "single-pass", "QPdfWriter", "cairo"};
+
+std::size_t WriteOurs(int pages) {
+  TPdfDoc doc;
+  BuildWorkload(doc, pages);
+  return doc.SaveToString().size();
+}
+
+std::size_t WriteSinglePassFloor(int pages) {
+  return WriteSinglePass(pages, "D:20260101120000", "D:20260101120000").size();
+}
+
+QString Unicode(const std::string& win1252) {
+  return QString::fromLatin1(win1252.data(), static_cast<qsizetype>(win1252.size()));
+}
+
+QColor ColorOf(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+std::size_t WriteQt(int pages) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);  // one unit is one point, as in our pages
+    QPainter painter(&writer);
+    QFont regular(QStringLiteral("Liberation Sans"));
+    regular.setPixelSize(static_cast<int>(kLabelFontSize));
+    QFont bold = regular;
+    bold.setBold(true);
+    for (int page = 0; page < pages; ++page) {
+      if (page > 0) writer.newPage();
+      for (int i = 0; i < kRectanglesPerPage; ++i) {
+        const TWorkloadRectangle r = WorkloadRectangle(i);
+        // Qt's y grows downwards.
+        painter.fillRect(QRectF(r.X, kPageHeight - r.Y - r.Height, r.Width, r.Height), ColorOf(r.Color));
+      }
+      for (int i = 0; i < kLabelsPerPage; ++i) {
+        const TWorkloadLabel label = WorkloadLabel(i, kPageHeight);
+        painter.setFont(label.Bold ? bold : regular);
+        const Qt::Alignment alignment = label.Alignment == 1   ? Qt::AlignRight
+                                        : label.Alignment == 2 ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft;
+        painter.drawText(
+            QRectF(label.Left, kPageHeight - label.Top, label.Right - label.Left, label.Top - label.Bottom),
+            alignment | Qt::AlignTop, Unicode(*label.Text));
+      }
+    }
+  }
+  return static_cast<std::size_t>(buffer.size());
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::size_t WriteCairo(int pages) {
+  std::string out;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &out, 596, kPageHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_font_size(cr, kLabelFontSize);
+  for (int page = 0; page < pages; ++page) {
+    for (int i = 0; i < kRectanglesPerPage; ++i) {
+      const TWorkloadRectangle r = WorkloadRectangle(i);
+      cairo_set_source_rgb(cr, (r.Color & 0xFF) / 255.0, ((r.Color >> 8) & 0xFF) / 255.0,
+                           ((r.Color >> 16) & 0xFF) / 255.0);
+      cairo_rectangle(cr, r.X, kPageHeight - r.Y - r.Height, r.Width, r.Height);
+      cairo_fill(cr);
+    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int i = 0; i < kLabelsPerPage; ++i) {
+      const TWorkloadLabel label = WorkloadLabel(i, kPageHeight);
+      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                             label.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      const std::string utf8 = Unicode(*label.Text).toStdString();
+      double x = label.Left;
+      if (label.Alignment != 0) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, utf8.c_str(), &extents);
+        const double room = label.Right - label.Left;
+        x += label.Alignment == 1 ? room - extents.x_advance : (room - extents.x_advance) / 2;
+      }
+      cairo_move_to(cr, x, kPageHeight - label.Top + 0.85 * kLabelFontSize);
+      cairo_show_text(cr, utf8.c_str());
+    }
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  return out.size();
+}
+
+std::size_t RunWriter(const std::string& writer, int pages) {
+  if (writer == "ours") return WriteOurs(pages);
+  if (writer == "single-pass") return WriteSinglePassFloor(pages);
+  if (writer == "QPdfWriter") return WriteQt(pages);
+  if (writer == "cairo") return WriteCairo(pages);
+  std::fprintf(stderr, "unknown writer %s\n", writer.c_str());
+  std::exit(2);
+}
+
+struct Sample {
+  double Seconds = 0;
+  double PeakMiB = 0;
+  std::size_t Bytes = 0;
+};
+
+// Starts this program again to run one writer once; its report comes back through a pipe.
+Sample RunChild(const char* self, const std::string& writer, int pages) {
+  int channel[2];
+  if (pipe(channel) != 0) std::exit(1);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(channel[1], STDOUT_FILENO);
+    close(channel[0]);
+    const std::string count = std::to_string(pages);
+    execl(self, self, "--one", writer.c_str(), count.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(channel[1]);
+  char report[128] = {};
+  const ssize_t got = read(channel[0], report, sizeof report - 1);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  Sample sample;
+  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s %d failed\n", writer.c_str(), pages);
+    std::exit(1);
+  }
+  long peakKiB = 0;
+  std::sscanf(report, "%lf %zu %ld", &sample.Seconds, &sample.Bytes, &peakKiB);
+  sample.PeakMiB = static_cast<double>(peakKiB) / 1024.0;
+  return sample;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The resident set of this process now, or at its highest ("VmHWM"), in KiB.
+long MemoryKiB(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kib = 0;
+  const std::size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::strncmp(line, field, length) == 0) kib = std::atol(line + length);
+  std::fclose(status);
+  return kib;
+}
+
+int RunOne(const std::string& writer, int pages) {
+  // Every child starts the same: Qt's application and its fonts ready, before the clock starts.
+  int argc = 1;
+  char name[] = "pdf_writer_table";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  QFontMetricsF(QFont(QStringLiteral("Liberation Sans"))).horizontalAdvance(QStringLiteral("x"));
+  const long startKiB = MemoryKiB("VmRSS:");
+  const auto start = std::chrono::steady_clock::now();
+  const std::size_t bytes = RunWriter(writer, pages);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.6f %zu %ld\n", seconds, bytes, MemoryKiB("VmHWM:") - startKiB);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--one") == 0) return RunOne(argv[2], std::atoi(argv[3]));
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::vector<int> counts;
+  for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {100, 2000, 8000, 32000};
+
+  std::printf("%-12s %6s %10s %7s %10s %7s %10s %7s\n", "writer", "pages", "time ms", "x ours", "peak MiB",
+              "x ours", "size MB", "x ours");
+  for (int pages : counts) {
+    std::map<std::string, std::vector<double>> times, peaks;
+    std::map<std::string, std::size_t> sizes;
+    for (int run = 0; run < runs; ++run) {
+      for (const char* writer : kWriters) {
+        const Sample s = RunChild(argv[0], writer, pages);
+        times[writer].push_back(s.Seconds * 1e3);
+        peaks[writer].push_back(s.PeakMiB);
+        sizes[writer] = s.Bytes;
+      }
+    }
+    const double ourTime = Median(times["ours"]);
+    const double ourPeak = Median(peaks["ours"]);
+    const double ourSize = static_cast<double>(sizes["ours"]);
+    for (const char* writer : kWriters) {
+      const double time = Median(times[writer]);
+      const double peak = Median(peaks[writer]);
+      const double size = static_cast<double>(sizes[writer]);
+      std::printf("%-12s %6d %10.1f %7.2f %10.1f %7.2f %10.2f %7.2f\n", writer, pages, time, time / ourTime,
+                  peak, peak / ourPeak, size / 1e6, size / ourSize);
+    }
+  }
+  std::printf(
+      "(medians of %d interleaved runs; peak memory: the highest resident set above the one at the start)\n",
+      runs);
+  return 0;
+}
