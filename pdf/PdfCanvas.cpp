@@ -1,6 +1,7 @@
 #include "pdf/PdfCanvas.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -430,9 +431,15 @@ void TPdfCanvas::SelectFontAndSize(std::string_view resourceName, float size) {
   std::string* out = Output();
   if (out == nullptr) return;
   out->append(resourceName);
-  *out += ' ';
-  AppendFloatOperand(*out, size);
-  *out += " Tf\n";
+  // Documents select a few sizes over and over: the last size's text is kept.
+  if (std::bit_cast<std::uint32_t>(size) != std::bit_cast<std::uint32_t>(FontSizeTextOf_) ||
+      FontSizeText_.empty()) {
+    FontSizeText_ = ' ';
+    AppendFloatOperand(FontSizeText_, size);
+    FontSizeText_ += " Tf\n";
+    FontSizeTextOf_ = size;
+  }
+  out->append(FontSizeText_);
 }
 
 void TPdfCanvas::MoveTextPosition(float x, float y) { AppendOperator(" Td\n", {x, y}); }

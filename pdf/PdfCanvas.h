@@ -193,4 +193,6 @@ private:
   TPdfCanvasAttribute Attribute_;
   bool MeasureOnly_ = false;
   std::string ResourceName_;  // scratch for "/" + resource name, reused across selections
+  std::string FontSizeText_;  // " <size> Tf" LF of the size last written
+  float FontSizeTextOf_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <typeinfo>
 
@@ -91,6 +92,14 @@ template <class T>
 T* As(TPdfObject* object) {
   if (object != nullptr && typeid(*object) == typeid(T)) return static_cast<T*>(object);
   return dynamic_cast<T*>(object);
+}
+
+// Byte for byte equality of two keys. Keys of one dictionary mostly differ in length or in their
+// first byte: those are told apart without calling memcmp.
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return a.front() == b.front() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // What a container keeps for a value handed to it: the value itself when direct (taken over), a
@@ -310,7 +319,7 @@ void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hi
 
 void TPdfDictionary::Remove(std::string_view key) {
   for (auto it = Elements.begin(); it != Elements.end(); ++it) {
-    if (it->Key().Value == key) {
+    if (SameKey(it->Key().Value, key)) {
       Elements.erase(it);
       return;
     }
@@ -319,7 +328,7 @@ void TPdfDictionary::Remove(std::string_view key) {
 
 const TPdfDictionaryElement* TPdfDictionary::FindElement(std::string_view key) const {
   for (const auto& element : Elements)
-    if (element.Key().Value == key) return &element;
+    if (SameKey(element.Key().Value, key)) return &element;
   return nullptr;
 }
 
