@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -227,14 +229,28 @@ void TJpegImage::SetGrayscale(bool grayscale) {
 
 void TJpegImage::Assign(const TBitmap& bitmap) {
   if (bitmap.Empty()) {
+    Assign(TBitmap());
+    return;
+  }
+  // Encoded before the copy is made: a refused bitmap costs no copy, and leaves nothing changed.
+  std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
+  Keep(std::move(bytes), std::make_shared<const TBitmap>(bitmap));
+}
+
+void TJpegImage::Assign(TBitmap&& bitmap) {
+  if (bitmap.Empty()) {
     Bytes.clear();
     Header = {};
     Source.reset();
     return;
   }
   std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
-  TJpegFrameHeader header = ReadJpegFrameHeader(bytes);
-  Source = bitmap;
+  Keep(std::move(bytes), std::make_shared<const TBitmap>(std::move(bitmap)));
+}
+
+void TJpegImage::Keep(std::string bytes, std::shared_ptr<const TBitmap> source) {
+  const TJpegFrameHeader header = ReadJpegFrameHeader(bytes);
+  Source = std::move(source);
   Bytes = std::move(bytes);
   Header = header;
 }
