@@ -286,17 +286,42 @@ void TPdfCanvas::AppendToContents(std::string_view text) {
 void TPdfCanvas::SelectFont(const std::string& name, float size) {
   TPdfFont* font = GetDoc()->GetFont(name);
   if (font == Attribute_.Font() && size == Attribute_.FontSize()) return;
-  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
-  const TPdfName* resourceName = font->Dict()->LookupName("Name");
-  const std::string& key = resourceName == nullptr ? name : resourceName->Value;
-  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font->Dict());
+  const std::string* key = KnownFontKey(*font, name);
+  if (key == nullptr) key = &AddFontResource(*font, name);
   if (Contents_ != nullptr) {
     ResourceName_ = '/';
-    ResourceName_ += key;
+    ResourceName_ += *key;
     SelectFontAndSize(ResourceName_, size);
   }
   Attribute_.SetFont(font);
   Attribute_.SetFontSize(size);
+}
+
+const std::string& TPdfCanvas::AddFontResource(const TPdfFont& font, const std::string& name) {
+  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
+  const TPdfName* resourceName = font.Dict()->LookupName("Name");
+  const std::string& key = resourceName == nullptr ? name : resourceName->Value;
+  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font.Dict());
+  // Remembered once the page's dictionaries are as they will stay until the next change.
+  if (MemoPage_ != Page_ || MemoEpoch_ != DictionaryEpoch()) {
+    FontMemos_.clear();
+    MemoPage_ = Page_;
+    MemoEpoch_ = DictionaryEpoch();
+  }
+  FontMemos_.push_back({&font, font.Dict(), resourceName, key});
+  return FontMemos_.back().Key;
+}
+
+const std::string* TPdfCanvas::KnownFontKey(const TPdfFont& font, const std::string& name) const {
+  // No dictionary changed since the answer was found: the page's resources hold the font under the
+  // same key, unless the font's own name was rewritten in place, which the key comparison sees.
+  if (Page_ == nullptr || MemoPage_ != Page_ || MemoEpoch_ != DictionaryEpoch()) return nullptr;
+  for (const TFontMemo& memo : FontMemos_) {
+    if (memo.Font != &font || memo.FontDict != font.Dict()) continue;
+    const std::string& current = memo.NameObject == nullptr ? name : memo.NameObject->Value;
+    return current == memo.Key ? &memo.Key : nullptr;
+  }
+  return nullptr;
 }
 
 void TPdfCanvas::SetCharSpace(float value) {

@@ -14,6 +14,7 @@ class TPdfDoc;
 class TPdfDictionary;
 class TPdfStream;
 class TPdfFont;
+class TPdfName;
 class TPdfType1Font;
 
 // Where TextInRect places a line inside its box.
@@ -182,6 +183,12 @@ private:
   // Finds the XObject (or throws for `operation`), adds it to the page's resources once and
   // returns its own resource name.
   const std::string& AddXObjectResource(const std::string& name, const char* operation);
+  // Puts the font into the bound page's font resources unless its key is there, remembers that,
+  // and returns the key.
+  const std::string& AddFontResource(const TPdfFont& font, const std::string& name);
+  // The key AddFontResource found for `font` on this page, when nothing can have changed since;
+  // nullptr otherwise.
+  const std::string* KnownFontKey(const TPdfFont& font, const std::string& name) const;
   // The content stream's bytes, or nullptr when nothing is to be written.
   std::string* Output();
   // The operands, blank-separated, then `op` (which starts with its blank and ends with LF).
@@ -194,5 +201,15 @@ private:
   bool MeasureOnly_ = false;
   std::string ResourceName_;  // scratch for "/" + resource name, reused across selections
   std::string FontSizeText_;  // " <size> Tf" LF of the size last written
+  // What AddFontResource found on MemoPage_ while the dictionaries stood at MemoEpoch_.
+  struct TFontMemo {
+    const TPdfFont* Font;
+    const TPdfDictionary* FontDict;
+    const TPdfName* NameObject;  // the font dictionary's "Name", nullptr for none
+    std::string Key;
+  };
+  std::vector<TFontMemo> FontMemos_;
+  const TPdfDictionary* MemoPage_ = nullptr;
+  std::uint64_t MemoEpoch_ = 0;
   float FontSizeTextOf_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "pdf/PdfTypes.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -311,7 +312,20 @@ void TPdfDictionary::Put(std::string_view key, TPdfObject* value) { PutElement(k
 
 void TPdfDictionary::PutHidden(std::string_view key, TPdfObject* value) { PutElement(key, value, true); }
 
+namespace {
+
+std::atomic<std::uint64_t> Epoch{0};
+
+void NextEpoch() { Epoch.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t DictionaryEpoch() { return Epoch.load(std::memory_order_relaxed); }
+
+TPdfDictionary::~TPdfDictionary() { NextEpoch(); }
+
 void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hidden) {
+  NextEpoch();
   Remove(key);
   if (value == nullptr) throw EPdfInvalidValue("internal error. wrong object.");
   Elements.emplace_back(std::string(key), HeldFormOf(value), hidden);
@@ -320,6 +334,7 @@ void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hi
 void TPdfDictionary::Remove(std::string_view key) {
   for (auto it = Elements.begin(); it != Elements.end(); ++it) {
     if (SameKey(it->Key().Value, key)) {
+      NextEpoch();
       Elements.erase(it);
       return;
     }

@@ -217,6 +217,8 @@ class TPdfDictionary : public TPdfObject {
 public:
   // `xref` (not owned, may be nullptr) resolves the references among the values.
   explicit TPdfDictionary(TPdfObjectMgr* xref = nullptr);
+  // Moves DictionaryEpoch on: what was found in a dictionary is gone with it.
+  ~TPdfDictionary() override;
 
   // Removes the element of that key, then appends (key, value) at the end, so a replaced key moves
   // to the end of the output. Ownership of `value` as for TPdfArray::Append. Throws
@@ -322,6 +324,11 @@ public:
 private:
   TPdfDictionary* FDict = nullptr;
 };
+
+// A number that moves on whenever any dictionary of the process gains, loses or replaces an
+// element, or is destroyed. While it stands still, what was looked up in dictionaries is still there: callers
+// that look the same things up over and over may keep the answers.
+std::uint64_t DictionaryEpoch();
 
 // Rows of constant tables that fill dictionaries: a name value, or an integer value, per key.
 struct TPDF_STR_TBL {
