@@ -293,8 +293,9 @@ TEST(Canvas, SelectFontSeesEveryChangeOfTheResourcesAndOfTheFontsName) {
        [](OnePage& p) { p.doc.GetFont("Arial-Bold")->Dict()->LookupName("Name")->Value = "Gras"; }, "Gras"},
       {"the page's resources replaced",
        [](OnePage& p) {
-         auto* resources = p.canvas->GetPage()->Put("Resources", std::make_unique<TPdfDictionary>());
-         resources->Put("Font", std::make_unique<TPdfDictionary>());
+         auto* resources =
+             p.canvas->GetPage()->Put("Resources", std::make_unique<TPdfDictionary>(p.doc.Xref()));
+         resources->Put("Font", std::make_unique<TPdfDictionary>(p.doc.Xref()));
        },
        "F1"},
   };
