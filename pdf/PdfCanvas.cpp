@@ -163,6 +163,12 @@ float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
   const std::array<float, 256>* scaled =
       Type1Font_ == nullptr ? nullptr : &Type1Font_->ScaledWidths(FontSize_, HorizontalScaling_);
   float sum = 0;
+  // Without spacing, and with widths that are all numbers (never below 0), every step below adds
+  // the glyph's scaled width and nothing else.
+  if (scaled != nullptr && CharSpace_ == 0 && !(WordSpace_ > 0) && FontSize_ >= 0) {
+    for (char c : text) sum += (*scaled)[static_cast<unsigned char>(c)];
+    return sum;
+  }
   for (int i = 1; i <= length; ++i) {
     const auto code = static_cast<unsigned char>(text[i - 1]);
     float width = 0;

@@ -21,11 +21,16 @@ constexpr std::string_view kEndObject = "\r\nendobj\r\n";
 // Windows-1252 has no double-byte characters; a multi-byte code page would answer here.
 bool IsLeadByte(unsigned char) { return false; }
 
-bool NeedsNameEscape(unsigned char b) {
-  if (b < 0x21 || b > 0x7E) return true;
-  constexpr std::string_view delimiters = "#%()/<>[]{}";
-  return delimiters.find(static_cast<char>(b)) != std::string_view::npos;
-}
+// The bytes a name writes as "#XX": below 0x21, above 0x7E and the delimiters, by byte.
+constexpr std::array<bool, 256> kNameEscapes = [] {
+  std::array<bool, 256> escapes{};
+  for (int b = 0; b < 256; ++b) escapes[static_cast<std::size_t>(b)] = b < 0x21 || b > 0x7E;
+  for (char delimiter : std::string_view("#%()/<>[]{}"))
+    escapes[static_cast<unsigned char>(delimiter)] = true;
+  return escapes;
+}();
+
+bool NeedsNameEscape(unsigned char b) { return kNameEscapes[b]; }
 
 // Appends `value` in plain decimal from its 15 significant digits, as the general format would
 // print it, but never with an exponent.
