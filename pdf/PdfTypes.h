@@ -326,8 +326,8 @@ private:
 };
 
 // A number that moves on whenever any dictionary of the process gains, loses or replaces an
-// element, or is destroyed. While it stands still, what was looked up in dictionaries is still there: callers
-// that look the same things up over and over may keep the answers.
+// element, or is destroyed. While it stands still, what was looked up in dictionaries is still
+// there: callers that look the same things up over and over may keep the answers.
 std::uint64_t DictionaryEpoch();
 
 // Rows of constant tables that fill dictionaries: a name value, or an integer value, per key.
