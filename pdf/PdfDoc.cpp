@@ -482,21 +482,39 @@ void TPdfDoc::SaveToStream(std::ostream& stream) {
 
 std::string TPdfDoc::SaveToString() {
   PrepareSave();
-  std::string out;
-  out.reserve(FileSize());
-  AppendFile(out, 0, nullptr);
-  return out;
-}
+  // Everything but the streams' data is formatted once into `text`; the data are copied once,
+  // into the result, whose size is known before it is made.
+  struct DataAt {
+    std::size_t TextOffset;  // where the data belong in `text`
+    const std::string* Data;
+  };
+  std::string text;
+  std::vector<DataAt> data;
+  std::size_t dataSize = 0;
+  FHeader->AppendTo(text);
+  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
+    TPdfXrefEntry& entry = FXref->EntryAt(n);
+    entry.Offset = static_cast<std::int32_t>(text.size() + dataSize);
+    const std::string* streamData = entry.Value()->AppendIndirectHead(text);
+    if (streamData != nullptr) {
+      data.push_back({text.size(), streamData});
+      dataSize += streamData->size();
+    }
+    entry.Value()->AppendIndirectTail(text, streamData != nullptr);
+  }
+  FTrailer->XrefOffset = static_cast<std::int32_t>(text.size() + dataSize);
+  FXref->AppendTo(text);
+  FTrailer->Dict.LookupNumber("Size")->Value = FXref->EntryCount();
+  FTrailer->AppendTo(text);
 
-std::size_t TPdfDoc::FileSize() {
-  // Around the objects and the trailer's dictionary: the header line, the table's lines and the
-  // trailer's fixed words with its offset, which fit in this many bytes.
-  constexpr std::size_t kFixedParts = 96;
-  constexpr std::size_t kXrefLine = 20;
-  std::string scratch;
-  std::size_t size = kFixedParts + kXrefLine * static_cast<std::size_t>(FXref->EntryCount()) +
-                     FTrailer->Dict.BodySize(scratch);
-  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n)
-    size += FXref->EntryAt(n).Value()->IndirectSize(scratch);
-  return size;
+  std::string out;
+  out.reserve(text.size() + dataSize);
+  std::size_t copied = 0;
+  for (const DataAt& at : data) {
+    out.append(text, copied, at.TextOffset - copied);
+    out += *at.Data;
+    copied = at.TextOffset;
+  }
+  out.append(text, copied);
+  return out;
 }

@@ -200,8 +200,8 @@ public:
   // own exception when it has them enabled, else Exception "Stream write error"; what was written
   // stays.
   void SaveToStream(std::ostream& stream);
-  // The same bytes in a string reserved to the file's size beforehand, so that saving to memory
-  // copies nothing more than saving to a file. Throws as SaveToStream does for no document.
+  // The same bytes in a string made at the file's size, so that saving to memory copies nothing
+  // more than saving to a file. Throws as SaveToStream does for no document.
   std::string SaveToString();
 
   // Non-owning; each throws EPdfInvalidOperation while no document is open.
@@ -278,8 +278,6 @@ private:
   // Appends the whole file to `out`, whose first byte lies `written` bytes into the file. With a
   // `flushBlock`, it is called whenever `out` holds a block's worth, and must empty `out`.
   void AppendFile(std::string& out, std::int64_t written, const std::function<void()>& flushBlock);
-  // An upper bound of the file's size, a few hundred bytes above it at most.
-  std::size_t FileSize();
   // Operations that need the object table refuse a closed document.
   void RequireOpen(std::string_view operation) const;
 

@@ -172,17 +172,19 @@ void TPdfObject::AppendIndirect(std::string& out) {
   out += kEndObject;
 }
 
-std::size_t TPdfObject::BodySize(std::string& scratch) {
-  scratch.clear();
-  AppendBody(scratch);
-  return scratch.size();
+const std::string* TPdfObject::AppendIndirectHead(std::string& out) {
+  AppendObjectLine(out);
+  return AppendBodyHead(out);
 }
 
-std::size_t TPdfObject::IndirectSize(std::string& scratch) {
-  scratch.clear();
-  AppendObjectLine(scratch);
-  const std::size_t line = scratch.size();
-  return line + BodySize(scratch) + kEndObject.size();
+void TPdfObject::AppendIndirectTail(std::string& out, bool stream) const {
+  if (stream) out += kEndStream;
+  out += kEndObject;
+}
+
+const std::string* TPdfObject::AppendBodyHead(std::string& out) {
+  AppendBody(out);
+  return nullptr;
 }
 
 void TPdfObject::AssignNumber(std::int32_t n) {
@@ -410,10 +412,9 @@ void TPdfStream::AppendBody(std::string& out) {
   out += kEndStream;
 }
 
-std::size_t TPdfStream::BodySize(std::string& scratch) {
-  scratch.clear();
-  AppendHead(scratch);
-  return scratch.size() + Data.size() + kEndStream.size();
+const std::string* TPdfStream::AppendBodyHead(std::string& out) {
+  AppendHead(out);
+  return &Data;
 }
 
 // ---- dictionary wrapper and helpers ----

@@ -73,10 +73,13 @@ public:
   virtual void AppendBody(std::string& out);
   void AppendValue(std::string& out);
   void AppendIndirect(std::string& out);
-  // The number of bytes AppendBody and AppendIndirect would append now; `scratch` is working room
-  // whose content is lost. A stream counts its data without copying it.
-  virtual std::size_t BodySize(std::string& scratch);
-  std::size_t IndirectSize(std::string& scratch);
+  // AppendIndirect in three parts, so that a stream's data can be placed without a copy of its
+  // own: AppendIndirectHead appends what comes before the data and returns the data (nullptr for a
+  // value that is no stream), AppendIndirectTail what comes after it.
+  const std::string* AppendIndirectHead(std::string& out);
+  void AppendIndirectTail(std::string& out, bool stream) const;
+  // AppendBody before a stream's data, and that data; the base appends the whole body.
+  virtual const std::string* AppendBodyHead(std::string& out);
 
   // Number := n; the value becomes numbered when n > 0, direct otherwise. For the object table.
   void AssignNumber(std::int32_t n);
@@ -283,8 +286,10 @@ class TPdfStream : public TPdfObject {
 public:
   // `Dict` receives "Length" 0 and then "Filter" [] (both using `xref`, which may be nullptr).
   explicit TPdfStream(TPdfObjectMgr* xref = nullptr);
-  void AppendBody(std::string& out) override;
-  std::size_t BodySize(std::string& scratch) override;
+  // Final: what a stream writes varies by its dictionary and data only, and SaveToString places
+  // the data between AppendBodyHead and the tail without asking AppendBody.
+  void AppendBody(std::string& out) final;
+  const std::string* AppendBodyHead(std::string& out) final;
   // What the body writes before the data: "Length" brought up to date, "FlateDecode" dropped,
   // the dictionary, CR LF "stream" CR LF.
   void AppendHead(std::string& out);
