@@ -12,6 +12,10 @@ namespace {
 constexpr std::string_view kProducer = "Quillset version 0.9";
 // Objects are gathered into one buffer and handed to the stream in blocks of about this size.
 constexpr std::size_t kSaveBlockSize = 64 * 1024;
+// A new page's entries (Type, Parent, MediaBox, Resources, Contents), and the hidden entries in
+// which the canvas stores a page's text state when it leaves it.
+constexpr std::int32_t kPageEntries = 5;
+constexpr std::int32_t kCanvasStateEntries = 6;
 
 std::unique_ptr<TPdfName> NewName(std::string_view value) {
   return std::make_unique<TPdfName>(std::string(value));
@@ -336,6 +340,8 @@ TPdfDictionary* TPdfDoc::ResourceDictOf(const TPdfDictionary* page, std::string_
 void TPdfDoc::AddPage() {
   if (FPagesNode == nullptr) throw EPdfInvalidOperation("AddPage --current pages null.");
   TPdfDictionary* page = NewNumberedDictionary();
+  // Room for the entries below and for the six hidden ones the canvas keeps its text state in.
+  page->Reserve(kPageEntries + kCanvasStateEntries);
   AddKid(FPagesNode, page);
   page->Put("Type", NewName("Page"));
   page->Put("Parent", FPagesNode);
@@ -343,9 +349,11 @@ void TPdfDoc::AddPage() {
             std::make_unique<TPdfArray>(
                 FXref.get(), std::initializer_list<std::int32_t>{0, 0, DefaultPageWidth, DefaultPageHeight}));
   auto* resources = page->Put("Resources", std::make_unique<TPdfDictionary>(FXref.get()));
+  resources->Reserve(3);
   resources->Put("Font", std::make_unique<TPdfDictionary>(FXref.get()));
   resources->Put("XObject", std::make_unique<TPdfDictionary>(FXref.get()));
   auto* procSet = resources->Put("ProcSet", std::make_unique<TPdfArray>(FXref.get()));
+  procSet->Reserve(3);
   for (std::string_view name : {"PDF", "Text", "ImageC"}) procSet->Append(NewName(name));
   page->Put("Contents", FXref->AddObject(std::make_unique<TPdfStream>(FXref.get())));
   Canvas->BindPage(page);

@@ -263,6 +263,10 @@ void TPdfArray::Append(TPdfObject* object) {
   Members.push_back(HeldFormOf(object));
 }
 
+void TPdfArray::Reserve(std::int32_t count) {
+  if (count > 0) Members.reserve(static_cast<std::size_t>(count));
+}
+
 TPdfObject* TPdfArray::Resolve(TPdfObject* member) const { return ResolveThrough(FXref, member); }
 
 TPdfObject* TPdfArray::ItemAt(std::int32_t index) const {
@@ -348,6 +352,10 @@ void TPdfDictionary::Remove(std::string_view key) {
   }
 }
 
+void TPdfDictionary::Reserve(std::int32_t count) {
+  if (count > 0) Elements.reserve(static_cast<std::size_t>(count));
+}
+
 const TPdfDictionaryElement* TPdfDictionary::FindElement(std::string_view key) const {
   for (const auto& element : Elements)
     if (SameKey(element.Key().Value, key)) return &element;
@@ -392,6 +400,7 @@ void TPdfDictionary::AppendBody(std::string& out) {
 // ---- TPdfStream ----
 
 TPdfStream::TPdfStream(TPdfObjectMgr* xref) : Dict(xref) {
+  Dict.Reserve(2);
   Dict.Put("Length", std::make_unique<TPdfNumber>(0));
   Dict.Put("Filter", std::make_unique<TPdfArray>(xref));
 }

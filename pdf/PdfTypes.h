@@ -183,6 +183,8 @@ public:
   // has no table or the number is unknown). Throws EListError for an index out of range.
   TPdfObject* ItemAt(std::int32_t index) const;
   std::int32_t Count() const { return static_cast<std::int32_t>(Members.size()); }
+  // Room for `count` members in all, as TPdfDictionary::Reserve.
+  void Reserve(std::int32_t count);
   // The first member (resolved) that is a name equal to `text` byte for byte, or nullptr.
   TPdfName* FindNameItem(std::string_view text) const;
   // Removes the first such name; destroys it when direct. True when one was removed.
@@ -242,6 +244,9 @@ public:
   }
   // Destroys the first element of that key, if any.
   void Remove(std::string_view key);
+  // Room for `count` elements in all, for a builder that knows how many it will put: saves the
+  // list's growing, changes nothing else.
+  void Reserve(std::int32_t count);
 
   // The value of the first element (hidden or not) of that key, compared byte for byte; a reference
   // is resolved through the table. nullptr when absent or unresolvable.
