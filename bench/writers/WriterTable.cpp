@@ -329,6 +329,12 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// (largest - smallest) / median, in percent: how far the runs spread.
+double Spread(const std::vector<double>& values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return (*high - *low) / Median(values) * 100;
+}
+
 // The resident set of this process now, or at its highest ("VmHWM"), in KiB.
 long MemoryKiB(const char* field) {
   std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -372,8 +378,8 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {kSheet, 100, 2000, 8000, 32000};
 
-  std::printf("%-12s %6s %10s %7s %10s %7s %10s %7s\n", "writer", "pages", "time ms", "x ours", "peak MiB",
-              "x ours", "size MB", "x ours");
+  std::printf("%-12s %6s %10s %7s %7s %10s %7s %7s %10s %7s\n", "writer", "pages", "time ms", "x ours",
+              "spread", "peak MiB", "x ours", "spread", "size MB", "x ours");
   for (int pages : counts) {
     std::map<std::string, std::vector<double>> times, peaks;
     std::map<std::string, std::size_t> sizes;
@@ -395,12 +401,14 @@ int main(int argc, char** argv) {
       const double peak = Median(peaks[writer]);
       const double size = static_cast<double>(sizes[writer]);
       const std::string count = pages == kSheet ? "sheet" : std::to_string(pages);
-      std::printf("%-12s %6s %10.2f %7.2f %10.2f %7.2f %10.3f %7.2f\n", writer, count.c_str(), time,
-                  time / ourTime, peak, peak / ourPeak, size / 1e6, size / ourSize);
+      std::printf("%-12s %6s %10.2f %7.2f %6.0f%% %10.2f %7.2f %6.0f%% %10.3f %7.2f\n", writer, count.c_str(),
+                  time, time / ourTime, Spread(times[writer]), peak, peak / ourPeak, Spread(peaks[writer]),
+                  size / 1e6, size / ourSize);
     }
   }
   std::printf(
-      "(medians of %d interleaved runs; peak memory: the highest resident set above the one at the start)\n",
+      "(medians of %d interleaved runs; spread: (largest - smallest) / median; peak memory: the\n"
+      " highest resident set above the one at the start)\n",
       runs);
   return 0;
 }
