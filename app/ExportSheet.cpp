@@ -213,11 +213,11 @@ void TExportSheet::CopyRecord(const TPatientRecord& record) {
   for (const TRecordLabel& shown : RecordLabels) shown.Label->SetCaption(Utf8ToWin1252(record.*shown.Field));
 }
 
-void TExportSheet::SetSnapshot(const TBitmap& snapshot) {
+void TExportSheet::SetSnapshot(TBitmap snapshot) {
   auto jpeg = std::make_unique<TJpegImage>();
   jpeg->SetCompressionQuality(80);
   jpeg->SetGrayscale(false);
-  jpeg->Assign(snapshot);
+  jpeg->Assign(std::move(snapshot));  // the picture keeps the snapshot itself, not a copy
   PRJpegImage1->SetPicture(JpegPicture(std::move(jpeg)));
 }
 

@@ -43,7 +43,7 @@ public:
   void CopyRecord(const TPatientRecord& record);
   // Encodes `snapshot` as a colour JPEG of quality 80 and gives PRJpegImage1 a copy of it. Throws
   // EInvalidGraphic when the encoder refuses; the item then keeps its picture.
-  void SetSnapshot(const TBitmap& snapshot);
+  void SetSnapshot(TBitmap snapshot);
   // Writes the sheet as a one-page PDF file at `path`: FileName, StartDocument, RenderPage(PRPage1),
   // FinishDocument. Errors pass through unchanged (see TPReport: a failed save leaves no file and
   // an existing file as it was).

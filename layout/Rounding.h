@@ -2,12 +2,7 @@
 // Rounding as the layout does it everywhere: to the nearest integer, a half going to the even
 // neighbour (19.5 gives 20, 18.5 gives 18), whatever the floating-point unit's mode.
 
-#include <cmath>
+#include "pdf/PdfTypes.h"
 
-inline int RoundHalfEven(double value) {
-  const double below = std::floor(value);
-  const double rest = value - below;
-  if (rest > 0.5) return static_cast<int>(below) + 1;
-  if (rest < 0.5) return static_cast<int>(below);
-  return std::fmod(below, 2.0) == 0 ? static_cast<int>(below) : static_cast<int>(below) + 1;
-}
+// The PDF writer's rounding, so that the layout and the page canvas can never round apart.
+inline int RoundHalfEven(double value) { return static_cast<int>(RoundHalfToEven(value)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,45 +31,25 @@ constexpr long double kBaselineDepth = 0.85L;
 
 // Writes cents / 100 in plain decimal: "-12.5", "0.67", "10".
 void AppendCents(std::string& out, std::int64_t cents) {
-  if (cents < 0) out += '-';
+  char text[32];
+  char* end = text;
+  if (cents < 0) *end++ = '-';
   const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : cents;
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 100).ptr;
-  out.append(digits, end);
+  end = std::to_chars(end, text + sizeof text, magnitude / 100).ptr;
   const unsigned fraction = static_cast<unsigned>(magnitude % 100);
-  if (fraction == 0) return;
-  out += '.';
-  out += static_cast<char>('0' + fraction / 10);
-  if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
-}
-
-// True when a byte of the text is one that a literal string escapes.
-bool NeedsLiteralEscape(std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '(':
-      case ')':
-      case '\\':
-      case '\r':
-      case '\n':
-      case '\t':
-      case '\b':
-      case '\f':
-        return true;
-      default:
-        break;
-    }
+  if (fraction != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
   }
-  return false;
+  out.append(text, end);  // one append: each character on its own would check the room again
 }
 
-// Rounds to the nearest integer, a half going to the even neighbour whatever the FPU's mode.
-long double RoundHalfEven(long double value) {
-  const long double below = std::floor(value);
-  const long double rest = value - below;
-  if (rest > 0.5L) return below + 1;
-  if (rest < 0.5L) return below;
-  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
+// A page left behind is usually finished. Content that outgrew its room by doubling keeps up to
+// half its size in slack, which in a long document adds up: give a large slack back (one copy),
+// keep a small one.
+void ReleaseSlack(std::string& content) {
+  if (content.capacity() - content.size() > content.size() / 8) content.shrink_to_fit();
 }
 
 }  // namespace
@@ -170,21 +151,39 @@ void TPdfCanvasAttribute::SetLeading(float value) {
   Leading_ = value;
 }
 
+void TPdfCanvasAttribute::SetFont(TPdfFont* font) {
+  Font_ = font;
+  Type1Font_ = font == nullptr ? nullptr : font->AsType1Font();
+}
+
 float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
   // Every step rounds to a 32-bit float, as in extended precision: a scaled glyph width (at most
   // 40 significant bits over a small divisor) never lies so near a float rounding boundary that a
   // double's rounding could move it across, and a sum of two floats rounds alike through any
   // wider intermediate.
   const int length = static_cast<int>(text.size());
+  // A Type 1 font's widths depend on the byte alone: its table of scaled widths gives the same
+  // floats as the formula, without a call per byte.
+  const std::array<float, 256>* scaled =
+      Type1Font_ == nullptr ? nullptr : &Type1Font_->ScaledWidths(FontSize_, HorizontalScaling_);
   float sum = 0;
+  // Without spacing, and with widths that are all numbers (never below 0), every step below adds
+  // the glyph's scaled width and nothing else.
+  if (scaled != nullptr && CharSpace_ == 0 && !(WordSpace_ > 0) && FontSize_ >= 0) {
+    for (char c : text) sum += (*scaled)[static_cast<unsigned char>(c)];
+    return sum;
+  }
   for (int i = 1; i <= length; ++i) {
-    const int glyph = Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i);
-    float width = static_cast<float>(static_cast<double>(glyph) * FontSize_ / 1000);
-    if (HorizontalScaling_ != 100)
-      width = static_cast<float>(HorizontalScaling_ * static_cast<double>(width) / 100);
+    const auto code = static_cast<unsigned char>(text[i - 1]);
+    float width = 0;
+    if (scaled != nullptr)
+      width = (*scaled)[code];
+    else
+      width = ScaledGlyphWidth(Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i), FontSize_,
+                               HorizontalScaling_);
     // A glyph of no width gets no character spacing.
     width = width > 0 ? width + CharSpace_ : 0.0f;
-    if (text[i - 1] == ' ' && WordSpace_ > 0 && i != length) width += WordSpace_;
+    if (code == ' ' && WordSpace_ > 0 && i != length) width += WordSpace_;
     sum += width;
   }
   return sum - CharSpace_;
@@ -196,11 +195,13 @@ TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : Doc_(doc) {}
 
 void TPdfCanvas::BindPage(TPdfDictionary* page) {
   if (Page_ != nullptr) StoreTextState(*Page_);
-  // A page left behind is usually finished: give back the slack its content grew with, which in a
-  // long document adds up to a third of the content's size.
-  if (Contents_ != nullptr) Contents_->Data.shrink_to_fit();
+  const std::size_t previousSize = Contents_ == nullptr ? 0 : Contents_->Data.size();
+  if (Contents_ != nullptr) ReleaseSlack(Contents_->Data);
   Page_ = page;
   Contents_ = page == nullptr ? nullptr : dynamic_cast<TPdfStream*>(page->Lookup("Contents"));
+  // The pages of one document tend to look alike: room for as much content as the page before
+  // lets the next one grow without copying itself, and without the slack of doubling.
+  if (Contents_ != nullptr && Contents_->Data.empty()) Contents_->Data.reserve(previousSize);
   if (page == nullptr) return;
   if (page->Lookup(kFontKey) != nullptr) {
     RestoreTextState(*page);
@@ -295,17 +296,42 @@ void TPdfCanvas::AppendToContents(std::string_view text) {
 void TPdfCanvas::SelectFont(const std::string& name, float size) {
   TPdfFont* font = GetDoc()->GetFont(name);
   if (font == Attribute_.Font() && size == Attribute_.FontSize()) return;
-  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
-  const TPdfName* resourceName = font->Dict()->LookupName("Name");
-  const std::string& key = resourceName == nullptr ? name : resourceName->Value;
-  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font->Dict());
+  const std::string* key = KnownFontKey(*font, name);
+  if (key == nullptr) key = &AddFontResource(*font, name);
   if (Contents_ != nullptr) {
     ResourceName_ = '/';
-    ResourceName_ += key;
+    ResourceName_ += *key;
     SelectFontAndSize(ResourceName_, size);
   }
   Attribute_.SetFont(font);
   Attribute_.SetFontSize(size);
+}
+
+const std::string& TPdfCanvas::AddFontResource(const TPdfFont& font, const std::string& name) {
+  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
+  const TPdfName* resourceName = font.Dict()->LookupName("Name");
+  const std::string& key = resourceName == nullptr ? name : resourceName->Value;
+  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font.Dict());
+  // Remembered once the page's dictionaries are as they will stay until the next change.
+  if (MemoPage_ != Page_ || MemoEpoch_ != DictionaryEpoch()) {
+    FontMemos_.clear();
+    MemoPage_ = Page_;
+    MemoEpoch_ = DictionaryEpoch();
+  }
+  FontMemos_.push_back({&font, font.Dict(), resourceName, key});
+  return FontMemos_.back().Key;
+}
+
+const std::string* TPdfCanvas::KnownFontKey(const TPdfFont& font, const std::string& name) const {
+  // No dictionary changed since the answer was found: the page's resources hold the font under the
+  // same key, unless the font's own name was rewritten in place, which the key comparison sees.
+  if (Page_ == nullptr || MemoPage_ != Page_ || MemoEpoch_ != DictionaryEpoch()) return nullptr;
+  for (const TFontMemo& memo : FontMemos_) {
+    if (memo.Font != &font || memo.FontDict != font.Dict()) continue;
+    const std::string& current = memo.NameObject == nullptr ? name : memo.NameObject->Value;
+    return current == memo.Key ? &memo.Key : nullptr;
+  }
+  return nullptr;
 }
 
 void TPdfCanvas::SetCharSpace(float value) {
@@ -324,13 +350,13 @@ float TPdfCanvas::MeasureText(std::string_view text) const { return Attribute_.M
 
 void TPdfCanvas::TextInRect(const TPdfBounds& bounds, std::string_view text, TAlignment alignment,
                             bool clipping) {
-  const float width = MeasureText(text);
   const float room = bounds.Right - bounds.Left;
   float offset = 0;
+  // A left-aligned line starts at the box's left edge whatever its width: it is not measured.
   if (alignment == taRightJustify)
-    offset = static_cast<float>(room - RoundHalfEven(width));
+    offset = static_cast<float>(room - RoundHalfToEven(MeasureText(text)));
   else if (alignment == taCenter)
-    offset = static_cast<float>(RoundHalfEven((static_cast<long double>(room) - width) / 2));
+    offset = static_cast<float>(RoundHalfToEven((static_cast<long double>(room) - MeasureText(text)) / 2));
 
   if (clipping) {
     SaveGraphicsState();
@@ -440,9 +466,15 @@ void TPdfCanvas::SelectFontAndSize(std::string_view resourceName, float size) {
   std::string* out = Output();
   if (out == nullptr) return;
   out->append(resourceName);
-  *out += ' ';
-  AppendFloatOperand(*out, size);
-  *out += " Tf\n";
+  // Documents select a few sizes over and over: the last size's text is kept.
+  if (std::bit_cast<std::uint32_t>(size) != std::bit_cast<std::uint32_t>(FontSizeTextOf_) ||
+      FontSizeText_.empty()) {
+    FontSizeText_ = ' ';
+    AppendFloatOperand(FontSizeText_, size);
+    FontSizeText_ += " Tf\n";
+    FontSizeTextOf_ = size;
+  }
+  out->append(FontSizeText_);
 }
 
 void TPdfCanvas::MoveTextPosition(float x, float y) { AppendOperator(" Td\n", {x, y}); }
@@ -452,15 +484,11 @@ void TPdfCanvas::ShowTextString(std::string_view text) {
   if (out == nullptr) return;
   if (HasMultiByteChars(text)) {
     *out += '<';
-    *out += HexOfBytes(text);
+    for (char c : text) AppendHexByte(*out, static_cast<unsigned char>(c));
     *out += '>';
   } else {
     *out += '(';
-    // Most texts need no escape: copy them without making an escaped copy first.
-    if (!NeedsLiteralEscape(text))
-      out->append(text);
-    else
-      *out += EscapeLiteral(text);
+    AppendEscapedLiteral(*out, text);
     *out += ')';
   }
   *out += " Tj\n";
@@ -471,7 +499,7 @@ void TPdfCanvas::InvokeXObject(std::string_view name) {
   if (out == nullptr) return;
   // Escaped as the resource dictionary writes its key, so the two always match.
   *out += '/';
-  *out += EscapeName(name);
+  AppendEscapedName(*out, name);
   *out += " Do\n";
 }
 

@@ -14,6 +14,8 @@ class TPdfDoc;
 class TPdfDictionary;
 class TPdfStream;
 class TPdfFont;
+class TPdfName;
+class TPdfType1Font;
 
 // Where TextInRect places a line inside its box.
 enum TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
@@ -64,7 +66,7 @@ public:
   void SetHorizontalScaling(std::uint16_t value);
   // 0 to 300.
   void SetLeading(float value);
-  void SetFont(TPdfFont* font) { Font_ = font; }
+  void SetFont(TPdfFont* font);
 
   // The width of `text` in points under this state, in 32-bit float arithmetic: per byte the
   // glyph width scaled by size and horizontal scaling, plus character spacing after every glyph
@@ -77,6 +79,7 @@ private:
   float CharSpace_ = 0;
   float FontSize_ = 0;
   TPdfFont* Font_ = nullptr;
+  const TPdfType1Font* Type1Font_ = nullptr;  // the font again when it measures by its table
   float Leading_ = 0;
   std::uint16_t HorizontalScaling_ = 0;
 };
@@ -181,6 +184,12 @@ private:
   // Finds the XObject (or throws for `operation`), adds it to the page's resources once and
   // returns its own resource name.
   const std::string& AddXObjectResource(const std::string& name, const char* operation);
+  // Puts the font into the bound page's font resources unless its key is there, remembers that,
+  // and returns the key.
+  const std::string& AddFontResource(const TPdfFont& font, const std::string& name);
+  // The key AddFontResource found for `font` on this page, when nothing can have changed since;
+  // nullptr otherwise.
+  const std::string* KnownFontKey(const TPdfFont& font, const std::string& name) const;
   // The content stream's bytes, or nullptr when nothing is to be written.
   std::string* Output();
   // The operands, blank-separated, then `op` (which starts with its blank and ends with LF).
@@ -192,4 +201,16 @@ private:
   TPdfCanvasAttribute Attribute_;
   bool MeasureOnly_ = false;
   std::string ResourceName_;  // scratch for "/" + resource name, reused across selections
+  std::string FontSizeText_;  // " <size> Tf" LF of the size last written
+  // What AddFontResource found on MemoPage_ while the dictionaries stood at MemoEpoch_.
+  struct TFontMemo {
+    const TPdfFont* Font;
+    const TPdfDictionary* FontDict;
+    const TPdfName* NameObject;  // the font dictionary's "Name", nullptr for none
+    std::string Key;
+  };
+  std::vector<TFontMemo> FontMemos_;
+  const TPdfDictionary* MemoPage_ = nullptr;
+  std::uint64_t MemoEpoch_ = 0;
+  float FontSizeTextOf_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "pdf/PdfDoc.h"
 
+#include <functional>
 #include <ostream>
 
 #include "pdf/PdfCanvas.h"
@@ -11,6 +12,10 @@ namespace {
 constexpr std::string_view kProducer = "Quillset version 0.9";
 // Objects are gathered into one buffer and handed to the stream in blocks of about this size.
 constexpr std::size_t kSaveBlockSize = 64 * 1024;
+// A new page's entries (Type, Parent, MediaBox, Resources, Contents), and the hidden entries in
+// which the canvas stores a page's text state when it leaves it.
+constexpr std::int32_t kPageEntries = 5;
+constexpr std::int32_t kCanvasStateEntries = 6;
 
 std::unique_ptr<TPdfName> NewName(std::string_view value) {
   return std::make_unique<TPdfName>(std::string(value));
@@ -347,6 +352,8 @@ TPdfDictionary* TPdfDoc::ResourceDictOf(const TPdfDictionary* page, std::string_
 void TPdfDoc::AddPage() {
   if (FPagesNode == nullptr) throw EPdfInvalidOperation("AddPage --current pages null.");
   TPdfDictionary* page = NewNumberedDictionary();
+  // Room for the entries below and for the six hidden ones the canvas keeps its text state in.
+  page->Reserve(kPageEntries + kCanvasStateEntries);
   AddKid(FPagesNode, page);
   page->Put("Type", NewName("Page"));
   page->Put("Parent", FPagesNode);
@@ -354,9 +361,11 @@ void TPdfDoc::AddPage() {
             std::make_unique<TPdfArray>(
                 FXref.get(), std::initializer_list<std::int32_t>{0, 0, DefaultPageWidth, DefaultPageHeight}));
   auto* resources = page->Put("Resources", std::make_unique<TPdfDictionary>(FXref.get()));
+  resources->Reserve(3);
   resources->Put("Font", std::make_unique<TPdfDictionary>(FXref.get()));
   resources->Put("XObject", std::make_unique<TPdfDictionary>(FXref.get()));
   auto* procSet = resources->Put("ProcSet", std::make_unique<TPdfArray>(FXref.get()));
+  procSet->Reserve(3);
   for (std::string_view name : {"PDF", "Text", "ImageC"}) procSet->Append(NewName(name));
   page->Put("Contents", FXref->AddObject(std::make_unique<TPdfStream>(FXref.get())));
   Canvas->BindPage(page);
@@ -457,41 +466,85 @@ bool TPdfDoc::HasPage() const {
   }
 }
 
-void TPdfDoc::SaveToStream(std::ostream& stream) {
+void TPdfDoc::PrepareSave() {
   if (!FIsOpen || !HasPage()) throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
   Info->SetModDate(Now());
   Catalog->StoreOpenAction();
   if (UseOutlines && OutlineRoot != nullptr) OutlineRoot->StoreKeys();
+}
 
+void TPdfDoc::AppendFile(std::string& out, std::int64_t written, const std::function<void()>& flushBlock) {
+  auto position = [&] { return static_cast<std::int32_t>(written + static_cast<std::int64_t>(out.size())); };
+  FHeader->AppendTo(out);
+  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
+    TPdfXrefEntry& entry = FXref->EntryAt(n);
+    const std::int32_t offset = position();
+    entry.Value()->AppendIndirect(out);
+    entry.Offset = offset;
+    if (flushBlock && out.size() >= kSaveBlockSize) {
+      written += static_cast<std::int64_t>(out.size());
+      flushBlock();
+    }
+  }
+  FTrailer->XrefOffset = position();
+  FXref->AppendTo(out);
+  FTrailer->Dict.LookupNumber("Size")->Value = FXref->EntryCount();
+  FTrailer->AppendTo(out);
+}
+
+void TPdfDoc::SaveToStream(std::ostream& stream) {
+  PrepareSave();
   // A stream that cannot tell its position (a pipe) is written as it is; offsets count from here.
   const std::streampos start = stream.tellp();
   if (start != std::streampos(-1) && start != std::streampos(0)) stream.seekp(0);
-  std::int64_t written = 0;
   SaveBuffer.clear();
   auto flush = [&] {
     stream.write(SaveBuffer.data(), static_cast<std::streamsize>(SaveBuffer.size()));
     // A stream without exceptions only records its failure; the caller must not take a half
     // written file for a saved one.
     if (!stream) throw Exception("Stream write error");
-    written += static_cast<std::int64_t>(SaveBuffer.size());
     SaveBuffer.clear();
   };
-  auto position = [&] {
-    return static_cast<std::int32_t>(written + static_cast<std::int64_t>(SaveBuffer.size()));
-  };
-
-  FHeader->AppendTo(SaveBuffer);
-  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
-    TPdfXrefEntry& entry = FXref->EntryAt(n);
-    const std::int32_t offset = position();
-    entry.Value()->AppendIndirect(SaveBuffer);
-    entry.Offset = offset;
-    if (SaveBuffer.size() >= kSaveBlockSize) flush();
-  }
-  FTrailer->XrefOffset = position();
-  FXref->AppendTo(SaveBuffer);
-  FTrailer->Dict.LookupNumber("Size")->Value = FXref->EntryCount();
-  FTrailer->AppendTo(SaveBuffer);
+  AppendFile(SaveBuffer, 0, flush);
   flush();
   if (SaveBuffer.capacity() > 4 * kSaveBlockSize) std::string().swap(SaveBuffer);
+}
+
+std::string TPdfDoc::SaveToString() {
+  PrepareSave();
+  // Everything but the streams' data is formatted once into `text`; the data are copied once,
+  // into the result, whose size is known before it is made.
+  struct DataAt {
+    std::size_t TextOffset;  // where the data belong in `text`
+    const std::string* Data;
+  };
+  std::string text;
+  std::vector<DataAt> data;
+  std::size_t dataSize = 0;
+  FHeader->AppendTo(text);
+  for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
+    TPdfXrefEntry& entry = FXref->EntryAt(n);
+    entry.Offset = static_cast<std::int32_t>(text.size() + dataSize);
+    const std::string* streamData = entry.Value()->AppendIndirectHead(text);
+    if (streamData != nullptr) {
+      data.push_back({text.size(), streamData});
+      dataSize += streamData->size();
+    }
+    entry.Value()->AppendIndirectTail(text, streamData != nullptr);
+  }
+  FTrailer->XrefOffset = static_cast<std::int32_t>(text.size() + dataSize);
+  FXref->AppendTo(text);
+  FTrailer->Dict.LookupNumber("Size")->Value = FXref->EntryCount();
+  FTrailer->AppendTo(text);
+
+  std::string out;
+  out.reserve(text.size() + dataSize);
+  std::size_t copied = 0;
+  for (const DataAt& at : data) {
+    out.append(text, copied, at.TextOffset - copied);
+    out += *at.Data;
+    copied = at.TextOffset;
+  }
+  out.append(text, copied);
+  return out;
 }

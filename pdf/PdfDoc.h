@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
@@ -202,6 +203,9 @@ public:
   // own exception when it has them enabled, else Exception "Stream write error"; what was written
   // stays.
   void SaveToStream(std::ostream& stream);
+  // The same bytes in a string made at the file's size, so that saving to memory copies nothing
+  // more than saving to a file. Throws as SaveToStream does for no document.
+  std::string SaveToString();
 
   // Non-owning; each throws EPdfInvalidOperation while no document is open.
   TPdfCanvas* GetCanvas() const;
@@ -273,6 +277,12 @@ private:
   Wrapper* AdoptWrapper(std::unique_ptr<Wrapper> wrapper);
   TPdfDictionary* NewNumberedDictionary();
   bool HasPage() const;
+  // What every save does first: refuses a document without page, stamps ModDate, stores the open
+  // action and the outline's keys.
+  void PrepareSave();
+  // Appends the whole file to `out`, whose first byte lies `written` bytes into the file. With a
+  // `flushBlock`, it is called whenever `out` holds a block's worth, and must empty `out`.
+  void AppendFile(std::string& out, std::int64_t written, const std::function<void()>& flushBlock);
   // Operations that need the object table refuse a closed document.
   void RequireOpen(std::string_view operation) const;
 

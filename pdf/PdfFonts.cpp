@@ -1,7 +1,9 @@
 #include "pdf/PdfFonts.h"
 
+#include <bit>
 #include <mutex>
 
+#include "pdf/PdfClassLookup.h"
 #include "platform/ClassRegistry.h"
 
 namespace {
@@ -76,6 +78,7 @@ TPdfType1Font::TPdfType1Font(TPdfObjectMgr* xref, std::string registeredName, st
 
 void TPdfType1Font::SetDict(TPdfDictionary* dict) {
   TPdfFont::SetDict(dict);
+  FScaledValid = false;
   FWidths.fill(0);
   FFirstChar = FLastChar = 0;
   if (dict == nullptr) return;
@@ -98,6 +101,25 @@ void TPdfType1Font::SetDict(TPdfDictionary* dict) {
 int TPdfType1Font::GetCharWidth(std::string_view text, int position) const {
   if (position < 1 || static_cast<std::size_t>(position) > text.size()) return 0;
   return FWidths[static_cast<unsigned char>(text[position - 1])];
+}
+
+const std::array<float, 256>& TPdfType1Font::ScaledWidths(float size, std::uint16_t scaling) const {
+  // Compared bit for bit: a size of -0 or NaN never matches a table made for another size.
+  if (FScaledValid && std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(FScaledSize) &&
+      scaling == FScaledScaling)
+    return FScaled;
+  for (std::size_t code = 0; code < FWidths.size(); ++code)
+    FScaled[code] = ScaledGlyphWidth(FWidths[code], size, scaling);
+  FScaledSize = size;
+  FScaledScaling = scaling;
+  FScaledValid = true;
+  return FScaled;
+}
+
+float ScaledGlyphWidth(int glyph, float size, std::uint16_t scaling) {
+  float width = static_cast<float>(static_cast<double>(glyph) * size / 1000);
+  if (scaling != 100) width = static_cast<float>(scaling * static_cast<double>(width) / 100);
+  return width;
 }
 
 #define CORPULIX_DEFINE_STANDARD_FONT(ClassName, BaseFont, WidthTable)         \
@@ -123,6 +145,5 @@ void EnsureStandardFontsRegistered() {
 }
 
 const TPdfFontFactory* FindFontClass(std::string_view name) {
-  EnsureStandardFontsRegistered();
-  return ClassRegistry::Instance().Find<TPdfFontFactory>(name);
+  return FindRegisteredClass<TPdfFontFactory>(EnsureStandardFontsRegistered, name);
 }

@@ -14,6 +14,8 @@
 #include "pdf/PdfFontWidths.h"
 #include "pdf/PdfTypes.h"
 
+class TPdfType1Font;
+
 class TPdfFont : public TPdfDictionaryWrapper {
 public:
   explicit TPdfFont(std::string registeredName) : FRegisteredName(std::move(registeredName)) {}
@@ -23,6 +25,9 @@ public:
   // The width of the byte at 1-based `position` of `text`, in thousandths of the font size; 0 here
   // and for a position outside the text.
   virtual int GetCharWidth(std::string_view text, int position) const;
+  // This font as a Type 1 font measured by its table, or nullptr; cheaper than a dynamic_cast for
+  // the canvas, which asks on every font selection.
+  virtual const TPdfType1Font* AsType1Font() const { return nullptr; }
 
 private:
   std::string FRegisteredName;
@@ -42,7 +47,15 @@ public:
   // member; members past code 255, and members that are not numbers, are ignored). A dictionary
   // without "FirstChar" starts at code 0; nullptr leaves every width 0.
   void SetDict(TPdfDictionary* dict) override;
-  int GetCharWidth(std::string_view text, int position) const override;
+  // Final: a Type 1 font measures a byte by its table alone, which lets ScaledWidths stand for it.
+  int GetCharWidth(std::string_view text, int position) const final;
+  const TPdfType1Font* AsType1Font() const final { return this; }
+
+  // Per code, the width in points at `size` and horizontal `scaling` (percent), in 32-bit floats
+  // exactly as a measure of one glyph computes them: width * size / 1000 in double precision, then
+  // scaled by scaling / 100 unless that is 100. The table is kept for the last size and scaling
+  // asked, and made again when the widths are loaded anew.
+  const std::array<float, 256>& ScaledWidths(float size, std::uint16_t scaling) const;
 
   std::uint8_t FirstChar() const { return FFirstChar; }
   std::uint8_t LastChar() const { return FLastChar; }
@@ -52,7 +65,16 @@ private:
   std::uint8_t FFirstChar = 0;
   std::uint8_t FLastChar = 0;
   std::array<std::uint16_t, 256> FWidths{};
+  // The table of ScaledWidths and what it was made for.
+  mutable std::array<float, 256> FScaled{};
+  mutable float FScaledSize = 0;
+  mutable std::uint16_t FScaledScaling = 0;
+  mutable bool FScaledValid = false;
 };
+
+// The width in points of a glyph `glyph` thousandths of the font size wide, at `size` and
+// horizontal `scaling` (percent): the one formula of measuring and of ScaledWidths.
+float ScaledGlyphWidth(int glyph, float size, std::uint16_t scaling);
 
 // How the document builds a font found by registered name: the factory takes the object table
 // (not owned) and the registered name, and returns the new font, owned by the caller.

@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "pdf/PdfClassLookup.h"
 #include "pdf/PdfJpegImage.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Exception.h"
@@ -58,14 +59,10 @@ void AppendRgbRows(const TBitmap& bitmap, std::string& data) {
 }
 
 std::string LookupText(const std::array<TRgb, kLookupEntries>& palette) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "<";
   text.reserve(2 + 7 * kLookupEntries);
   for (const TRgb& entry : palette) {
-    for (std::uint8_t component : {entry.Red, entry.Green, entry.Blue}) {
-      text += kHex[component >> 4];
-      text += kHex[component & 15];
-    }
+    for (std::uint8_t component : {entry.Red, entry.Green, entry.Blue}) AppendHexByte(text, component);
     text += ' ';
   }
   text += '>';
@@ -129,8 +126,7 @@ void EnsureImageCreatorsRegistered() {
 }
 
 const TPdfImageCreatorFactory* FindImageCreatorClass(std::string_view name) {
-  EnsureImageCreatorsRegistered();
-  return ClassRegistry::Instance().Find<TPdfImageCreatorFactory>(name);
+  return FindRegisteredClass<TPdfImageCreatorFactory>(EnsureImageCreatorsRegistered, name);
 }
 
 std::unique_ptr<TPdfImage> MakeImageObject(const TGraphic& picture, const std::string& creatorName) {

@@ -1,9 +1,13 @@
 #include "pdf/PdfTypes.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ostream>
+#include <typeinfo>
 
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
@@ -12,20 +16,22 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kCrLf = "\r\n";
-
-void AppendHexByte(std::string& out, unsigned char b) {
-  out += kHexDigits[b >> 4];
-  out += kHexDigits[b & 0x0F];
-}
+constexpr std::string_view kEndStream = "\nendstream";
+constexpr std::string_view kEndObject = "\r\nendobj\r\n";
 
 // Windows-1252 has no double-byte characters; a multi-byte code page would answer here.
 bool IsLeadByte(unsigned char) { return false; }
 
-bool NeedsNameEscape(unsigned char b) {
-  if (b < 0x21 || b > 0x7E) return true;
-  constexpr std::string_view delimiters = "#%()/<>[]{}";
-  return delimiters.find(static_cast<char>(b)) != std::string_view::npos;
-}
+// The bytes a name writes as "#XX": below 0x21, above 0x7E and the delimiters, by byte.
+constexpr std::array<bool, 256> kNameEscapes = [] {
+  std::array<bool, 256> escapes{};
+  for (int b = 0; b < 256; ++b) escapes[static_cast<std::size_t>(b)] = b < 0x21 || b > 0x7E;
+  for (char delimiter : std::string_view("#%()/<>[]{}"))
+    escapes[static_cast<unsigned char>(delimiter)] = true;
+  return escapes;
+}();
+
+bool NeedsNameEscape(unsigned char b) { return kNameEscapes[b]; }
 
 // Appends `value` in plain decimal from its 15 significant digits, as the general format would
 // print it, but never with an exponent.
@@ -65,15 +71,6 @@ void AppendPlainDecimal(std::string& out, double value) {
   out.append(digits, integerDigits);
 }
 
-// Decimal digits of a non-negative value, with leading zeros up to `width`.
-void AppendZeroPadded(std::string& out, int value, std::size_t width) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  const auto length = static_cast<std::size_t>(result.ptr - digits);
-  if (length < width) out.append(width - length, '0');
-  out.append(digits, length);
-}
-
 void AppendReference(std::string& out, std::int32_t number, std::int32_t generation) {
   AppendIntegerText(out, number);
   out += ' ';
@@ -81,8 +78,35 @@ void AppendReference(std::string& out, std::int32_t number, std::int32_t generat
   out += " R";
 }
 
-void WriteBuffer(std::ostream& stream, const std::string& buffer) {
-  stream.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+// The one escape of each byte that a literal string escapes, by byte; nullptr for a byte copied as
+// it is.
+constexpr std::array<const char*, 256> kLiteralEscapes = [] {
+  std::array<const char*, 256> escapes{};
+  escapes['('] = "\\(";
+  escapes[')'] = "\\)";
+  escapes['\\'] = "\\\\";
+  escapes['\r'] = "\\r";
+  escapes['\n'] = "\\n";
+  escapes['\t'] = "\\t";
+  escapes['\b'] = "\\b";
+  escapes['\f'] = "\\f";
+  return escapes;
+}();
+
+// The value as that class, or nullptr: dynamic_cast's answer, found at once for a value of
+// exactly that class, the common case, without walking the class tree.
+template <class T>
+T* As(TPdfObject* object) {
+  if (object != nullptr && typeid(*object) == typeid(T)) return static_cast<T*>(object);
+  return dynamic_cast<T*>(object);
+}
+
+// Byte for byte equality of two keys. Keys of one dictionary mostly differ in length or in their
+// first byte: those are told apart without calling memcmp.
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return a.front() == b.front() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // What a container keeps for a value handed to it: the value itself when direct (taken over), a
@@ -110,19 +134,19 @@ TPdfObject* ResolveThrough(const TPdfObjectMgr* xref, TPdfObject* member) {
 void TPdfObject::WriteBody(std::ostream& stream) {
   std::string buffer;
   AppendBody(buffer);
-  WriteBuffer(stream, buffer);
+  WriteText(buffer, stream);
 }
 
 void TPdfObject::WriteValue(std::ostream& stream) {
   std::string buffer;
   AppendValue(buffer);
-  WriteBuffer(stream, buffer);
+  WriteText(buffer, stream);
 }
 
 void TPdfObject::WriteIndirect(std::ostream& stream) {
   std::string buffer;
   AppendIndirect(buffer);
-  WriteBuffer(stream, buffer);
+  WriteText(buffer, stream);
 }
 
 void TPdfObject::AppendBody(std::string&) {}
@@ -135,14 +159,33 @@ void TPdfObject::AppendValue(std::string& out) {
   }
 }
 
-void TPdfObject::AppendIndirect(std::string& out) {
+void TPdfObject::AppendObjectLine(std::string& out) const {
   if (FKind != okIndirect) throw EPdfInvalidOperation("internal error wrong object type");
   AppendIntegerText(out, FNumber);
   out += ' ';
   AppendIntegerText(out, FGeneration);
   out += " obj\r\n";
+}
+
+void TPdfObject::AppendIndirect(std::string& out) {
+  AppendObjectLine(out);
   AppendBody(out);
-  out += "\r\nendobj\r\n";
+  out += kEndObject;
+}
+
+const std::string* TPdfObject::AppendIndirectHead(std::string& out) {
+  AppendObjectLine(out);
+  return AppendBodyHead(out);
+}
+
+void TPdfObject::AppendIndirectTail(std::string& out, bool stream) const {
+  if (stream) out += kEndStream;
+  out += kEndObject;
+}
+
+const std::string* TPdfObject::AppendBodyHead(std::string& out) {
+  AppendBody(out);
+  return nullptr;
 }
 
 void TPdfObject::AssignNumber(std::int32_t n) {
@@ -187,13 +230,13 @@ void TPdfText::AppendBody(std::string& out) {
     return;
   }
   out += '(';
-  out += EscapeLiteral(Value);
+  AppendEscapedLiteral(out, Value);
   out += ')';
 }
 
 void TPdfName::AppendBody(std::string& out) {
   out += '/';
-  out += EscapeName(Value);
+  AppendEscapedName(out, Value);
 }
 
 void TPdfBinary::AppendBody(std::string& out) { out += Data; }
@@ -212,9 +255,17 @@ TPdfArray::TPdfArray(TPdfObjectMgr* xref, std::span<const std::int32_t> numbers)
 
 void TPdfArray::Append(TPdfObject* object) {
   if (object == nullptr) return;
-  for (const auto& member : Members)
-    if (member.get() == object) return;
+  // Only a direct value can be a member itself. A numbered value or a reference is held as a
+  // reference object of the array's own, which no operation hands out: the scan could never find
+  // it, and skipping it keeps a page tree's Kids from costing more with every page.
+  if (object->Kind() == okDirect)
+    for (const auto& member : Members)
+      if (member.get() == object) return;
   Members.push_back(HeldFormOf(object));
+}
+
+void TPdfArray::Reserve(std::int32_t count) {
+  if (count > 0) Members.reserve(static_cast<std::size_t>(count));
 }
 
 TPdfObject* TPdfArray::Resolve(TPdfObject* member) const { return ResolveThrough(FXref, member); }
@@ -226,7 +277,7 @@ TPdfObject* TPdfArray::ItemAt(std::int32_t index) const {
 
 TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
   for (const auto& member : Members) {
-    auto* name = dynamic_cast<TPdfName*>(Resolve(member.get()));
+    auto* name = As<TPdfName>(Resolve(member.get()));
     if (name != nullptr && name->Value == text) return name;
   }
   return nullptr;
@@ -234,7 +285,7 @@ TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
 
 bool TPdfArray::RemoveNameItem(std::string_view text) {
   for (auto it = Members.begin(); it != Members.end(); ++it) {
-    auto* name = dynamic_cast<TPdfName*>(Resolve(it->get()));
+    auto* name = As<TPdfName>(Resolve(it->get()));
     if (name == nullptr || name->Value != text) continue;
     // A direct member is destroyed with its slot; a reference only loses its reference object.
     Members.erase(it);
@@ -255,7 +306,17 @@ void TPdfArray::AppendBody(std::string& out) {
 // ---- TPdfDictionary ----
 
 TPdfDictionaryElement::TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden)
-    : FKey(std::make_unique<TPdfName>(std::move(key))), FValue(std::move(value)), FHidden(hidden) {}
+    : FKey(std::move(key)), FValue(std::move(value)), FHidden(hidden) {}
+
+TPdfDictionaryElement::TPdfDictionaryElement(TPdfDictionaryElement&& other) noexcept
+    : FKey(std::move(other.FKey.Value)), FValue(std::move(other.FValue)), FHidden(other.FHidden) {}
+
+TPdfDictionaryElement& TPdfDictionaryElement::operator=(TPdfDictionaryElement&& other) noexcept {
+  FKey.Value = std::move(other.FKey.Value);
+  FValue = std::move(other.FValue);
+  FHidden = other.FHidden;
+  return *this;
+}
 
 TPdfDictionary::TPdfDictionary(TPdfObjectMgr* xref) : FXref(xref) {}
 
@@ -269,7 +330,20 @@ void TPdfDictionary::Put(std::string_view key, TPdfObject* value) { PutElement(k
 
 void TPdfDictionary::PutHidden(std::string_view key, TPdfObject* value) { PutElement(key, value, true); }
 
+namespace {
+
+std::atomic<std::uint64_t> Epoch{0};
+
+void NextEpoch() { Epoch.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t DictionaryEpoch() { return Epoch.load(std::memory_order_relaxed); }
+
+TPdfDictionary::~TPdfDictionary() { NextEpoch(); }
+
 void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hidden) {
+  NextEpoch();
   CheckKey(key);
   // d.Put(k, d.Lookup(k)) hands back the value the key holds: it moves with the key rather than
   // being destroyed by the removal before it is held again.
@@ -286,16 +360,21 @@ void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hi
 
 void TPdfDictionary::Remove(std::string_view key) {
   for (auto it = Elements.begin(); it != Elements.end(); ++it) {
-    if (it->Key().Value == key) {
+    if (SameKey(it->Key().Value, key)) {
+      NextEpoch();
       Elements.erase(it);
       return;
     }
   }
 }
 
+void TPdfDictionary::Reserve(std::int32_t count) {
+  if (count > 0) Elements.reserve(static_cast<std::size_t>(count));
+}
+
 const TPdfDictionaryElement* TPdfDictionary::FindElement(std::string_view key) const {
   for (const auto& element : Elements)
-    if (element.Key().Value == key) return &element;
+    if (SameKey(element.Key().Value, key)) return &element;
   return nullptr;
 }
 
@@ -304,27 +383,17 @@ TPdfObject* TPdfDictionary::Lookup(std::string_view key) const {
   return element == nullptr ? nullptr : ResolveThrough(FXref, element->Value());
 }
 
-TPdfNumber* TPdfDictionary::LookupNumber(std::string_view key) const {
-  return dynamic_cast<TPdfNumber*>(Lookup(key));
-}
-TPdfReal* TPdfDictionary::LookupReal(std::string_view key) const {
-  return dynamic_cast<TPdfReal*>(Lookup(key));
-}
-TPdfName* TPdfDictionary::LookupName(std::string_view key) const {
-  return dynamic_cast<TPdfName*>(Lookup(key));
-}
-TPdfText* TPdfDictionary::LookupText(std::string_view key) const {
-  return dynamic_cast<TPdfText*>(Lookup(key));
-}
+TPdfNumber* TPdfDictionary::LookupNumber(std::string_view key) const { return As<TPdfNumber>(Lookup(key)); }
+TPdfReal* TPdfDictionary::LookupReal(std::string_view key) const { return As<TPdfReal>(Lookup(key)); }
+TPdfName* TPdfDictionary::LookupName(std::string_view key) const { return As<TPdfName>(Lookup(key)); }
+TPdfText* TPdfDictionary::LookupText(std::string_view key) const { return As<TPdfText>(Lookup(key)); }
 TPdfBoolean* TPdfDictionary::LookupBoolean(std::string_view key) const {
-  return dynamic_cast<TPdfBoolean*>(Lookup(key));
+  return As<TPdfBoolean>(Lookup(key));
 }
 TPdfDictionary* TPdfDictionary::LookupDictionary(std::string_view key) const {
-  return dynamic_cast<TPdfDictionary*>(Lookup(key));
+  return As<TPdfDictionary>(Lookup(key));
 }
-TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const {
-  return dynamic_cast<TPdfArray*>(Lookup(key));
-}
+TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const { return As<TPdfArray>(Lookup(key)); }
 
 const TPdfDictionaryElement& TPdfDictionary::ElementAt(std::int32_t index) const {
   if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
@@ -336,7 +405,7 @@ void TPdfDictionary::AppendBody(std::string& out) {
   for (const auto& element : Elements) {
     if (element.Hidden()) continue;
     out += '/';
-    out += EscapeName(element.Key().Value);
+    AppendEscapedName(out, element.Key().Value);
     out += ' ';
     element.Value()->AppendValue(out);
     out += kCrLf;
@@ -347,20 +416,30 @@ void TPdfDictionary::AppendBody(std::string& out) {
 // ---- TPdfStream ----
 
 TPdfStream::TPdfStream(TPdfObjectMgr* xref) : Dict(xref) {
+  Dict.Reserve(2);
   Dict.Put("Length", std::make_unique<TPdfNumber>(0));
   Dict.Put("Filter", std::make_unique<TPdfArray>(xref));
 }
 
-void TPdfStream::AppendBody(std::string& out) {
+void TPdfStream::AppendHead(std::string& out) {
   TPdfNumber* length = Dict.LookupNumber("Length");
   if (TPdfArray* filter = Dict.LookupArray("Filter")) filter->RemoveNameItem("FlateDecode");
   if (length == nullptr) length = Dict.Put("Length", std::make_unique<TPdfNumber>(0));
   length->Value = static_cast<std::int32_t>(Data.size());
-  out.reserve(out.size() + Data.size() + 64);
   Dict.AppendValue(out);
   out += "\r\nstream\r\n";
+}
+
+void TPdfStream::AppendBody(std::string& out) {
+  AppendHead(out);
+  out.reserve(out.size() + Data.size() + kEndStream.size());
   out += Data;  // the copy of the data that this write takes
-  out += "\nendstream";
+  out += kEndStream;
+}
+
+const std::string* TPdfStream::AppendBodyHead(std::string& out) {
+  AppendHead(out);
+  return &Data;
 }
 
 // ---- dictionary wrapper and helpers ----
@@ -375,9 +454,7 @@ void WriteText(std::string_view text, std::ostream& stream) {
   if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::string EscapeName(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendEscapedName(std::string& out, std::string_view text) {
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
     // A name cannot carry NUL, not even as "#00": readers end the name there and lose their way in
@@ -390,42 +467,32 @@ std::string EscapeName(std::string_view text) {
       out += c;
     }
   }
+}
+
+std::string EscapeName(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscapedName(out, text);
   return out;
+}
+
+void AppendEscapedLiteral(std::string& out, std::string_view text) {
+  // Runs of bytes without escape are copied whole: most texts have none at all.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* escape = kLiteralEscapes[static_cast<unsigned char>(text[i])];
+    if (escape == nullptr) continue;
+    out.append(text, start, i - start);
+    out += escape;
+    start = i + 1;
+  }
+  out.append(text, start);
 }
 
 std::string EscapeLiteral(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
-  for (char c : text) {
-    switch (c) {
-      case '(':
-        out += "\\(";
-        break;
-      case ')':
-        out += "\\)";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        out += c;
-    }
-  }
+  AppendEscapedLiteral(out, text);
   return out;
 }
 
@@ -492,4 +559,25 @@ std::string RealText(double value) {
   std::string out;
   AppendRealText(out, value);
   return out;
+}
+
+void AppendZeroPadded(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value < 0 ? 0 : value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) out.append(width - length, '0');
+  out.append(digits, length);
+}
+
+void AppendHexByte(std::string& out, unsigned char byte) {
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 0x0F];
+}
+
+long double RoundHalfToEven(long double value) {
+  const long double below = std::floor(value);
+  const long double rest = value - below;
+  if (rest > 0.5L) return below + 1;
+  if (rest < 0.5L) return below;
+  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
 }

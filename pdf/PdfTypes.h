@@ -17,6 +17,7 @@
 // Text is byte text in the program's 8-bit code page (Windows-1252). Numbers are formatted with
 // std::to_chars only, so the user's locale never changes a byte of the output.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -72,6 +73,13 @@ public:
   virtual void AppendBody(std::string& out);
   void AppendValue(std::string& out);
   void AppendIndirect(std::string& out);
+  // AppendIndirect in three parts, so that a stream's data can be placed without a copy of its
+  // own: AppendIndirectHead appends what comes before the data and returns the data (nullptr for a
+  // value that is no stream), AppendIndirectTail what comes after it.
+  const std::string* AppendIndirectHead(std::string& out);
+  void AppendIndirectTail(std::string& out, bool stream) const;
+  // AppendBody before a stream's data, and that data; the base appends the whole body.
+  virtual const std::string* AppendBodyHead(std::string& out);
 
   // Number := n; the value becomes numbered when n > 0, direct otherwise. For the object table.
   void AssignNumber(std::int32_t n);
@@ -81,6 +89,9 @@ protected:
   void MakeVirtual(std::int32_t number);
 
 private:
+  // "n g obj" CR LF; throws as WriteIndirect does unless the value is numbered.
+  void AppendObjectLine(std::string& out) const;
+
   TPdfObjectKind FKind = okDirect;
   std::int32_t FNumber = -1;
   std::int32_t FGeneration = 0;
@@ -172,6 +183,8 @@ public:
   // has no table or the number is unknown). Throws EListError for an index out of range.
   TPdfObject* ItemAt(std::int32_t index) const;
   std::int32_t Count() const { return static_cast<std::int32_t>(Members.size()); }
+  // Room for `count` members in all, as TPdfDictionary::Reserve.
+  void Reserve(std::int32_t count);
   // The first member (resolved) that is a name equal to `text` byte for byte, or nullptr.
   TPdfName* FindNameItem(std::string_view text) const;
   // Removes the first such name; destroys it when direct. True when one was removed.
@@ -193,13 +206,16 @@ public:
   TPdfDictionaryElement(std::string key, std::unique_ptr<TPdfObject> value, bool hidden);
   // The value, leaving the element without one: for putting a key's own value back under it.
   std::unique_ptr<TPdfObject> TakeValue() { return std::move(FValue); }
-  const TPdfName& Key() const { return *FKey; }
+  // Moving hands the key's text and the value over; a dictionary's list moves its elements.
+  TPdfDictionaryElement(TPdfDictionaryElement&& other) noexcept;
+  TPdfDictionaryElement& operator=(TPdfDictionaryElement&& other) noexcept;
+  const TPdfName& Key() const { return FKey; }
   TPdfObject* Value() const { return FValue.get(); }  // unresolved: may be a reference
   // A hidden element is stored, found and replaced like any other, but never written.
   bool Hidden() const { return FHidden; }
 
 private:
-  std::unique_ptr<TPdfName> FKey;
+  TPdfName FKey;  // held in the element: a key costs no allocation of its own
   std::unique_ptr<TPdfObject> FValue;
   bool FHidden;
 };
@@ -208,6 +224,8 @@ class TPdfDictionary : public TPdfObject {
 public:
   // `xref` (not owned, may be nullptr) resolves the references among the values.
   explicit TPdfDictionary(TPdfObjectMgr* xref = nullptr);
+  // Moves DictionaryEpoch on: what was found in a dictionary is gone with it.
+  ~TPdfDictionary() override;
 
   // Removes the element of that key, then appends (key, value) at the end, so a replaced key moves
   // to the end of the output. Ownership of `value` as for TPdfArray::Append. Throws
@@ -229,6 +247,9 @@ public:
   }
   // Destroys the first element of that key, if any.
   void Remove(std::string_view key);
+  // Room for `count` elements in all, for a builder that knows how many it will put: saves the
+  // list's growing, changes nothing else.
+  void Reserve(std::int32_t count);
 
   // The value of the first element (hidden or not) of that key, compared byte for byte; a reference
   // is resolved through the table. nullptr when absent or unresolvable.
@@ -275,7 +296,13 @@ class TPdfStream : public TPdfObject {
 public:
   // `Dict` receives "Length" 0 and then "Filter" [] (both using `xref`, which may be nullptr).
   explicit TPdfStream(TPdfObjectMgr* xref = nullptr);
-  void AppendBody(std::string& out) override;
+  // Final: what a stream writes varies by its dictionary and data only, and SaveToString places
+  // the data between AppendBodyHead and the tail without asking AppendBody.
+  void AppendBody(std::string& out) final;
+  const std::string* AppendBodyHead(std::string& out) final;
+  // What the body writes before the data: "Length" brought up to date, "FlateDecode" dropped,
+  // the dictionary, CR LF "stream" CR LF.
+  void AppendHead(std::string& out);
 
   TPdfDictionary Dict;  // always direct, owned by the stream
   std::string Data;     // the stream's bytes, owned
@@ -312,6 +339,11 @@ public:
 private:
   TPdfDictionary* FDict = nullptr;
 };
+
+// A number that moves on whenever any dictionary of the process gains, loses or replaces an
+// element, or is destroyed. While it stands still, what was looked up in dictionaries is still
+// there: callers that look the same things up over and over may keep the answers.
+std::uint64_t DictionaryEpoch();
 
 // Rows of constant tables that fill dictionaries: a name value, or an integer value, per key.
 struct TPDF_STR_TBL {
@@ -358,3 +390,19 @@ inline constexpr double kLargestWrittenMagnitude = 1e18;
 void AppendIntegerText(std::string& out, std::int64_t value);
 void AppendRealText(std::string& out, double value);
 std::string RealText(double value);
+
+// The one way each writer of this library spells these things, appended to `out`:
+// the decimal digits of `value` left-padded with "0" to `width` (a negative value counts as 0, a
+// longer text is kept whole)...
+void AppendZeroPadded(std::string& out, std::int64_t value, std::size_t width);
+// ... two upper-case hexadecimal digits of a byte ...
+void AppendHexByte(std::string& out, unsigned char byte);
+// ... the bytes of a literal string with the escapes of EscapeLiteral ...
+void AppendEscapedLiteral(std::string& out, std::string_view text);
+// ... and the bytes of a name with the escapes of EscapeName.
+void AppendEscapedName(std::string& out, std::string_view text);
+
+// The nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4), whatever the
+// floating-point unit's rounding mode. In extended precision, so a float or a double is rounded
+// exactly.
+long double RoundHalfToEven(long double value);

@@ -4,21 +4,6 @@
 
 #include "platform/Exception.h"
 
-namespace {
-
-void WriteBuffer(std::ostream& stream, const std::string& buffer) {
-  stream.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-}
-
-void AppendPadded(std::string& out, std::int32_t value, std::size_t width) {
-  std::string digits;
-  AppendIntegerText(digits, value < 0 ? 0 : value);
-  if (digits.size() < width) out.append(width - digits.size(), '0');
-  out += digits;
-}
-
-}  // namespace
-
 // ---- TPdfXrefEntry ----
 
 TPdfXrefEntry::TPdfXrefEntry() : Status("f"), Offset(-1), Generation(65535) {}
@@ -27,9 +12,9 @@ TPdfXrefEntry::TPdfXrefEntry(std::unique_ptr<TPdfObject> value)
     : Status("n"), Offset(-1), Generation(value->Generation()), FValue(std::move(value)) {}
 
 void TPdfXrefEntry::AppendLine(std::string& out) const {
-  AppendPadded(out, Offset, 10);
+  AppendZeroPadded(out, Offset, 10);
   out += ' ';
-  AppendPadded(out, Generation, 5);
+  AppendZeroPadded(out, Generation, 5);
   out += ' ';
   out += Status;
 }
@@ -42,7 +27,7 @@ std::string TPdfXrefEntry::AsLine() const {
 
 std::string PadNumber(std::int32_t value, std::int32_t width) {
   std::string out;
-  AppendPadded(out, value, width < 0 ? 0 : static_cast<std::size_t>(width));
+  AppendZeroPadded(out, value, width < 0 ? 0 : static_cast<std::size_t>(width));
   return out;
 }
 
@@ -81,7 +66,7 @@ void TPdfXref::AppendTo(std::string& out) const {
 void TPdfXref::WriteTo(std::ostream& stream) const {
   std::string text;
   AppendTo(text);
-  WriteBuffer(stream, text);
+  WriteText(text, stream);
 }
 
 // ---- TPdfHeader ----
@@ -91,7 +76,7 @@ void TPdfHeader::AppendTo(std::string& out) const { out += "%PDF-1.2 \r\n"; }
 void TPdfHeader::WriteTo(std::ostream& stream) const {
   std::string text;
   AppendTo(text);
-  WriteBuffer(stream, text);
+  WriteText(text, stream);
 }
 
 // ---- TPdfTrailer ----
@@ -111,5 +96,5 @@ void TPdfTrailer::AppendTo(std::string& out) {
 void TPdfTrailer::WriteTo(std::ostream& stream) {
   std::string text;
   AppendTo(text);
-  WriteBuffer(stream, text);
+  WriteText(text, stream);
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -93,10 +95,14 @@ private:
 
   // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
   void SkipEntropyCodedData() {
-    for (; Pos + 1 < Data.size(); ++Pos) {
-      if (Byte(Pos) != MarkerPrefix) continue;
+    while (Pos + 1 < Data.size()) {
+      // Most of a scan is coded bytes other than 0xFF: memchr jumps to the next candidate.
+      const void* prefix = std::memchr(Data.data() + Pos, MarkerPrefix, Data.size() - 1 - Pos);
+      if (prefix == nullptr) break;
+      Pos = static_cast<std::size_t>(static_cast<const char*>(prefix) - Data.data());
       const unsigned char next = Byte(Pos + 1);
       if (next != 0x00 && next != MarkerPrefix && !(next >= 0xD0 && next <= 0xD7)) return;
+      ++Pos;
     }
     Refuse("truncated inside the scan data");
   }
@@ -127,9 +133,14 @@ void FillRgbRow(const TBitmap& bitmap, int y, unsigned char* out) {
   const std::uint8_t* row = bitmap.ScanLine(y);
   const TPixelFormat format = bitmap.PixelFormat();
   const int width = bitmap.Width();
-  if (format == pf24bit || format == pf32bit || format == pfDevice) {  // the common formats, read in place
-    const int step = format == pf24bit ? 3 : 4;
-    for (int x = 0; x < width; ++x, row += step) *out++ = row[2], *out++ = row[1], *out++ = row[0];
+  // The common formats are read in place, each with its own fixed step, which the compiler can
+  // turn into wide moves.
+  if (format == pf24bit) {
+    for (int x = 0; x < width; ++x, row += 3) *out++ = row[2], *out++ = row[1], *out++ = row[0];
+    return;
+  }
+  if (format == pf32bit || format == pfDevice) {
+    for (int x = 0; x < width; ++x, row += 4) *out++ = row[2], *out++ = row[1], *out++ = row[0];
     return;
   }
   for (int x = 0; x < width; ++x) {
@@ -227,14 +238,28 @@ void TJpegImage::SetGrayscale(bool grayscale) {
 
 void TJpegImage::Assign(const TBitmap& bitmap) {
   if (bitmap.Empty()) {
+    Assign(TBitmap());
+    return;
+  }
+  // Encoded before the copy is made: a refused bitmap costs no copy, and leaves nothing changed.
+  std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
+  Keep(std::move(bytes), std::make_shared<const TBitmap>(bitmap));
+}
+
+void TJpegImage::Assign(TBitmap&& bitmap) {
+  if (bitmap.Empty()) {
     Bytes.clear();
     Header = {};
     Source.reset();
     return;
   }
   std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
-  TJpegFrameHeader header = ReadJpegFrameHeader(bytes);
-  Source = bitmap;
+  Keep(std::move(bytes), std::make_shared<const TBitmap>(std::move(bitmap)));
+}
+
+void TJpegImage::Keep(std::string bytes, std::shared_ptr<const TBitmap> source) {
+  const TJpegFrameHeader header = ReadJpegFrameHeader(bytes);
+  Source = std::move(source);
   Bytes = std::move(bytes);
   Header = header;
 }

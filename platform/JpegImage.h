@@ -5,7 +5,7 @@
 // colour components (one when greyscale is asked for).
 
 #include <iosfwd>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,9 +55,11 @@ public:
   void SetGrayscale(bool grayscale);
 
   // Encodes `bitmap` (any pixel format; alpha is dropped) with the current quality and colour
-  // setting and keeps a copy of it for re-encoding. An empty bitmap makes the picture empty.
-  // Throws EInvalidGraphic when libjpeg refuses; the picture is then unchanged.
+  // setting and keeps it for re-encoding: a copy, or the bitmap itself when it is handed over.
+  // Copies of the picture share that bitmap, which nothing changes. An empty bitmap makes the
+  // picture empty. Throws EInvalidGraphic when libjpeg refuses; the picture is then unchanged.
   void Assign(const TBitmap& bitmap);
+  void Assign(TBitmap&& bitmap);
 
   // Replaces the picture by the JPEG file `data`, kept byte for byte. Throws EInvalidGraphic (see
   // ReadJpegFrameHeader) for data that is not a whole JPEG file; the picture is then unchanged.
@@ -74,10 +76,13 @@ public:
 
 private:
   void Encode();
+  // Takes the encoding `bytes` of `source` as the picture's data.
+  void Keep(std::string bytes, std::shared_ptr<const TBitmap> source);
 
   std::string Bytes;
   TJpegFrameHeader Header;
   int Quality = DefaultQuality;
   bool Gray = false;
-  std::optional<TBitmap> Source;  // the bitmap last assigned, while the data is its encoding
+  // The bitmap last assigned, while the data is its encoding; shared with the picture's copies.
+  std::shared_ptr<const TBitmap> Source;
 };

@@ -27,7 +27,8 @@ build_and_run_packages=(
 
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
 # the print server with its PDF printer, the packaging tools and validators, the accessibility
-# bus, the Wayland compositor, and clang with its fuzzer runtime.
+# bus, the Wayland compositor, clang with its fuzzer runtime, cairo (a yardstick of the PDF
+# benchmarks; the program never links it) and libxcb (the start-up benchmark's probe).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -56,6 +57,8 @@ test_packages=(
   clang-14
   libclang-rt-14-dev
   llvm-14
+  libcairo2-dev
+  libxcb1-dev
 )
 
 packages=("${build_and_run_packages[@]}")

@@ -278,6 +278,51 @@ TEST(Canvas, MeasureRoundsEveryStepToAFloatFromExtendedPrecision) {
   }
 }
 
+// Selecting a font again skips the resource lookups while no dictionary changed; every change that
+// bears on them must be seen.
+TEST(Canvas, SelectFontSeesEveryChangeOfTheResourcesAndOfTheFontsName) {
+  struct Case {
+    const char* what;
+    std::function<void(OnePage&)> change;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](OnePage&) {}, "F1"},
+      {"the key removed from the page's fonts", [](OnePage& p) { p.Resources("Font")->Remove("F1"); }, "F1"},
+      {"the font's name rewritten in place",
+       [](OnePage& p) { p.doc.GetFont("Arial-Bold")->Dict()->LookupName("Name")->Value = "Gras"; }, "Gras"},
+      {"the page's resources replaced",
+       [](OnePage& p) {
+         auto* resources =
+             p.canvas->GetPage()->Put("Resources", std::make_unique<TPdfDictionary>(p.doc.Xref()));
+         resources->Put("Font", std::make_unique<TPdfDictionary>(p.doc.Xref()));
+       },
+       "F1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnePage page;
+    page.canvas->SelectFont("Arial-Bold", 12);
+    page.canvas->SelectFont("Arial", 12);
+    c.change(page);
+    page.canvas->SelectFont("Arial-Bold", 14);
+    EXPECT_EQ(page.Resources("Font")->Lookup(c.key), page.doc.GetFont("Arial-Bold")->Dict());
+    const std::string tail = std::string("/") + c.key + " 14 Tf\n";
+    EXPECT_EQ(page.Content().substr(page.Content().size() - tail.size()), tail);
+  }
+}
+
+TEST(Canvas, MeasuringFollowsWidthsLoadedAnewIntoTheFont) {
+  OnePage page;
+  page.canvas->SelectFont("Arial", 10);
+  EXPECT_FLOAT_EQ(page.canvas->MeasureText("AA"), 13.34f);  // 667 each
+  TPdfDictionary widths;
+  widths.Put("MissingWidth", std::make_unique<TPdfNumber>(500));
+  page.canvas->Attribute().Font()->SetDict(&widths);
+  EXPECT_FLOAT_EQ(page.canvas->MeasureText("AA"), 10.0f);
+  page.canvas->Attribute().Font()->SetDict(nullptr);  // the font must not keep a dictionary of ours
+}
+
 TEST(Canvas, TextInRectPlacesOneLineInItsBox) {
   struct Case {
     const char* font;

@@ -184,6 +184,25 @@ TEST(PdfDoc, SavingAgainChangesOnlyTheModificationDate) {
   EXPECT_NE(SavedBytes(f.doc).find("/Count 2\r\n"), std::string::npos);
 }
 
+TEST(PdfDoc, SavingToAStringGivesTheStreamsBytesInRoomReservedBeforehand) {
+  // Pages of unequal content, an image stream, an outline and a grown trailer: every part whose
+  // size the reservation must foresee.
+  OpenDoc f(true);
+  f.doc.GetCanvas()->TextInRect({10, 800, 300, 780}, "Poids (kg)\\", taCenter, true);
+  f.doc.AddImage("Img1", NewImage());
+  f.doc.GetCanvas()->DrawXObject("Img1", 0, 0, 10, 10);
+  TPdfOutlineEntry::CreateEntry(f.doc.GetOutlineRoot())->Title = "Sommaire";
+  f.doc.Trailer()->Dict.Put("Extra", std::make_unique<TPdfText>(std::string(300, 'x')));
+  for (int page = 0; page < 3; ++page) {
+    f.doc.AddPage();
+    for (int line = 0; line <= page * 40; ++line) f.doc.GetCanvas()->ShowTextString("ligne");
+  }
+  const std::string streamed = SavedBytes(f.doc);
+  const std::string saved = f.doc.SaveToString();
+  EXPECT_BYTES_EQ(WithDatesBlanked(saved), WithDatesBlanked(streamed));
+  EXPECT_LE(saved.capacity() - saved.size(), 128u) << "the string grew instead of being reserved";
+}
+
 TEST(PdfDoc, SavesIntoStreamsThatCannotSeekAndReportsFailingOnes) {
   OpenDoc f;
   const std::string expected = WithDatesBlanked(SavedBytes(f.doc));
@@ -712,6 +731,10 @@ TEST(PdfDoc, FailuresRaiseTheirClassWithTheirMessage) {
          OpenDoc(false, false).doc.SaveToStream(out);
        },
        invalidOperation, "SaveToStream --there is no document to save."},
+      {"SaveToString closed", [] { TPdfDoc().SaveToString(); }, invalidOperation,
+       "SaveToStream --there is no document to save."},
+      {"SaveToString without page", [] { OpenDoc(false, false).doc.SaveToString(); }, invalidOperation,
+       "SaveToStream --there is no document to save."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -255,4 +255,24 @@ TEST(JpegImage, CopiesAreIndependent) {
   EXPECT_EQ(copied->Data(), jpeg.Data());
 }
 
+// A bitmap handed over is kept without a copy and shared by the picture's copies: it must encode
+// as a copied one, and a copy must keep it when the original picture takes another bitmap.
+TEST(JpegImage, AHandedOverBitmapEncodesAndReEncodesAsACopiedOne) {
+  const TBitmap bitmap = Quadrants(16, 16);
+  TJpegImage copied;
+  copied.Assign(bitmap);
+  TJpegImage handed;
+  handed.Assign(TBitmap(bitmap));
+  EXPECT_EQ(handed.Data(), copied.Data());
+
+  std::unique_ptr<TGraphic> clone = handed.Clone();
+  handed.Assign(Quadrants(8, 8));
+  auto* cloned = dynamic_cast<TJpegImage*>(clone.get());
+  ASSERT_NE(cloned, nullptr);
+  cloned->SetGrayscale(true);
+  copied.SetGrayscale(true);
+  EXPECT_EQ(cloned->Width(), 16);
+  EXPECT_EQ(cloned->Data(), copied.Data());
+}
+
 }  // namespace
