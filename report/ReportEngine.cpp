@@ -142,13 +142,17 @@ bool TQuickRep::Print() {
     ShowPrintMessage(QStringLiteral("Aucune imprimante n'est installée."));
     return false;
   }
-  QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+  return Print(defaultPrinter);
+}
+
+bool TQuickRep::Print(const QPrinterInfo& printerInfo) {
+  QPrinter printer(printerInfo, QPrinter::HighResolution);
   ConfigurePrinter(printer);
-  if (!PrintOn(printer, defaultPrinter.printerName())) return false;
+  if (!PrintOn(printer, printerInfo.printerName())) return false;
   const QString refusal = LastSpoolerRefusal();
   if (refusal.isEmpty() && printer.printerState() != QPrinter::Error) return true;
-  QString message = QStringLiteral("L'imprimante « %1 » a refusé le travail d'impression")
-                        .arg(defaultPrinter.printerName());
+  QString message =
+      QStringLiteral("L'imprimante « %1 » a refusé le travail d'impression").arg(printerInfo.printerName());
   message += refusal.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + refusal;
   ShowPrintMessage(message);
   return false;
