@@ -1,5 +1,6 @@
 #include "app/BatchActions.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -221,6 +222,12 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
   if (!reading.Ok()) {
     Say(reading.Error);
     return 2;
+  }
+  // Once the toolkit runs, a closed standard output may be reused for one of its own descriptors:
+  // the sheet must never go there.
+  if (commandLine.ExportPath == QStringLiteral("-") && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+    Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : elle est fermée."));
+    return 1;
   }
   const TComputedRecord record = Compute(reading.Patient, settings);
   if (commandLine.Compute) WriteResults(record, commandLine.Json, settings.DecimalSeparator);
