@@ -30,6 +30,7 @@
 #include "pdf/PdfDoc.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
+#include "platform/PatientRecord.h"
 #include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
 
@@ -40,42 +41,42 @@ void Say(const QString& line) {
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
-// The record as the window holds it once the patient is typed in and "Calculer" clicked: the
-// field texts and the weights the chart draws.
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The window once the patient is typed in and "Calculer" clicked: the record its fields show and
+// the weights its chart draws.
 struct TComputedRecord {
-  TCommandLinePatient Patient;
-  QString ExamDate;
-  QString BodyMassIndex, IdealWeight, MinimalWeight, MaximalWeight, DifferentialWeight;
-  double PoidsIdeal = 0, PoidsMinimal = 0, PoidsMaximal = 0;
+  TPatientRecord Record;
+  double PoidsActuel = 0;
+  TWeightResults Results;
 };
 
 TComputedRecord Compute(const TCommandLinePatient& patient, const TFormatSettings& settings) {
-  auto display = [&settings](long double value) {
-    return QString::fromStdString(FormatFloat("0.00", value, settings));
-  };
-  auto read = [&settings](const QString& text) {
-    return static_cast<double>(StrToFloat(text.toStdString(), settings));
-  };
-  TComputedRecord record;
-  record.Patient = patient;
-  record.ExamDate = QString::fromStdString(FormatShortDate(NowParts(), settings));
-  const int32_t s = SquaredHeight(patient.Height);
-  record.IdealWeight = display(IdealWeight(s));
-  record.MinimalWeight = display(MinimalWeight(s));
-  record.MaximalWeight = display(MaximalWeight(s));
-  record.BodyMassIndex = display(BodyMassIndex(patient.Weight, s));
-  record.PoidsIdeal = read(record.IdealWeight);
-  record.PoidsMinimal = read(record.MinimalWeight);
-  record.PoidsMaximal = read(record.MaximalWeight);
-  record.DifferentialWeight = display(DifferentialWeight(patient.Weight, record.PoidsIdeal));
-  return record;
+  TComputedRecord computed;
+  TPatientRecord& record = computed.Record;
+  record.Surname = patient.Surname.toStdString();
+  record.FirstName = patient.FirstName.toStdString();
+  record.BirthDate = patient.BirthDate.toStdString();
+  record.ExamDate = FormatShortDate(NowParts(), settings);
+  record.Sex = patient.Sex.toStdString();
+  record.Height = patient.HeightText.toStdString();
+  record.CurrentWeight = patient.WeightText.toStdString();
+  // "Calculer" reads the measurements from the texts of their boxes.
+  computed.PoidsActuel = static_cast<double>(StrToFloat(record.CurrentWeight, settings));
+  computed.Results = ComputeWeightResults(StrToInt(record.Height), computed.PoidsActuel, settings);
+  record.IdealWeight = computed.Results.IdealWeight;
+  record.MinimalWeight = computed.Results.MinimalWeight;
+  record.MaximalWeight = computed.Results.MaximalWeight;
+  record.BodyMassIndex = computed.Results.BodyMassIndex;
+  record.DifferentialWeight = computed.Results.DifferentialWeight;
+  return computed;
 }
 
 // --calculer: the five results as the result fields show them, or as JSON numbers.
-void WriteResults(const TComputedRecord& record, bool json, char decimalSeparator) {
+void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator) {
   const struct {
     const char* Key;
-    const QString& Value;
+    const std::string& Value;
   } results[] = {{"imc", record.BodyMassIndex},
                  {"poids_ideal", record.IdealWeight},
                  {"poids_minimal", record.MinimalWeight},
@@ -85,12 +86,12 @@ void WriteResults(const TComputedRecord& record, bool json, char decimalSeparato
   for (const auto& result : results) {
     if (json) {
       // The displayed text is "-?d+<separator>dd", a JSON number once the separator is ".".
-      QString number = result.Value;
+      QString number = Q(result.Value);
       number.replace(QLatin1Char(decimalSeparator), QLatin1Char('.'));
       out += (out.isEmpty() ? QStringLiteral("{") : QStringLiteral(", ")) +
              QStringLiteral("\"%1\": %2").arg(QLatin1String(result.Key), number);
     } else {
-      out += QStringLiteral("%1=%2\n").arg(QLatin1String(result.Key), result.Value);
+      out += QStringLiteral("%1=%2\n").arg(QLatin1String(result.Key), Q(result.Value));
     }
   }
   if (json) out += QStringLiteral("}\n");
@@ -102,12 +103,12 @@ void WriteResults(const TComputedRecord& record, bool json, char decimalSeparato
 // The window's chart, Chart1, as it stands after "Calculer": its look, the patient's name as its
 // title, the four weights.
 struct TBatchChart {
-  explicit TBatchChart(const TComputedRecord& record, const TFormatSettings& settings) {
+  explicit TBatchChart(const TComputedRecord& computed, const TFormatSettings& settings) {
     Chart1.setGeometry(8, 8, 329, 280);
     TBarSeries* series = ConfigureWeightChart(Chart1, settings);
-    SetWeightChartTitle(Chart1, record.Patient.Surname, record.Patient.FirstName);
-    RefillWeightChart(*series, record.PoidsMinimal, record.PoidsIdeal, record.Patient.Weight,
-                      record.PoidsMaximal);
+    SetWeightChartTitle(Chart1, Q(computed.Record.Surname), Q(computed.Record.FirstName));
+    const TWeightResults& r = computed.Results;
+    RefillWeightChart(*series, r.PoidsMinimal, r.PoidsIdeal, computed.PoidsActuel, r.PoidsMaximal);
   }
   TChart Chart1;
 };
@@ -125,8 +126,7 @@ bool WriteToStandardOutput(const std::string& bytes) {
 }
 
 // --exporter: the sheet as "Exporter" writes it, filled and given its snapshot as the window does.
-int ExportSheet(const TComputedRecord& record, const TBatchChart& chart, const QString& path) {
-  const TCommandLinePatient& patient = record.Patient;
+int ExportSheet(const TComputedRecord& computed, const TBatchChart& chart, const QString& path) {
   TExportSheet sheet;
   TChart chart2;
   chart2.setGeometry(928, 24, 457, 337);
@@ -135,17 +135,7 @@ int ExportSheet(const TComputedRecord& record, const TBatchChart& chart, const Q
   // The window keeps the snapshot in a picture control before the sheet takes it: the same
   // pixmap round trip here gives the same pixels in the same format.
   const QPixmap snapshot = QPixmap::fromImage(RenderSnapshot(chart2, chart.Chart1));
-  sheet.CopyFieldTexts({.Surname = patient.Surname.toStdString(),
-                        .FirstName = patient.FirstName.toStdString(),
-                        .BirthDate = patient.BirthDate.toStdString(),
-                        .ExamDate = record.ExamDate.toStdString(),
-                        .Sex = patient.Sex.toStdString(),
-                        .Height = patient.HeightText.toStdString(),
-                        .IdealWeight = record.IdealWeight.toStdString(),
-                        .CurrentWeight = patient.WeightText.toStdString(),
-                        .MinimalWeight = record.MinimalWeight.toStdString(),
-                        .MaximalWeight = record.MaximalWeight.toStdString(),
-                        .DifferentialWeight = record.DifferentialWeight.toStdString()});
+  sheet.CopyRecord(computed.Record);
   sheet.SetSnapshot(BitmapFromImage(snapshot.toImage()));
   const bool toStandardOutput = path == QStringLiteral("-");
   std::ostringstream bytes;
@@ -177,21 +167,10 @@ int ExportSheet(const TComputedRecord& record, const TBatchChart& chart, const Q
 }
 
 // --imprimer: the report as "Imprimer" and "Oui" print it, on the default printer or the one named.
-int PrintReport(const TComputedRecord& record, const TBatchChart& chart,
+int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
                 const std::optional<QString>& printerName) {
-  const TCommandLinePatient& patient = record.Patient;
   TQuickReportImage report(&chart.Chart1);
-  report.QRLabel2->Caption = patient.Surname;
-  report.QRLabel3->Caption = patient.FirstName;
-  report.QRLabel4->Caption = patient.BirthDate;
-  report.QRLabel5->Caption = record.ExamDate;
-  report.QRLabel6->Caption = patient.HeightText;
-  report.QRLabel7->Caption = record.IdealWeight;
-  report.QRLabel25->Caption = patient.Sex;
-  report.QRLabel8->Caption = patient.WeightText;
-  report.QRLabel10->Caption = record.MinimalWeight;
-  report.QRLabel12->Caption = record.MaximalWeight;
-  report.QRLabel18->Caption = record.DifferentialWeight;
+  report.CopyRecord(computed.Record);
 
   // The window tells the user in a message box why nothing was printed; here that is one line.
   QString failure;
@@ -229,8 +208,8 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
     Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : elle est fermée."));
     return 1;
   }
-  const TComputedRecord record = Compute(reading.Patient, settings);
-  if (commandLine.Compute) WriteResults(record, commandLine.Json, settings.DecimalSeparator);
+  const TComputedRecord computed = Compute(reading.Patient, settings);
+  if (commandLine.Compute) WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator);
   if (!commandLine.ExportPath && !commandLine.Print) return 0;
 
   // The toolkit draws the chart and prints; offscreen, it needs no display. Only the program's
@@ -239,10 +218,10 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   std::unique_ptr<TCorpulixApplication> application = StartApplication(qtArgc, qtArgv, true);
-  const TBatchChart chart(record, settings);
+  const TBatchChart chart(computed, settings);
   if (commandLine.ExportPath) {
-    if (const int status = ExportSheet(record, chart, *commandLine.ExportPath); status != 0) return status;
+    if (const int status = ExportSheet(computed, chart, *commandLine.ExportPath); status != 0) return status;
   }
-  if (commandLine.Print) return PrintReport(record, chart, commandLine.PrinterName);
+  if (commandLine.Print) return PrintReport(computed, chart, commandLine.PrinterName);
   return 0;
 }

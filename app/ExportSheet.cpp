@@ -204,21 +204,21 @@ void TExportSheet::CreateReport() {
   PReport1->SetUseOutlines(false);
 }
 
-void TExportSheet::CopyFieldTexts(const TSheetFieldTexts& texts) {
+void TExportSheet::CopyRecord(const TPatientRecord& record) {
   const struct {
     TPRLabel* Label;
     const std::string& Text;
-  } copies[] = {{PRLabel9, texts.Surname},
-                {PRLabel11, texts.FirstName},
-                {PRLabel12, texts.BirthDate},
-                {PRLabel13, texts.ExamDate},
-                {PRLabel17, texts.Sex},
-                {PRLabel7, texts.Height},
-                {PRLabel59, texts.IdealWeight},
-                {PRLabel61, texts.CurrentWeight},
-                {PRLabel69, texts.MinimalWeight},
-                {PRLabel72, texts.MaximalWeight},
-                {PRLabel65, texts.DifferentialWeight}};
+  } copies[] = {{PRLabel9, record.Surname},
+                {PRLabel11, record.FirstName},
+                {PRLabel12, record.BirthDate},
+                {PRLabel13, record.ExamDate},
+                {PRLabel17, record.Sex},
+                {PRLabel7, record.Height},
+                {PRLabel59, record.IdealWeight},
+                {PRLabel61, record.CurrentWeight},
+                {PRLabel69, record.MinimalWeight},
+                {PRLabel72, record.MaximalWeight},
+                {PRLabel65, record.DifferentialWeight}};
   for (const auto& copy : copies) copy.Label->SetCaption(Utf8ToWin1252(copy.Text));
 }
 

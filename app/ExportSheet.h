@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/PatientRecord.h"
 
 class TBitmap;
 class TPReport;
@@ -21,21 +22,6 @@ class TPRLabel;
 class TPRLayoutPanel;
 class TPRPage;
 class TPRRect;
-
-// The field texts the sheet shows, as the window displays them (UTF-8).
-struct TSheetFieldTexts {
-  std::string Surname;
-  std::string FirstName;
-  std::string BirthDate;
-  std::string ExamDate;
-  std::string Sex;
-  std::string Height;
-  std::string IdealWeight;
-  std::string CurrentWeight;
-  std::string MinimalWeight;
-  std::string MaximalWeight;
-  std::string DifferentialWeight;
-};
 
 // The stored JPEG data of the banner picture, from the program's resources. Throws Exception when
 // the resource is missing.
@@ -51,9 +37,9 @@ public:
   TExportSheet(const TExportSheet&) = delete;
   TExportSheet& operator=(const TExportSheet&) = delete;
 
-  // Puts the field texts into their labels, in the program's 8-bit code page (a character that it
-  // lacks becomes "?"). The body-mass index has no place on the sheet.
-  void CopyFieldTexts(const TSheetFieldTexts& texts);
+  // Puts the record's texts into their labels, in the program's 8-bit code page (a character that
+  // it lacks becomes "?"). The body-mass index has no place on the sheet.
+  void CopyRecord(const TPatientRecord& record);
   // Encodes `snapshot` as a colour JPEG of quality 80 and gives PRJpegImage1 a copy of it. Throws
   // EInvalidGraphic when the encoder refuses; the item then keeps its picture.
   void SetSnapshot(const TBitmap& snapshot);

@@ -35,6 +35,7 @@
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
 #include "platform/DateTime.h"
+#include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 #include "report/QuickReportImage.h"
 
@@ -374,20 +375,10 @@ void TForm1::Image3Click() {
 void TForm1::Image11Click() {
   if (ShowCenteredDialog(Utf8(kPrintQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
   if (QuickReportImage == nullptr) return;
-  // The fields as they are shown: nothing is computed first, so after "Nouveau" the results print
-  // empty.
+  // The page shows the fields, after bringing results computed from other measurements up to date.
+  BringResultsUpToDate();
   TQuickReportImage& report = *QuickReportImage;
-  report.QRLabel2->Caption = EditNOM->text();
-  report.QRLabel3->Caption = EditPRENOM->text();
-  report.QRLabel4->Caption = EditNAISSANCE->Text();
-  report.QRLabel5->Caption = EditEXAMEN->Text();
-  report.QRLabel6->Caption = EditTAILLE->Text();
-  report.QRLabel7->Caption = EditIDEAL->text();
-  report.QRLabel25->Caption = EditSEXE->currentText();
-  report.QRLabel8->Caption = EditACTUEL->Text();
-  report.QRLabel10->Caption = EditMINIMAL->text();
-  report.QRLabel12->Caption = EditMAXIMAL->text();
-  report.QRLabel18->Caption = EditDIFFERENCE->text();
+  report.CopyRecord(Record());
   report.Print();
 }
 
@@ -398,6 +389,9 @@ void TForm1::Image12Click() {
 }
 
 QString TForm1::PrepareExport() {
+  // The snapshot and the sheet agree with the measurements shown: results computed from others are
+  // brought up to date first.
+  BringResultsUpToDate();
   // The snapshot goes straight into ImageCopy, never through the clipboard: whatever the user had
   // copied is still there after the export.
   ImageCopy->setPixmap(QPixmap::fromImage(RenderSnapshot(*Chart2, *Chart1)));
@@ -405,20 +399,10 @@ QString TForm1::PrepareExport() {
   raise();
   activateWindow();
   // The fields as they are shown, whatever the user answers next.
-  ExportSheet->CopyFieldTexts({.Surname = EditNOM->text().toStdString(),
-                               .FirstName = EditPRENOM->text().toStdString(),
-                               .BirthDate = EditNAISSANCE->Text().toStdString(),
-                               .ExamDate = EditEXAMEN->Text().toStdString(),
-                               .Sex = EditSEXE->currentText().toStdString(),
-                               .Height = EditTAILLE->Text().toStdString(),
-                               .IdealWeight = EditIDEAL->text().toStdString(),
-                               .CurrentWeight = EditACTUEL->Text().toStdString(),
-                               .MinimalWeight = EditMINIMAL->text().toStdString(),
-                               .MaximalWeight = EditMAXIMAL->text().toStdString(),
-                               .DifferentialWeight = EditDIFFERENCE->text().toStdString()});
+  const TPatientRecord record = Record();
+  ExportSheet->CopyRecord(record);
   ExportSheet->SetSnapshot(BitmapFromImage(ImageCopy->pixmap().toImage()));
-  return QString::fromStdString(DefaultExportFileName(EditNOM->text().toStdString(),
-                                                      EditPRENOM->text().toStdString(), Today(), Settings));
+  return QString::fromStdString(DefaultExportFileName(record.Surname, record.FirstName, Today(), Settings));
 }
 
 void TForm1::WriteExport(const QString& path) { ExportSheet->Write(QFile::encodeName(path).toStdString()); }
@@ -446,28 +430,55 @@ void TForm1::RefillChart() {
   RefillWeightChart(*BarSeries1, PoidsMinimal, PoidsIdeal, PoidsActuel, PoidsMaximal);
 }
 
-QString TForm1::DisplayNumber(long double value) const {
-  return QString::fromStdString(FormatFloat("0.00", value, Settings));
-}
-
 double TForm1::ReadNumber(const QString& text) const {
   return static_cast<double>(StrToFloat(text.toStdString(), Settings));
 }
 
 void TForm1::Image10Click() {
+  // The measurements are read one after the other: a weight that does not read leaves the height
+  // taken and the results as they were.
   TailleCm = StrToInt(EditTAILLE->Text().toStdString());
   PoidsActuel = ReadNumber(EditACTUEL->Text());
-  const int32_t s = SquaredHeight(TailleCm);
-  EditIDEAL->setText(DisplayNumber(IdealWeight(s)));
-  EditMINIMAL->setText(DisplayNumber(MinimalWeight(s)));
-  EditMAXIMAL->setText(DisplayNumber(MaximalWeight(s)));
-  EDITIMC->setText(DisplayNumber(BodyMassIndex(PoidsActuel, s)));
-  // The stored weights are the displayed ones, read back: the differential uses the rounded ideal.
-  PoidsIdeal = ReadNumber(EditIDEAL->text());
-  PoidsMinimal = ReadNumber(EditMINIMAL->text());
-  PoidsMaximal = ReadNumber(EditMAXIMAL->text());
-  EditDIFFERENCE->setText(DisplayNumber(DifferentialWeight(PoidsActuel, PoidsIdeal)));
+  const TWeightResults results = ComputeWeightResults(TailleCm, PoidsActuel, Settings);
+  EditIDEAL->setText(QString::fromStdString(results.IdealWeight));
+  EditMINIMAL->setText(QString::fromStdString(results.MinimalWeight));
+  EditMAXIMAL->setText(QString::fromStdString(results.MaximalWeight));
+  EDITIMC->setText(QString::fromStdString(results.BodyMassIndex));
+  EditDIFFERENCE->setText(QString::fromStdString(results.DifferentialWeight));
+  PoidsIdeal = results.PoidsIdeal;
+  PoidsMinimal = results.PoidsMinimal;
+  PoidsMaximal = results.PoidsMaximal;
   RefillChart();
+}
+
+bool TForm1::ResultsOutOfDate() const {
+  // After "Nouveau" there are no results to bring up to date: they stay empty.
+  if (EditIDEAL->text().isEmpty()) return false;
+  try {
+    return StrToInt(EditTAILLE->Text().toStdString()) != TailleCm ||
+           ReadNumber(EditACTUEL->Text()) != PoidsActuel;
+  } catch (const EConvertError&) {
+    return true;  // the computation then tells the user which measurement does not read
+  }
+}
+
+void TForm1::BringResultsUpToDate() {
+  if (ResultsOutOfDate()) Image10Click();
+}
+
+TPatientRecord TForm1::Record() const {
+  return {.Surname = EditNOM->text().toStdString(),
+          .FirstName = EditPRENOM->text().toStdString(),
+          .BirthDate = EditNAISSANCE->Text().toStdString(),
+          .ExamDate = EditEXAMEN->Text().toStdString(),
+          .Sex = EditSEXE->currentText().toStdString(),
+          .Height = EditTAILLE->Text().toStdString(),
+          .CurrentWeight = EditACTUEL->Text().toStdString(),
+          .IdealWeight = EditIDEAL->text().toStdString(),
+          .MinimalWeight = EditMINIMAL->text().toStdString(),
+          .MaximalWeight = EditMAXIMAL->text().toStdString(),
+          .BodyMassIndex = EDITIMC->text().toStdString(),
+          .DifferentialWeight = EditDIFFERENCE->text().toStdString()};
 }
 
 void TForm1::Image1Click() {

@@ -16,6 +16,7 @@
 #include "app/HelpComponent.h"
 #include "app/MessageDialog.h"
 #include "platform/FormatSettings.h"
+#include "platform/PatientRecord.h"
 
 class QComboBox;
 class QFileDialog;
@@ -56,10 +57,13 @@ public:
 
   const TFormatSettings& FormatSettings() const { return Settings; }
 
+  // The patient record as the window shows it: the one place where the outputs read the fields.
+  TPatientRecord Record() const;
+
   // Command handlers, bound to the pictures of the command row.
   void Image1Click();      // "Nouveau": reset the patient record
   void Image10Click();     // "Calculer": the weight computation
-  void Image11Click();     // "Imprimer"
+  void Image11Click();     // "Imprimer": the question, the results brought up to date, the print
   void Image12Click();     // "Exporter": PrepareExport, the save dialog, WriteExport
   void Image7Click();      // "Aide": the help at its index
   void Image3Click();      // "A propos": the about box
@@ -67,10 +71,10 @@ public:
   // Runs once the export's save dialog has appeared: moves it to (left + 104, top + 130) of this
   // window, keeping its size.
   void SaveDialogPDFShow(QWidget* dialog);
-  // The export's steps on either side of the save dialog. PrepareExport draws the chart snapshot,
-  // copies the field texts into the sheet, gives it the snapshot as a JPEG picture and returns the
-  // file name to propose; WriteExport writes the sheet at `path`. Both throw what the sheet throws
-  // (ExportSheet.h).
+  // The export's steps on either side of the save dialog. PrepareExport brings the results up to
+  // date (as "Imprimer" does), draws the chart snapshot, copies the record into the sheet, gives it the
+  // snapshot as a JPEG picture and returns the file name to propose; WriteExport writes the sheet at `path`.
+  // Both throw what the sheet throws (ExportSheet.h).
   QString PrepareExport();
   void WriteExport(const QString& path);
 
@@ -148,7 +152,11 @@ private:
   void UpdateChartTitle();
   void RefillChart();
 
-  QString DisplayNumber(long double value) const;
+  // True when results are shown that were computed from another height or weight than the ones
+  // shown now; "Imprimer" and "Exporter" then compute first, so that page, sheet and window agree.
+  bool ResultsOutOfDate() const;
+  void BringResultsUpToDate();
+
   double ReadNumber(const QString& text) const;
 
   const TFormatSettings Settings;

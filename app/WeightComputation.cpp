@@ -1,5 +1,7 @@
 #include "app/WeightComputation.h"
 
+#include "platform/NumberFormat.h"
+
 namespace {
 
 // A 32-bit product that wraps on overflow instead of being undefined.
@@ -33,4 +35,20 @@ long double BodyMassIndex(double poidsActuel, int32_t squaredHeight) {
 
 long double DifferentialWeight(double poidsActuel, double poidsIdeal) {
   return static_cast<long double>(poidsActuel) - static_cast<long double>(poidsIdeal);
+}
+
+TWeightResults ComputeWeightResults(int32_t tailleCm, double poidsActuel, const TFormatSettings& settings) {
+  auto display = [&](long double value) { return FormatFloat("0.00", value, settings); };
+  auto readBack = [&](const std::string& text) { return static_cast<double>(StrToFloat(text, settings)); };
+  const int32_t s = SquaredHeight(tailleCm);
+  TWeightResults results;
+  results.IdealWeight = display(IdealWeight(s));
+  results.MinimalWeight = display(MinimalWeight(s));
+  results.MaximalWeight = display(MaximalWeight(s));
+  results.BodyMassIndex = display(BodyMassIndex(poidsActuel, s));
+  results.PoidsIdeal = readBack(results.IdealWeight);
+  results.PoidsMinimal = readBack(results.MinimalWeight);
+  results.PoidsMaximal = readBack(results.MaximalWeight);
+  results.DifferentialWeight = display(DifferentialWeight(poidsActuel, results.PoidsIdeal));
+  return results;
 }

@@ -5,6 +5,9 @@
 // that 170 cm gives an ideal weight of exactly 62.135 before rounding for display.
 
 #include <cstdint>
+#include <string>
+
+#include "platform/FormatSettings.h"
 
 // The constants as the worksheet stores them; each is exact in its type.
 inline constexpr float kIdealIndex = 21.5f;
@@ -24,3 +27,23 @@ long double MaximalWeight(int32_t squaredHeight);
 long double BodyMassIndex(double poidsActuel, int32_t squaredHeight);
 // poidsActuel - poidsIdeal.
 long double DifferentialWeight(double poidsActuel, double poidsIdeal);
+
+// What one computation gives the worksheet: the five result texts as displayed ("0.00" with the
+// user's decimal separator) and the three weights kept beside them. The kept weights are the
+// displayed texts read back, so the differential starts from the ideal weight as shown.
+struct TWeightResults {
+  std::string IdealWeight;
+  std::string MinimalWeight;
+  std::string MaximalWeight;
+  std::string BodyMassIndex;
+  std::string DifferentialWeight;
+  double PoidsIdeal = 0;
+  double PoidsMinimal = 0;
+  double PoidsMaximal = 0;
+};
+
+// The whole computation from the height in centimetres and the current weight in kilograms, as
+// the "Calculer" command runs it; the window and a run without a window both use it. Reading the
+// two measurements from their texts is the caller's first step (StrToInt, StrToFloat), so that a
+// weight text that does not read stops the computation after the height was taken.
+TWeightResults ComputeWeightResults(int32_t tailleCm, double poidsActuel, const TFormatSettings& settings);

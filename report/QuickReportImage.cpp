@@ -121,6 +121,24 @@ TQuickReportImage::TQuickReportImage(const TChart* sourceChart)
   QRLabel13 = AddLabel("QRLabel13", QRect(176, 1020, 513, 19), kVersionLine, Qt::AlignHCenter, 16);
 }
 
+void TQuickReportImage::CopyRecord(const TPatientRecord& record) {
+  const struct {
+    TQRLabel* Label;
+    const std::string& Text;
+  } copies[] = {{QRLabel2, record.Surname},
+                {QRLabel3, record.FirstName},
+                {QRLabel4, record.BirthDate},
+                {QRLabel5, record.ExamDate},
+                {QRLabel25, record.Sex},
+                {QRLabel6, record.Height},
+                {QRLabel8, record.CurrentWeight},
+                {QRLabel7, record.IdealWeight},
+                {QRLabel10, record.MinimalWeight},
+                {QRLabel12, record.MaximalWeight},
+                {QRLabel18, record.DifferentialWeight}};
+  for (const auto& copy : copies) copy.Label->Caption = QString::fromStdString(copy.Text);
+}
+
 TChart& TQuickReportImage::QRDBChart1() const { return QRChart1->Chart(); }
 
 void TQuickReportImage::QuickRepNeedData(TQuickRep& /*sender*/, bool& /*moreData*/) {

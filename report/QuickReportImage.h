@@ -4,6 +4,7 @@
 // space for handwritten remarks, and two footer lines. Created hidden at start-up and kept for the
 // program's lifetime; the main window fills its value labels and asks it to print.
 
+#include "platform/PatientRecord.h"
 #include "report/ReportEngine.h"
 #include "report/ReportItems.h"
 
@@ -27,6 +28,10 @@ public:
   // The data request of the report: copies the source chart into QRChart1. It never changes
   // `moreData`, so the report prints exactly one detail band.
   void QuickRepNeedData(TQuickRep& sender, bool& moreData);
+
+  // Puts the record's texts into the value labels, as they are. The body-mass index has no place
+  // on the page.
+  void CopyRecord(const TPatientRecord& record);
 
   // Prints the report on the default printer (see TQuickRep::Print). False when nothing was
   // printed; the user has then been told why.

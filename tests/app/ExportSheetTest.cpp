@@ -36,17 +36,18 @@ TBitmap SolidSnapshot() {
 }
 
 // A French record: decimal commas, an accented sex.
-TSheetFieldTexts SampleTexts() {
+TPatientRecord SampleTexts() {
   return {.Surname = "ABC",
           .FirstName = "Def",
           .BirthDate = "12/09/1974",
           .ExamDate = "15/12/2026",
           .Sex = "Féminin",
           .Height = "170",
-          .IdealWeight = "62,14",
           .CurrentWeight = "64,50",
+          .IdealWeight = "62,14",
           .MinimalWeight = "52,02",
           .MaximalWeight = "72,25",
+          .BodyMassIndex = "22,32",
           .DifferentialWeight = "2,36"};
 }
 
@@ -60,7 +61,7 @@ std::string ReadBytes(const QString& path) {
 class ExportSheetFile : public testing::Test {
 protected:
   ExportSheetFile() {
-    Sheet.CopyFieldTexts(SampleTexts());
+    Sheet.CopyRecord(SampleTexts());
     Sheet.SetSnapshot(SolidSnapshot());
     Sheet.Write(Path.toStdString());
   }
@@ -463,11 +464,11 @@ TEST(ExportSheetTemplate, BannerIsA140By1044BaselineJfifPicture) {
 
 TEST(ExportSheetTemplate, FieldTextsReachTheLabelsInTheProgramsCodePage) {
   TExportSheet sheet;
-  TSheetFieldTexts texts = SampleTexts();
+  TPatientRecord texts = SampleTexts();
   texts.Surname = "ŁUKASIEWICZ";  // no Ł in the code page
   texts.FirstName = "Zoé";
   texts.Sex = "";
-  sheet.CopyFieldTexts(texts);
+  sheet.CopyRecord(texts);
   const struct {
     const TPRLabel* Label;
     std::string Caption;
@@ -481,9 +482,9 @@ TEST(ExportSheetTemplate, FieldTextsReachTheLabelsInTheProgramsCodePage) {
 
 // A surname wider than its 201-point box runs out to the left of it, uncut: no clipping path.
 TEST_F(ExportSheetFile, AWideSurnameRunsLeftOfItsBoxUncut) {
-  TSheetFieldTexts texts = SampleTexts();
+  TPatientRecord texts = SampleTexts();
   texts.Surname = "MONTGOLFIER-DELAROCHEFOUCAULD";
-  Sheet.CopyFieldTexts(texts);
+  Sheet.CopyRecord(texts);
   Sheet.Write(Path.toStdString());
   Parsed.reset();
   const std::vector<std::string> lines =

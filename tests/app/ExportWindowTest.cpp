@@ -163,6 +163,18 @@ TEST_F(ExportWindowTest, CancellingWritesNothingButTheSheetHoldsTheFields) {
   EXPECT_EQ(Form->ExportSheet->PReport1->Document(), nullptr);
 }
 
+// A weight changed without "Calculer": the sheet, its snapshot and the window show results of the
+// weight they show.
+TEST_F(ExportWindowTest, AWeightChangedSinceTheComputationIsComputedFirst) {
+  Form->EditACTUEL->SetValue(80);
+  ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
+  EXPECT_EQ(Form->ExportSheet->PRLabel61->Caption(), "80");
+  EXPECT_EQ(Form->ExportSheet->PRLabel59->Caption(), "62,14");
+  EXPECT_EQ(Form->ExportSheet->PRLabel65->Caption(), "17,86");
+  EXPECT_EQ(Form->EDITIMC->text().toStdString(), "27,68");
+  EXPECT_EQ(Form->Chart2->Series(0)->Point(2).Y, 80.0);
+}
+
 // The snapshot chart: the window chart's look and a copy of its bars, recoloured for paper, at its
 // own size; the window chart keeps its own.
 TEST_F(ExportWindowTest, TheSnapshotChartCopiesTheWindowChartForPaper) {

@@ -1,11 +1,13 @@
 // The worksheet's rules that need no toolkit: the date mask, window snapping and the arithmetic.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/DateMask.h"
 #include "app/WeightComputation.h"
 #include "app/WindowSnap.h"
-#include "platform/NumberFormat.h"
 
 namespace {
 
@@ -150,26 +152,30 @@ TEST(WindowSnap, TheNearestEdgeWins) {
 }
 
 TEST(WeightComputation, ResultsAsDisplayed) {
-  const TFormatSettings point;
-  auto shown = [&](long double v) { return FormatFloat("0.00", v, point); };
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
   struct {
     int32_t Taille;
     double Poids;
+    const TFormatSettings& Settings;
     const char *Ideal, *Minimal, *Maximal, *Imc, *Difference;
-  } cases[] = {{170, 64.5, "62.14", "52.02", "72.25", "22.32", "2.36"},
-               {160, 60, "55.04", "46.08", "64.00", "23.44", "4.96"},
-               {50, 10, "5.38", "4.50", "6.25", "40.00", "4.62"},
-               {250, 250, "134.38", "112.50", "156.25", "40.00", "115.62"},
-               {170, 55, "62.14", "52.02", "72.25", "19.03", "-7.14"}};
+    double PoidsIdeal, PoidsMinimal, PoidsMaximal;
+  } cases[] = {
+      // The differential starts from the ideal weight as displayed (62.14), not from 62.135.
+      {170, 64.5, TFormatSettings(), "62.14", "52.02", "72.25", "22.32", "2.36", 62.14, 52.02, 72.25},
+      {160, 60, TFormatSettings(), "55.04", "46.08", "64.00", "23.44", "4.96", 55.04, 46.08, 64},
+      {50, 10, TFormatSettings(), "5.38", "4.50", "6.25", "40.00", "4.62", 5.38, 4.5, 6.25},
+      {250, 250, comma, "134,38", "112,50", "156,25", "40,00", "115,62", 134.38, 112.5, 156.25},
+      {170, 55, comma, "62,14", "52,02", "72,25", "19,03", "-7,14", 62.14, 52.02, 72.25}};
   for (const auto& c : cases) {
-    const int32_t s = SquaredHeight(c.Taille);
-    EXPECT_EQ(shown(IdealWeight(s)), c.Ideal) << c.Taille;
-    EXPECT_EQ(shown(MinimalWeight(s)), c.Minimal) << c.Taille;
-    EXPECT_EQ(shown(MaximalWeight(s)), c.Maximal) << c.Taille;
-    EXPECT_EQ(shown(BodyMassIndex(c.Poids, s)), c.Imc) << c.Taille;
-    // The differential starts from the ideal weight as displayed, not from the unrounded quotient.
-    const double idealShown = static_cast<double>(StrToFloat(shown(IdealWeight(s)), point));
-    EXPECT_EQ(shown(DifferentialWeight(c.Poids, idealShown)), c.Difference) << c.Taille;
+    const TWeightResults r = ComputeWeightResults(c.Taille, c.Poids, c.Settings);
+    EXPECT_EQ((std::vector<std::string>{r.IdealWeight, r.MinimalWeight, r.MaximalWeight, r.BodyMassIndex,
+                                        r.DifferentialWeight}),
+              (std::vector<std::string>{c.Ideal, c.Minimal, c.Maximal, c.Imc, c.Difference}))
+        << c.Taille << " cm, " << c.Poids << " kg";
+    EXPECT_EQ(r.PoidsIdeal, c.PoidsIdeal) << c.Taille;
+    EXPECT_EQ(r.PoidsMinimal, c.PoidsMinimal) << c.Taille;
+    EXPECT_EQ(r.PoidsMaximal, c.PoidsMaximal) << c.Taille;
   }
 }
 

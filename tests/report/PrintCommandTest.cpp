@@ -9,6 +9,7 @@
 #include "app/FlatEdit.h"
 #include "app/MaskEdit.h"
 #include "app/Principal.h"
+#include "app/SpinEdit.h"
 #include "app/Startup.h"
 #include "chart/Chart.h"
 #include "report/PrintMessage.h"
@@ -99,6 +100,36 @@ TEST_F(PrintCommand, AfterNouveauCopiesEmptyLinesWithoutComputing) {
   Report->QuickRep1.RenderToImages();
   EXPECT_EQ(Report->QRDBChart1().Settings().Title.Text, QStringList{QStringLiteral(" ")});
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Report->QRDBChart1().Series(0)->Point(i).Y, 0.0);
+}
+
+// A height or weight changed without "Calculer": the page shows results of the measurements it
+// shows, and so do the window and the printed chart.
+TEST_F(PrintCommand, AMeasurementChangedSinceTheComputationIsComputedFirst) {
+  Start();
+  const struct {
+    int Taille;
+    double Poids;
+    const char *Height, *Ideal, *Current, *Minimal, *Maximal, *Difference, *Imc;
+  } cases[] = {{170, 80, "170", "62.14", "80", "52.02", "72.25", "17.86", "27.68"},  // the weight only
+               {160, 80, "160", "55.04", "80", "46.08", "64.00", "24.96", "31.25"},  // the height only
+               {180, 70, "180", "69.66", "70", "58.32", "81.00", "0.34", "21.60"}};  // both
+  for (const auto& c : cases) {
+    Form->EditTAILLE->SetValue(c.Taille);
+    Form->EditACTUEL->SetValue(c.Poids);
+    PrintAnswering(Qt::Key_Return);
+    const QStringList values = ReportValues();
+    const QStringList shown{values[4], values[5], values[7], values[8], values[9], values[10]};
+    EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(),
+              QStringList({c.Height, c.Ideal, c.Current, c.Minimal, c.Maximal, c.Difference})
+                  .join(QLatin1Char(' '))
+                  .toStdString())
+        << c.Taille << " cm, " << c.Poids << " kg";
+    EXPECT_EQ(Form->EDITIMC->text().toStdString(), c.Imc);
+    Report->QuickRep1.RenderToImages();
+    const TChartSeries& bars = *Report->QRDBChart1().Series(0);
+    EXPECT_EQ(bars.Point(1).Y, QString::fromUtf8(c.Ideal).toDouble());
+    EXPECT_EQ(bars.Point(2).Y, c.Poids);
+  }
 }
 
 TEST_F(PrintCommand, AnsweredNoCopiesAndPrintsNothing) {
