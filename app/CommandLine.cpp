@@ -70,12 +70,27 @@ const TOptionSpec* FindOption(const QString& name) {
   return nullptr;
 }
 
+// The argument that brought the unknown option `name`, as the user wrote it: "-platform" rather
+// than the "-p" the parser saw first in it.
+QString UnknownArgument(const QStringList& arguments, const QString& name) {
+  const QString dashed = Dashed(name);
+  for (const QString& argument : arguments.mid(1)) {
+    if (argument == dashed || argument.startsWith(dashed + QLatin1Char('=')))
+      return argument.section(QLatin1Char('='), 0, 0);
+  }
+  for (const QString& argument : arguments.mid(1)) {
+    if (name.size() == 1 && argument.startsWith(dashed) && !argument.startsWith(QStringLiteral("--")))
+      return argument;
+  }
+  return dashed;
+}
+
 // QCommandLineParser words its errors in English, with the option between straight quotes; the
 // option is all we take from them, to say in French what went wrong.
-QString UsageErrorOf(const QCommandLineParser& parser) {
+QString UsageErrorOf(const QCommandLineParser& parser, const QStringList& arguments) {
   if (!parser.unknownOptionNames().isEmpty()) {
-    return Line(
-        QStringLiteral("option inconnue %1.").arg(Quoted(Dashed(parser.unknownOptionNames().first()))));
+    return Line(QStringLiteral("option inconnue %1.")
+                    .arg(Quoted(UnknownArgument(arguments, parser.unknownOptionNames().first()))));
   }
   const QRegularExpressionMatch quoted =
       QRegularExpression(QStringLiteral("'-*([^']*)'")).match(parser.errorText());
@@ -170,7 +185,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
   if (!parser.parse(arguments)) {
     TCommandLine line;
     line.Kind = TCommandLine::ckUsageError;
-    line.Error = UsageErrorOf(parser);
+    line.Error = UsageErrorOf(parser, arguments);
     return line;
   }
   return Combine(parser);

@@ -56,6 +56,8 @@ run --version
 # --- options and arguments the program does not take: the line, then the usage ------------------
 expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --couleur
 expect 2 "corpulix : option inconnue « -x »."$'\n'"$usage" -x
+expect 2 "corpulix : option inconnue « -platform »."$'\n'"$usage" -platform offscreen
+expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --calculer --couleur=rouge
 expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" DUPONT
 expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
 expect 2 "corpulix : l'option « --taille » attend une valeur (CM)."$'\n'"$usage" --calculer --taille
