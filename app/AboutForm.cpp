@@ -6,6 +6,9 @@
 
 #include "app/UrlLabel.h"
 #include "app/WindowLook.h"
+#include "chart/Chart.h"
+#include "platform/Color.h"
+#include "platform/ProgramTexts.h"
 
 namespace {
 
@@ -25,13 +28,8 @@ const QStringList& Qualifications() {
 }
 const char kWebText[] = "www.corpulix-marcillac.fr";
 const char kWebTarget[] = "https://www.corpulix-marcillac.fr/";
-const char kMailText[] = "contact@corpulix-marcillac.fr";
-const char kMailTarget[] = "mailto:contact@corpulix-marcillac.fr";
 
 constexpr QSize kClientSize(404, 239);
-constexpr int32_t kBackground = 27756;     // 108, 108, 0
-constexpr int32_t kGradientLeft = 47545;   // 185, 185, 0
-constexpr int32_t kGradientRight = 14135;  // 55, 55, 0
 
 void MakeWhite(QWidget& widget) {
   QPalette palette = widget.palette();
@@ -47,6 +45,18 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font, const 
   label->setAlignment(alignment);
   label->setGeometry(bounds);
   return label;
+}
+
+// What a screen reader says of the box: its name, the credit as description, the strip's lines.
+void DescribeForScreenReaders(TAboutForm& box) {
+  box.setAccessibleName(QStringLiteral("A propos de CORPULIX"));
+  box.setAccessibleDescription(
+      QStringLiteral("%1 %2, %3. Un clic droit ferme la fenêtre.")
+          .arg(QString::fromUtf8(kCreditIntro), QString::fromUtf8(kAuthor), QString::fromUtf8(kProfession)));
+  box.Fader()->setAccessibleName(QStringLiteral("Titres et qualifications"));
+  box.Fader()->setAccessibleDescription(Qualifications().join(QStringLiteral(". ")));
+  box.WebLink()->setAccessibleDescription(QStringLiteral("Site Web de l'auteur"));
+  box.MailLink()->setAccessibleDescription(QStringLiteral("Adresse électronique de l'auteur"));
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   setModal(true);
   setFont(ArialFont(11));
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, ColorFromValue(kBackground));
+  palette.setColor(QPalette::Window, ColorToQColor(clAboutOlive));
   setPalette(palette);
   // The pictures are compiled into the program; without them the box simply shows none.
   Logo.load(QStringLiteral(":/images/logo.png"));
@@ -108,6 +118,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   TextFader1 = new TTextFader(Qualifications(), this);
   TextFader1->setGeometry(8, 152, 377, 25);
   BuildContacts();
+  DescribeForScreenReaders(*this);
 }
 
 void TAboutForm::BuildCredit() {
@@ -122,7 +133,8 @@ void TAboutForm::BuildContacts() {
   AddLabel(this, QStringLiteral("Site Web :"), ArialFont(16, true), QRect(58, 176, 83, 19), left);
   AddLabel(this, QStringLiteral("E mail :"), ArialFont(16, true), QRect(72, 198, 61, 19), left);
   WebLabel = new TUrlLabel(QString::fromUtf8(kWebText), QUrl(QString::fromUtf8(kWebTarget)), this);
-  MailLabel = new TUrlLabel(QString::fromUtf8(kMailText), QUrl(QString::fromUtf8(kMailTarget)), this);
+  MailLabel =
+      new TUrlLabel(QString::fromUtf8(kContactAddress), QUrl(QString::fromUtf8(kContactMailto)), this);
   for (TUrlLabel* link : {WebLabel, MailLabel}) {
     link->setFont(ArialFont(16));
     link->adjustSize();
@@ -162,7 +174,7 @@ void TAboutForm::PopupMenu1Popup() { reject(); }
 
 void TAboutForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientLeft), ColorFromValue(kGradientRight));
+  PaintHorizontalGradient(painter, rect(), ColorToQColor(clLightOlive), ColorToQColor(clDarkOlive));
   PaintRoundedOutline(painter, rect(), 3, 59, Qt::white);
   if (!Logo.isNull()) painter.drawPixmap(QRect(165, 14, 70, 70), Logo);
   if (!TitlePicture.isNull()) painter.drawPixmap(QRect(53, 20, 297, 55), TitlePicture);

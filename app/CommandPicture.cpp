@@ -19,3 +19,18 @@ void TCommandPicture::mouseReleaseEvent(QMouseEvent* event) {
   Pressed = false;
   if (click) emit Clicked();
 }
+
+void TCommandPicture::SetCaption(const QString& caption) {
+  CaptionText = caption;
+  setAccessibleName(caption);
+  UpdateToolTip();
+}
+
+void TCommandPicture::SetKeyText(const QString& keyText) {
+  KeyHint = keyText;
+  UpdateToolTip();
+}
+
+void TCommandPicture::UpdateToolTip() {
+  setToolTip(KeyHint.isEmpty() ? CaptionText : QStringLiteral("%1 (%2)").arg(CaptionText, KeyHint));
+}

@@ -12,6 +12,16 @@ public:
   // Shows the picture of resource `resource` (":/images/cmd-aide.png").
   TCommandPicture(const QString& resource, QWidget* parent);
 
+  // The command's caption, and the key that runs it as a French keyboard names it ("Ctrl+N"): the
+  // tooltip shows both, "Nouveau (Ctrl+N)", and assistive technology announces the picture as a
+  // button of that name.
+  void SetCaption(const QString& caption);
+  void SetKeyText(const QString& keyText);
+  const QString& Caption() const { return CaptionText; }
+  const QString& KeyText() const { return KeyHint; }
+  // Runs the command as a left click on the picture does (assistive technology's press action).
+  void Click() { emit Clicked(); }
+
 signals:
   void Clicked();
 
@@ -20,5 +30,9 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  void UpdateToolTip();
+
   bool Pressed = false;
+  QString CaptionText;
+  QString KeyHint;
 };

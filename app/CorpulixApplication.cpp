@@ -12,6 +12,8 @@
 TCorpulixApplication::TCorpulixApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("corpulix"));
   setApplicationVersion(QStringLiteral("4.0"));
+  // The desktop entry's name without ".desktop": desktops match the window to its entry and icon.
+  setDesktopFileName(QStringLiteral(CORPULIX_APP_ID));
   setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
   // The program speaks French whatever the user's locale: so do Qt's own dialogs.
   if (QtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -9,21 +9,16 @@
 #include "layout/PRShapes.h"
 #include "layout/PReport.h"
 #include "platform/CodePage.h"
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 #include "platform/Picture.h"
-
-const char kSheetCreditLine[] = "Programme conçu et réalisé par le Docteur Étienne Marcillac";
-const char kSheetVersionLine[] = "Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés";
+#include "platform/ProgramTexts.h"
 
 namespace {
 
 // 13 December 2003, 22:49:23: when the sheet was designed.
 constexpr TDateTime kSheetCreationDate = 37968.9509621528;
-
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kRemarksOlive = 25186;  // red 98, green 98, blue 0
 
 enum TSheetItemKind { ikLabel, ikRect, ikJpeg };
 enum TWeight { wPlain, wBold };
@@ -38,19 +33,28 @@ struct TSheetItem {
   TWeight Weight = wPlain;
   TAlignment Alignment = taLeftJustify;
   const char* Caption = "";
-  TColor Colour = kBlack;
+  TColor Colour = clBlack;
   bool Stretch = false;
+  // The text of the patient record that the label shows, for the value labels.
+  std::string TPatientRecord::*Field = nullptr;
 };
 
 TSheetItem Label(const char* name, int left, int top, int width, int height, float size, TWeight weight,
-                 TAlignment alignment, const char* caption, TColor colour = kBlack) {
+                 TAlignment alignment, const char* caption, TColor colour = clBlack) {
   return {name, ikLabel, left, top, width, height, size, weight, alignment, caption, colour, false};
+}
+// A label that shows a text of the patient record; `placeholder` is its text until the first export.
+TSheetItem Value(const char* name, int left, int top, int width, int height, const char* placeholder,
+                 std::string TPatientRecord::*field) {
+  TSheetItem item = Label(name, left, top, width, height, 16, wBold, taRightJustify, placeholder);
+  item.Field = field;
+  return item;
 }
 TSheetItem Bar(const char* name, int left, int top, int width, int height, TColor fill) {
   return {name, ikRect, left, top, width, height, 0, wPlain, taLeftJustify, "", fill, false};
 }
 TSheetItem Picture(const char* name, int left, int top, int width, int height, bool stretch) {
-  return {name, ikJpeg, left, top, width, height, 0, wPlain, taLeftJustify, "", kBlack, stretch};
+  return {name, ikJpeg, left, top, width, height, 0, wPlain, taLeftJustify, "", clBlack, stretch};
 }
 
 constexpr bool kStretch = true;
@@ -59,29 +63,29 @@ constexpr bool kOwnSize = false;
 // The items on PRLayoutPanel1, in their printing order. Positions are inside the panel, which lies
 // at (33, 33) on the page. The value labels carry placeholders until the first export.
 const TSheetItem kSheetItems[] = {
-    Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kSheetCreditLine),
-    Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kSheetVersionLine),
+    Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kFooterCreditLine),
+    Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kFooterVersionLine),
     Label("PRLabel3", 184, 119, 201, 19, 16, wPlain, taLeftJustify, "Nom"),
-    Label("PRLabel9", 476, 119, 201, 19, 16, wBold, taRightJustify, "Nom"),
-    Label("PRLabel11", 476, 143, 201, 19, 16, wBold, taRightJustify, "Prénom"),
-    Label("PRLabel12", 476, 167, 201, 19, 16, wBold, taRightJustify, "Date de naissance"),
-    Label("PRLabel13", 476, 191, 201, 19, 16, wBold, taRightJustify, "Date de l' examen"),
-    Label("PRLabel59", 584, 616, 65, 17, 16, wBold, taRightJustify, "Norm"),
-    Label("PRLabel61", 584, 640, 65, 17, 16, wBold, taRightJustify, "Norm"),
-    Label("PRLabel65", 536, 712, 113, 18, 16, wBold, taRightJustify, "Norm "),
-    Label("PRLabel69", 584, 664, 65, 17, 16, wBold, taRightJustify, "Norm"),
-    Label("PRLabel72", 584, 688, 65, 17, 16, wBold, taRightJustify, "Norm"),
+    Value("PRLabel9", 476, 119, 201, 19, "Nom", &TPatientRecord::Surname),
+    Value("PRLabel11", 476, 143, 201, 19, "Prénom", &TPatientRecord::FirstName),
+    Value("PRLabel12", 476, 167, 201, 19, "Date de naissance", &TPatientRecord::BirthDate),
+    Value("PRLabel13", 476, 191, 201, 19, "Date de l' examen", &TPatientRecord::ExamDate),
+    Value("PRLabel59", 584, 616, 65, 17, "Norm", &TPatientRecord::IdealWeight),
+    Value("PRLabel61", 584, 640, 65, 17, "Norm", &TPatientRecord::CurrentWeight),
+    Value("PRLabel65", 536, 712, 113, 18, "Norm ", &TPatientRecord::DifferentialWeight),
+    Value("PRLabel69", 584, 664, 65, 17, "Norm", &TPatientRecord::MinimalWeight),
+    Value("PRLabel72", 584, 688, 65, 17, "Norm", &TPatientRecord::MaximalWeight),
     Label("PRLabel4", 184, 143, 201, 19, 16, wPlain, taLeftJustify, "Prénom"),
     Label("PRLabel5", 184, 167, 201, 19, 16, wPlain, taLeftJustify, "Date de naissance"),
     Label("PRLabel6", 184, 191, 201, 19, 16, wPlain, taLeftJustify, "Date de l' examen"),
-    Label("PRLabel7", 584, 592, 65, 23, 16, wBold, taRightJustify, "Norm"),
+    Value("PRLabel7", 584, 592, 65, 23, "Norm", &TPatientRecord::Height),
     Picture("PRJpegImage1", 170, 248, 526, 329, kStretch),
     Label("PRLabel41", 176, 44, 513, 37, 26, wPlain, taCenter, "Calcul du poids idéal"),
     Picture("PRJpegImage3", 0, 0, 142, 1074, kOwnSize),
-    Bar("PRRect1", 176, 32, 513, 3, kBlack),
-    Bar("PRRect3", 176, 82, 513, 3, kBlack),
+    Bar("PRRect1", 176, 32, 513, 3, clBlack),
+    Bar("PRRect3", 176, 82, 513, 3, clBlack),
     Label("PRLabel16", 184, 215, 201, 19, 16, wPlain, taLeftJustify, "Sexe"),
-    Label("PRLabel17", 476, 215, 201, 19, 16, wBold, taRightJustify, "Sexe"),
+    Value("PRLabel17", 476, 215, 201, 19, "Sexe", &TPatientRecord::Sex),
     Label("PRLabel10", 184, 592, 201, 19, 16, wPlain, taLeftJustify, "Taille"),
     Label("PRLabel8", 184, 616, 201, 19, 16, wPlain, taLeftJustify, "Poids idéal"),
     Label("PRLabel14", 184, 640, 201, 19, 16, wPlain, taLeftJustify, "Poids actuel"),
@@ -94,8 +98,8 @@ const TSheetItem kSheetItems[] = {
     Label("PRLabel23", 652, 664, 25, 19, 16, wPlain, taRightJustify, "kg"),
     Label("PRLabel24", 652, 688, 25, 19, 16, wPlain, taRightJustify, "kg"),
     Label("PRLabel25", 652, 712, 25, 19, 16, wPlain, taRightJustify, "kg"),
-    Bar("PRRect4", 176, 760, 513, 35, kRemarksOlive),
-    Label("PRLabel26", 176, 760, 513, 32, 26, wPlain, taCenter, "Remarques", kWhite),
+    Bar("PRRect4", 176, 760, 513, 35, clRemarksOlive),
+    Label("PRLabel26", 176, 760, 513, 32, 26, wPlain, taCenter, "Remarques", clWhite),
 };
 
 void ConfigureLabel(TPRLabel& label, const TSheetItem& item) {
@@ -162,6 +166,7 @@ void TExportSheet::CreateItems(std::string bannerJpeg) {
     if (item.Kind == ikLabel) {
       auto* label = Components.MakeOwned<TPRLabel>();
       ConfigureLabel(*label, item);
+      if (item.Field != nullptr) RecordLabels.push_back({label, item.Field});
       made = label;
     } else if (item.Kind == ikRect) {
       auto* bar = Components.MakeOwned<TPRRect>();
@@ -205,21 +210,7 @@ void TExportSheet::CreateReport() {
 }
 
 void TExportSheet::CopyRecord(const TPatientRecord& record) {
-  const struct {
-    TPRLabel* Label;
-    const std::string& Text;
-  } copies[] = {{PRLabel9, record.Surname},
-                {PRLabel11, record.FirstName},
-                {PRLabel12, record.BirthDate},
-                {PRLabel13, record.ExamDate},
-                {PRLabel17, record.Sex},
-                {PRLabel7, record.Height},
-                {PRLabel59, record.IdealWeight},
-                {PRLabel61, record.CurrentWeight},
-                {PRLabel69, record.MinimalWeight},
-                {PRLabel72, record.MaximalWeight},
-                {PRLabel65, record.DifferentialWeight}};
-  for (const auto& copy : copies) copy.Label->SetCaption(Utf8ToWin1252(copy.Text));
+  for (const TRecordLabel& shown : RecordLabels) shown.Label->SetCaption(Utf8ToWin1252(record.*shown.Field));
 }
 
 void TExportSheet::SetSnapshot(const TBitmap& snapshot) {

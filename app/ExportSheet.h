@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/PatientRecord.h"
@@ -53,7 +54,7 @@ public:
   TPRPage* PRPage1;
   TPRLayoutPanel* PRLayoutPanel1;
   TPReport* PReport1;
-  // The labels that receive the field texts.
+  // The labels that receive the record's texts (the sheet's table says which text each shows).
   TPRLabel* PRLabel9;   // surname
   TPRLabel* PRLabel11;  // first name
   TPRLabel* PRLabel12;  // birth date
@@ -70,13 +71,16 @@ public:
   TPRJpegImage* PRJpegImage3;
 
 private:
+  struct TRecordLabel {
+    TPRLabel* Label;
+    std::string TPatientRecord::*Field;
+  };
+
   void CreatePage();
   void CreateItems(std::string bannerJpeg);
   void CreateReport();
   template <class T>
   T* Find(const char* name) const;
-};
 
-// The sheet's footer lines, the same as the printed report's (UTF-8).
-extern const char kSheetCreditLine[];
-extern const char kSheetVersionLine[];
+  std::vector<TRecordLabel> RecordLabels;
+};

@@ -4,6 +4,10 @@
 
 #include <QValidator>
 
+#include "app/WindowLook.h"
+#include "chart/Chart.h"
+#include "platform/Color.h"
+
 // A letter without a single upper-case form ("ß") stays as it is. QString::toUpper would turn "ß"
 // into "SS", lengthening the text under the caret, so the next letter typed would land between the
 // two S.
@@ -31,9 +35,10 @@ public:
 QString FlatStyleSheet(const char* type, const QColor& background, bool bordered) {
   return QStringLiteral(
              "%1 { background-color: %2; color: black; border: %3; padding: 0px 2px; "
-             "selection-background-color: rgb(100, 100, 0); selection-color: white; }")
+             "selection-background-color: %4; selection-color: white; }")
       .arg(QLatin1String(type), background.name(),
-           bordered ? QStringLiteral("1px solid rgb(100, 100, 0)") : QStringLiteral("none"));
+           bordered ? QStringLiteral("1px solid %1").arg(StyleSheetColor(clOlive)) : QStringLiteral("none"),
+           StyleSheetColor(clOlive));
 }
 
 TFlatEdit::TFlatEdit(QWidget* parent) : QLineEdit(parent) {

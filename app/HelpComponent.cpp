@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QVariant>
 #include <QWidget>
 
@@ -11,7 +12,19 @@ THelpComponent::THelpComponent(QString fileName, std::unique_ptr<THelpViewer> vi
 THelpComponent::~THelpComponent() { Viewer->Execute(FilePath(), THelpCommand::CloseAll, 0); }
 
 QString THelpComponent::FilePath() const {
-  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(FileName);
+  return HelpFileFrom(QCoreApplication::applicationDirPath(), QStringLiteral(CORPULIX_INSTALLED_DATA_DIR),
+                      FileName);
+}
+
+QString HelpFileFrom(const QString& programFolder, const QString& installedDataFolder,
+                     const QString& fileName) {
+  const QDir program(programFolder);
+  const QString beside = program.absoluteFilePath(fileName);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed =
+      QDir::cleanPath(QDir(program.absoluteFilePath(installedDataFolder)).absoluteFilePath(fileName));
+  if (QFileInfo::exists(installed)) return installed;
+  return beside;
 }
 
 void THelpComponent::DisplayIndex() { Viewer->Execute(FilePath(), THelpCommand::DisplayIndex, 0); }

@@ -2,7 +2,9 @@
 // The help of the program: one help file (the index page of the French help pages kept beside the
 // program), opened at its index by the "Aide" command and by F1 with the help context of the
 // focused control. The file is always resolved against the program's folder, never the current
-// folder. A viewer shows it; tests give a viewer of their own that records what was asked.
+// folder: beside the program in the build tree, or in the data folder of an installed program
+// (share/corpulix next to its bin folder). A viewer shows it; tests give a viewer of their own that records
+// what was asked.
 
 #include <memory>
 
@@ -32,7 +34,7 @@ public:
   THelpComponent(const THelpComponent&) = delete;
   THelpComponent& operator=(const THelpComponent&) = delete;
 
-  // The help file's absolute path: the program's folder followed by the file name.
+  // The help file's absolute path, found from the program's folder (see HelpFileFrom).
   QString FilePath() const;
   // Opens the file at its index (display-index command, data 0).
   void DisplayIndex();
@@ -43,6 +45,13 @@ private:
   QString FileName;
   std::unique_ptr<THelpViewer> Viewer;
 };
+
+// The absolute path of the help file `fileName` for a program in `programFolder`: beside the
+// program when it is there (a build tree), else in the installed data folder that
+// `installedDataFolder` names relative to the program's folder ("../share/corpulix"), else beside
+// the program again, so that the missing file is reported where a build tree keeps it.
+QString HelpFileFrom(const QString& programFolder, const QString& installedDataFolder,
+                     const QString& fileName);
 
 // The help context of `control` for F1: its own, else that of the nearest parent control that has
 // one, else the window's; no control of the program sets one, so this is 0.

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "app/WindowLook.h"
+#include "chart/Chart.h"
+#include "platform/Color.h"
 
 TMMJPanel::TMMJPanel(const QSize& size, int ellipse, QWidget* parent) : QWidget(parent) {
   setFixedSize(size);
@@ -14,7 +16,7 @@ void TMMJPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   // Raised bevel, one pixel: light on the top and left, shadow on the bottom and right.
-  painter.setPen(QColor(160, 160, 160));
+  painter.setPen(ColorToQColor(clPanelEdge));
   painter.drawLine(0, height() - 1, width() - 1, height() - 1);
   painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
   painter.setPen(Qt::white);

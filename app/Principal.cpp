@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "app/AboutForm.h"
+#include "app/Accessibility.h"
 #include "app/AutomaticDrag.h"
 #include "app/BitmapFromImage.h"
 #include "app/CommandPicture.h"
@@ -28,24 +29,23 @@
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
+#include "app/Shortcuts.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
 #include "app/WindowLook.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
+#include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramTexts.h"
 #include "report/QuickReportImage.h"
 
 namespace {
 
 constexpr QSize kClientSize(704, 529);
-constexpr int32_t kGradientStart = 14135;    // 55, 55, 0
-constexpr int32_t kGradientEnd = 47545;      // 185, 185, 0
-constexpr int32_t kHeadingColor = 15269887;  // 255, 255, 232
-constexpr int32_t kResultColor = 12058623;   // 255, 255, 183
 constexpr int kFieldX = 208;
 constexpr int kFieldWidth = 106;
 constexpr int kCaptionX = 26;
@@ -57,8 +57,6 @@ const char kHelpFile[] = "help/index.html";
 const char kQuitQuestion[] = "Voulez-vous vraiment quitter le programme ?           ";
 const char kPrintQuestion[] = "Imprimer le contenu de la fiche en cours ?         ";
 const char kCredit[] = "Logiciel conçu et réalisé par le Docteur Étienne Marcillac";
-const char kContactText[] = "contact@corpulix-marcillac.fr";
-const char kContactTarget[] = "mailto:contact@corpulix-marcillac.fr";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -76,7 +74,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   setFixedSize(kClientSize);
   setFont(ArialFont(11));  // the window's "MS Sans Serif"
   QPalette background = palette();
-  background.setColor(QPalette::Window, ColorFromValue(kGradientStart));
+  background.setColor(QPalette::Window, ColorToQColor(clDarkOlive));
   setPalette(background);
 
   Magnetic1 = new TMagnetic(this, 10);
@@ -105,6 +103,9 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
 
   FormCreate();
   MMJPanel1->setFocus();
+  // Beyond the mouse: names for screen readers, and a key for every command.
+  DescribeWorksheet(*this);
+  InstallWorksheetShortcuts(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -132,10 +133,10 @@ void TForm1::CreateDecoration() {
   QLabel* heading =
       AddLabel(Utf8("Calculer le poids idéal"), QRect(42, 84, 0, 0), ArialFont(24), Qt::AlignLeft);
   heading->adjustSize();
-  SetTextColor(*heading, ColorFromValue(kHeadingColor));
+  SetTextColor(*heading, ColorToQColor(clHeadingYellow));
 
   AddLabel(Utf8(kCredit), QRect(96, 466, 513, 25), ArialFont(19), Qt::AlignCenter);
-  auto* contact = new TUrlLabel(Utf8(kContactText), QUrl(Utf8(kContactTarget)), this);
+  auto* contact = new TUrlLabel(Utf8(kContactAddress), QUrl(Utf8(kContactMailto)), this);
   contact->setObjectName(QStringLiteral("ContactLink"));
   contact->setFont(ArialFont(19));
   contact->setAlignment(Qt::AlignCenter);
@@ -158,6 +159,7 @@ TCommandPicture* TForm1::AddCommand(const char* name, const QString& caption, in
                                     int captionWidth) {
   auto* picture = new TCommandPicture(QStringLiteral(":/images/cmd-%1.png").arg(Utf8(name)), this);
   picture->setGeometry(pictureX, 88, 32, 32);
+  picture->SetCaption(caption);
   Magnetic1->AddSurface(picture);
   QLabel* label = AddLabel(caption, QRect(captionX, 120, captionWidth, 18), ArialFont(11), Qt::AlignCenter);
   label->setObjectName(QStringLiteral("Caption-%1").arg(Utf8(name)));
@@ -236,10 +238,11 @@ void TForm1::CreatePatientFields() {
   EditSEXE->setEditable(false);
   EditSEXE->setView(new QListView(EditSEXE));  // a plain list whose item height the style sheet sets
   EditSEXE->setStyleSheet(
-      QStringLiteral("QComboBox { background-color: white; color: black; border: 1px solid "
-                     "rgb(100, 100, 0); padding: 0px 2px; }"
+      QStringLiteral("QComboBox { background-color: white; color: black; border: 1px solid %1; "
+                     "padding: 0px 2px; }"
                      "QComboBox QAbstractItemView { background-color: white; }"
-                     "QComboBox QAbstractItemView::item { height: 13px; }"));
+                     "QComboBox QAbstractItemView::item { height: 13px; }")
+          .arg(StyleSheetColor(clOlive)));
   EditSEXE->addItems({QStringLiteral("Masculin"), Utf8("Féminin")});
   EditSEXE->setCurrentIndex(-1);
   // The list has no menu of its own, yet a right-click on a combo box never reaches the window:
@@ -281,7 +284,7 @@ void TForm1::CreateResultFields() {
     field->setObjectName(Utf8(r.Name));
     field->setGeometry(kFieldX, r.Y, kFieldWidth, 19);
     field->setReadOnly(true);
-    field->SetColor(ColorFromValue(kResultColor));
+    field->SetColor(ColorToQColor(clResultYellow));
     field->setCursor(Qt::ArrowCursor);
     TAutomaticDrag::Install(field);
     *r.Field = field;
@@ -343,7 +346,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintHorizontalGradient(painter, rect(), ColorFromValue(kGradientStart), ColorFromValue(kGradientEnd));
+  PaintHorizontalGradient(painter, rect(), ColorToQColor(clDarkOlive), ColorToQColor(clLightOlive));
   // Shape1: the white outline from (1, 1) to (703, 528).
   PaintRoundedOutline(painter, QRect(1, 1, 702, 527), 3, 131, Qt::white);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,14 +10,16 @@
 
 #include "app/AutomaticDrag.h"
 #include "app/FlatEdit.h"
+#include "chart/Chart.h"
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 
 namespace {
 
 constexpr int kButtonWidth = 15;
-const QColor kBorderColor(100, 100, 0);
-const QColor kArrowColor(55, 55, 0);
+const QColor kBorderColor = ColorToQColor(clOlive);
+const QColor kArrowColor = ColorToQColor(clDarkOlive);
 
 }  // namespace
 
@@ -53,7 +56,7 @@ void TSpinButton::hideEvent(QHideEvent*) {
 
 void TSpinButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Down ? QColor(210, 210, 150) : QColor(240, 240, 215));
+  painter.fillRect(rect(), ColorToQColor(Down ? clSpinFaceDown : clSpinFace));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(kArrowColor);
@@ -101,6 +104,19 @@ TSpinEditBase::TSpinEditBase(QWidget* parent)
   setPalette(look);
   connect(Up, &TSpinButton::Step, this, [this] { StepBy(+1); });
   connect(Down, &TSpinButton::Step, this, [this] { StepBy(-1); });
+  connect(TextPart, &QLineEdit::textChanged, this, &TSpinEditBase::AnnounceValue);
+}
+
+void TSpinEditBase::SetStepKeys(const QString& upKeys, const QString& downKeys) {
+  UpKeyText = upKeys;
+  DownKeyText = downKeys;
+}
+
+void TSpinEditBase::AnnounceValue() {
+  // A screen reader follows the box through its value, since the box never has the focus.
+  if (!QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent event(this, NumericValue());
+  QAccessible::updateAccessibility(&event);
 }
 
 void TSpinEditBase::resizeEvent(QResizeEvent*) {

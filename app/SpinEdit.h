@@ -68,6 +68,21 @@ public:
   TSpinButton* UpButton() const { return Up; }
   TSpinButton* DownButton() const { return Down; }
 
+  // One step up or down, exactly as a press on the matching button: for the keyboard shortcuts
+  // and for assistive technology, since the box itself never takes the focus.
+  void StepUp() { StepBy(+1); }
+  void StepDown() { StepBy(-1); }
+  // The value, the range and the step as numbers, for assistive technology.
+  virtual double NumericValue() const = 0;
+  virtual double MinimumValue() const = 0;
+  virtual double MaximumValue() const = 0;
+  virtual double StepSize() const = 0;
+  // The keys that step the box up and down, in French ("Ctrl+Haut"), as assistive technology
+  // announces them; empty when none is set.
+  void SetStepKeys(const QString& upKeys, const QString& downKeys);
+  const QString& UpKeys() const { return UpKeyText; }
+  const QString& DownKeys() const { return DownKeyText; }
+
 protected:
   explicit TSpinEditBase(QWidget* parent);
   virtual void StepBy(int direction) = 0;
@@ -75,9 +90,13 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void AnnounceValue();
+
   TSpinText* TextPart;
   TSpinButton* Up;
   TSpinButton* Down;
+  QString UpKeyText;
+  QString DownKeyText;
 };
 
 // A box of whole numbers written in decimal.
@@ -91,6 +110,11 @@ public:
   int Value() const;
   // Clamps `value` into the range and writes it.
   void SetValue(int value);
+
+  double NumericValue() const override { return Value(); }
+  double MinimumValue() const override { return MinValue; }
+  double MaximumValue() const override { return MaxValue; }
+  double StepSize() const override { return Increment; }
 
 protected:
   void StepBy(int direction) override;
@@ -112,6 +136,11 @@ public:
   double Value() const;
   // Clamps `value` into the range and writes it.
   void SetValue(double value);
+
+  double NumericValue() const override { return Value(); }
+  double MinimumValue() const override { return MinValue; }
+  double MaximumValue() const override { return MaxValue; }
+  double StepSize() const override { return Increment; }
 
 protected:
   void StepBy(int direction) override;

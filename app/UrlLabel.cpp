@@ -3,6 +3,9 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 
+#include "chart/Chart.h"
+#include "platform/Color.h"
+
 TUrlLabel::TUrlLabel(const QString& caption, const QUrl& target, QWidget* parent)
     : QLabel(caption, parent), Url(target) {
   setCursor(Qt::PointingHandCursor);
@@ -14,7 +17,7 @@ void TUrlLabel::UpdateLook() {
   look.setUnderline(Hovered);
   setFont(look);
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, Hovered ? QColor(255, 255, 128) : QColor(Qt::white));
+  colours.setColor(QPalette::WindowText, ColorToQColor(Hovered ? clLinkHover : clWhite));
   setPalette(colours);
 }
 

@@ -7,8 +7,11 @@
 #include <QPen>
 #include <QRect>
 
-QColor ColorFromValue(int32_t value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+#include "chart/Chart.h"
+
+QString StyleSheetColor(TColor color) {
+  const QColor qt = ColorToQColor(color);
+  return QStringLiteral("rgb(%1, %2, %3)").arg(qt.red()).arg(qt.green()).arg(qt.blue());
 }
 
 QFont ArialFont(int pixelSize, bool bold) {

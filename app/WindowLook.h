@@ -7,12 +7,15 @@
 #include <QColor>
 #include <QFont>
 #include <QRegion>
+#include <QString>
+
+#include "platform/Color.h"
 
 class QPainter;
 class QRect;
 
-// A colour value of the program (lowest byte red, then green, then blue) as a QColor.
-QColor ColorFromValue(int32_t value);
+// A colour value of the program in the form style sheets take, "rgb(r, g, b)".
+QString StyleSheetColor(TColor color);
 
 // Liberation Sans, which stands in for Arial and MS Sans Serif, at a character height in pixels.
 QFont ArialFont(int pixelSize, bool bold = false);

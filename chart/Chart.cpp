@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QPainter>
@@ -184,6 +185,18 @@ void TChart::SetTitleLine(int index, const QString& text) {
   else
     lines[index] = text;
   update();
+  AnnounceChange(QAccessible::NameChanged);
+}
+
+void TChart::SeriesChanged() {
+  update();
+  AnnounceChange(QAccessible::DescriptionChanged);
+}
+
+void TChart::AnnounceChange(int accessibleEventType) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(this, static_cast<QAccessible::Event>(accessibleEventType));
+  QAccessible::updateAccessibility(&event);
 }
 
 void TChart::ClearBackImage() {

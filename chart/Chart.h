@@ -26,19 +26,11 @@
 class QPainter;
 class TChart;
 
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor clBtnFace = 0xF0F0F0;
-
-// The opaque QColor of `color`; clNone gives a fully transparent colour.
+// The opaque QColor of `color`; clNone gives a fully transparent colour. The one conversion from
+// the program's colour values to Qt's, for every part of the program that paints with Qt.
 QColor ColorToQColor(TColor color);
 // The program's colour value of `color` (alpha is dropped).
 TColor QColorToColor(const QColor& color);
-// The colour value of red, green and blue components (each 0 to 255).
-constexpr TColor RgbColor(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
 
 // A font as the chart stores it. `Height` is the character height in pixels (a pixel size).
 struct TChartFont {
@@ -149,7 +141,7 @@ struct TSeriesMarks {
   QString ValueFormat = QStringLiteral("#,##0.###");
   QChar DecimalSeparator = QLatin1Char('.');
   QString ThousandSeparator = QStringLiteral(",");  // may be empty or longer than one character
-  TColor BackColor = RgbColor(255, 255, 183);
+  TColor BackColor = clResultYellow;
   TChartFont Font;
   // Length in pixels of the line joining the mark to its point; 0 draws none.
   int ArrowLength = 8;
@@ -294,7 +286,10 @@ protected:
 
 private:
   friend class TChartSeries;
-  void SeriesChanged() { update(); }
+  void SeriesChanged();
+  // Tells assistive technology that what it reads of the chart, its title as name or its values
+  // as description, has changed. The type is a QAccessible::Event, kept out of this header.
+  void AnnounceChange(int accessibleEventType);
 
   TChartSettings ChartSettings;
   std::vector<std::unique_ptr<TChartSeries>> SeriesList;

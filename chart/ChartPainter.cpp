@@ -68,8 +68,8 @@ private:
       const double right = r.right() + 1 - i, bottom = r.bottom() + 1 - i;
       Painter.fillRect(QRectF(left, top, right - left, 1), Qt::white);
       Painter.fillRect(QRectF(left, top, 1, bottom - top), Qt::white);
-      Painter.fillRect(QRectF(left, bottom - 1, right - left, 1), QColor(128, 128, 128));
-      Painter.fillRect(QRectF(right - 1, top, 1, bottom - top), QColor(128, 128, 128));
+      Painter.fillRect(QRectF(left, bottom - 1, right - left, 1), ColorToQColor(clGray));
+      Painter.fillRect(QRectF(right - 1, top, 1, bottom - top), ColorToQColor(clGray));
     }
   }
 

@@ -9,12 +9,12 @@
 #include "platform/FormatSettings.h"
 
 // The bar colours of the four weights.
-inline constexpr TColor clWeightMinimal = 25700;  // dark olive (100, 100, 0)
-inline constexpr TColor clWeightIdeal = 33023;    // orange (255, 128, 0)
-inline constexpr TColor clWeightActual = 168;     // dark red (168, 0, 0)
-inline constexpr TColor clWeightMaximal = 25700;  // dark olive, like the minimal weight
-// The background of the value marks (255, 255, 183).
-inline constexpr TColor clWeightMarks = 12058623;
+inline constexpr TColor clWeightMinimal = clOlive;
+inline constexpr TColor clWeightIdeal = RgbColor(255, 128, 0);  // orange
+inline constexpr TColor clWeightActual = RgbColor(168, 0, 0);   // dark red
+inline constexpr TColor clWeightMaximal = clOlive;              // like the minimal weight
+// The background of the value marks.
+inline constexpr TColor clWeightMarks = clResultYellow;
 
 // Gives `chart` the weight chart's look and takes no input (disabled, no focus), frees whatever
 // series it had and adds BarSeries1, which it returns (owned by the chart). The marks write values

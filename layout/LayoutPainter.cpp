@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr TColor kGridColor = 0xC0C0C0;  // (192, 192, 192)
+constexpr TColor kGridColor = clSilver;
 
 // Draws into a surface whose origin lies at `origin` of the target's coordinates.
 class TOffsetPainter final : public TLayoutPainter {

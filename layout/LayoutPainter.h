@@ -27,7 +27,7 @@ struct TPoint {
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
 struct TLayoutPen {
-  TColor Color = 0;
+  TColor Color = clBlack;
   int Width = 1;              // pixels; 0 is the thinnest line the surface draws
   TPenStyle Style = psSolid;  // psClear draws nothing
   friend bool operator==(const TLayoutPen&, const TLayoutPen&) = default;
@@ -38,7 +38,7 @@ struct TLayoutFont {
   int Size = 8;      // points at 96 pixels per inch: a 12-point font is 16 pixels high
   bool Bold = false;
   bool Italic = false;
-  TColor Color = 0;
+  TColor Color = clBlack;
   friend bool operator==(const TLayoutFont&, const TLayoutFont&) = default;
 };
 

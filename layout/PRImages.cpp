@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr TColor kPlaceholderFrameColor = 0xFF0000;  // (0, 0, 255)
+constexpr TColor kPlaceholderFrameColor = clBlue;
 constexpr int kHighestImageNumber = 65534;
 
 std::mt19937& ImageNameGenerator() {

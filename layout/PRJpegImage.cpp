@@ -9,12 +9,6 @@
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 
-namespace {
-
-constexpr TColor kWhite = 0xFFFFFF;
-
-}  // namespace
-
 void TPRJpegImage::SetPicture(const TPicture& picture) {
   const TGraphic* graphic = picture.Graphic();
   if (graphic != nullptr && dynamic_cast<const TJpegImage*>(graphic) == nullptr)
@@ -77,7 +71,7 @@ void TPRJpegImage::Paint(TLayoutPainter& painter) {
   if (!Stretch() || graphic == nullptr || graphic->Empty()) return;
   // The bands around the fitted picture take the colour of the panel behind the item.
   const auto* panel = dynamic_cast<const TPRPanel*>(Parent());
-  const TColor background = panel != nullptr ? panel->Color() : kWhite;
+  const TColor background = panel != nullptr ? panel->Color() : clWhite;
   const TRect inner = ClientRect();
   const TRect bands[] = {{0, 0, Width(), inner.Top},
                          {0, inner.Bottom, Width(), Height()},

@@ -47,7 +47,7 @@ public:
   TLayoutFont ScreenFont() const;
 
 private:
-  TColor FFontColor = 0;
+  TColor FFontColor = clBlack;
   TPRFontName FFontName = fnArial;
   float FFontSize = 12;
   bool FFontBold = false;

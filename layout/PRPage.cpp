@@ -9,14 +9,13 @@
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kFrameShadow = 0x808080;
-constexpr TColor kRulerColor = 0xC0C0C0;  // (192, 192, 192)
+constexpr TColor kFrameShadow = clGray;
+constexpr TColor kRulerColor = clSilver;
 
 // The raised 1-unit frame of a panel control: light along the top and left, shadow along the
 // bottom and right.
 void PaintRaisedFrame(TLayoutPainter& painter, int width, int height) {
-  const TLayoutPen light{kWhite, 1, psSolid};
+  const TLayoutPen light{clWhite, 1, psSolid};
   const TLayoutPen shadow{kFrameShadow, 1, psSolid};
   painter.DrawLine({0, 0}, {width - 1, 0}, light);
   painter.DrawLine({0, 0}, {0, height - 1}, light);
@@ -78,7 +77,7 @@ void TPRPage::SetMargin(int& margin, int value) {
 
 void TPRPage::Paint(TLayoutPainter& painter) {
   PaintRaisedFrame(painter, Width(), Height());
-  painter.FillRect({1, 1, Width() - 1, Height() - 1}, kWhite);
+  painter.FillRect({1, 1, Width() - 1, Height() - 1}, clWhite);
   DrawLayoutGrid(painter, Width(), Height(), 0, 0);
   PaintRulers(painter, Width(), Height());
   if (!Name().empty()) painter.DrawText(4, 4, Name(), PageScreenFont());

@@ -7,10 +7,9 @@
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kPanelFrameColor = 0x008000;  // (0, 128, 0)
-constexpr TColor kCellLineColor = 0xFF0000;    // (0, 0, 255)
-constexpr TColor kOutsideFirstCell = 0xEFEFEF;
+constexpr TColor kPanelFrameColor = clGreen;
+constexpr TColor kCellLineColor = clBlue;
+constexpr TColor kOutsideFirstCell = RgbColor(239, 239, 239);
 
 TRect Shifted(const TRect& r, int dx, int dy) {
   return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
@@ -66,7 +65,7 @@ void TPRPanel::PaintGrid(TLayoutPainter& painter) const {
 }
 
 void TPRPanel::Paint(TLayoutPainter& painter) {
-  painter.FillRect({0, 0, Width(), Height()}, kWhite);
+  painter.FillRect({0, 0, Width(), Height()}, clWhite);
   PaintGrid(painter);
   if (!Name().empty()) painter.DrawText(2, 2, Name(), PageScreenFont());
   painter.DrawPolyline(OutlineOf(Width(), Height()), {kPanelFrameColor, 1, psDot});
@@ -147,7 +146,7 @@ void TPRGridPanel::AlignControls(TRect& rect) {
 
 void TPRGridPanel::Paint(TLayoutPainter& painter) {
   if (FColCount * FRowCount > 1) painter.FillRect({0, 0, Width(), Height()}, kOutsideFirstCell);
-  painter.FillRect({0, 0, Width() / FColCount, Height() / FRowCount}, kWhite);
+  painter.FillRect({0, 0, Width() / FColCount, Height() / FRowCount}, clWhite);
   PaintGrid(painter);
   const TLayoutPen pen{kCellLineColor, 1, psDot};
   // A line on the far edge would fall just outside the panel: it is drawn one unit further in.

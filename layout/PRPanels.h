@@ -61,7 +61,7 @@ protected:
   void PaintGrid(TLayoutPainter& painter) const;
 
 private:
-  TColor FColor = 0xFFFFFF;
+  TColor FColor = clWhite;
 };
 
 // The inner panel of a grid panel; it adds nothing.

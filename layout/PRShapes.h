@@ -37,7 +37,7 @@ protected:
 
 private:
   float FLineWidth = 0;
-  TColor FLineColor = 0;
+  TColor FLineColor = clBlack;
   TPenStyle FLineStyle = psSolid;
   TColor FFillColor = clNone;
 };

@@ -1,6 +1,8 @@
 #include "report/QuickReportImage.h"
 
 #include "chart/Chart.h"
+#include "platform/Color.h"
+#include "platform/ProgramTexts.h"
 
 namespace {
 
@@ -8,14 +10,112 @@ namespace {
 const QSize kDetailBandSize(718, 1082);
 
 // Until the first print the value labels show the name they had when the form was drawn.
-const QString kValuePlaceholder = QStringLiteral("Nom");
+const char kValuePlaceholder[] = "Nom";
 
-const QString kCreditLine = QStringLiteral("Programme conçu et réalisé par le Docteur Étienne Marcillac");
-const QString kVersionLine =
-    QStringLiteral("Version 4.0 - © Docteur Étienne Marcillac, tous droits réservés");
+enum TReportItemKind { rkLabel, rkRule, rkPicture, rkChart };
 
-// The olive of the "Remarques" banner, red 98, green 98, blue 0.
-const QColor kBannerColor(98, 98, 0);
+// One item of the page as designed, in report pixels on the detail band. Labels use Caption,
+// Alignment, FontHeight, Bold, AutoSize and the two colours (text and background); rules are black
+// bars; the picture and the chart take their contents when the form is built.
+struct TReportItem {
+  const char* Name;
+  TReportItemKind Kind;
+  QRect Bounds;
+  const char* Caption = "";
+  Qt::Alignment Alignment = Qt::AlignLeft;
+  int FontHeight = 16;
+  bool Bold = false;
+  bool AutoSize = false;
+  TColor TextColor = clBlack;
+  TColor Background = clWhite;
+  // The text of the patient record that the label shows, for the value labels.
+  std::string TPatientRecord::*Field = nullptr;
+};
+
+TReportItem Label(const char* name, const QRect& bounds, const char* caption, Qt::Alignment alignment,
+                  int fontHeight) {
+  return {name, rkLabel, bounds, caption, alignment, fontHeight};
+}
+// A caption of the identity and measurement lines, left of its value.
+TReportItem Caption(const char* name, int top, const char* caption) {
+  return Label(name, QRect(184, top, 201, 19), caption, Qt::AlignLeft, 16);
+}
+// A label that shows a text of the patient record.
+TReportItem Value(const char* name, const QRect& bounds, std::string TPatientRecord::*field) {
+  TReportItem item{name, rkLabel, bounds, kValuePlaceholder, Qt::AlignRight, 16, true};
+  item.Field = field;
+  return item;
+}
+TReportItem Unit(const char* name, int top, const char* unit) {
+  return Label(name, QRect(656, top, 25, 20), unit, Qt::AlignRight, 16);
+}
+TReportItem Rule(const char* name, int top) { return {name, rkRule, QRect(176, top, 513, 2)}; }
+
+// The items of the detail band, in printing order.
+const TReportItem kReportItems[] = {
+    {"QRImage1", rkPicture, QRect(0, 0, 142, 1079)},
+    Rule("QRShape3", 32),
+    {"QRLabel1", rkLabel, QRect(289, 40, 290, 37), "Calcul du poids idéal", Qt::AlignHCenter, 32, false,
+     true},
+    Rule("QRShape1", 82),
+    Caption("QRLabel14", 119, "Nom"),
+    Value("QRLabel2", QRect(448, 119, 233, 20), &TPatientRecord::Surname),
+    Caption("QRLabel15", 143, "Prénom"),
+    Value("QRLabel3", QRect(448, 143, 233, 20), &TPatientRecord::FirstName),
+    Caption("QRLabel16", 167, "Date de naissance"),
+    Value("QRLabel4", QRect(480, 167, 201, 20), &TPatientRecord::BirthDate),
+    Caption("QRLabel17", 191, "Date de l' examen"),
+    Value("QRLabel5", QRect(480, 191, 201, 20), &TPatientRecord::ExamDate),
+    Caption("QRLabel20", 215, "Sexe"),
+    Value("QRLabel25", QRect(480, 215, 201, 20), &TPatientRecord::Sex),
+    {"QRChart1", rkChart, QRect(208, 240, 457, 337)},
+    Caption("QRLabel26", 591, "Taille"),
+    Value("QRLabel6", QRect(586, 591, 65, 20), &TPatientRecord::Height),
+    Unit("QRLabel24", 591, "cm"),
+    Caption("QRLabel21", 615, "Poids idéal"),
+    Value("QRLabel7", QRect(586, 615, 65, 20), &TPatientRecord::IdealWeight),
+    Unit("QRLabel28", 615, "kg"),
+    Caption("QRLabel27", 639, "Poids actuel"),
+    Value("QRLabel8", QRect(586, 639, 65, 20), &TPatientRecord::CurrentWeight),
+    Unit("QRLabel29", 639, "kg"),
+    Caption("QRLabel22", 663, "Poids minimal"),
+    Value("QRLabel10", QRect(586, 663, 65, 20), &TPatientRecord::MinimalWeight),
+    Unit("QRLabel30", 663, "kg"),
+    Caption("QRLabel23", 687, "Poids maximal"),
+    Value("QRLabel12", QRect(586, 687, 65, 20), &TPatientRecord::MaximalWeight),
+    Unit("QRLabel31", 687, "kg"),
+    Caption("QRLabel9", 711, "Poids différentiel"),
+    Value("QRLabel18", QRect(586, 711, 65, 20), &TPatientRecord::DifferentialWeight),
+    Unit("QRLabel32", 711, "kg"),
+    {"QRLabel19", rkLabel, QRect(176, 759, 513, 34), "Remarques", Qt::AlignHCenter, 27, false, false, clWhite,
+     clRemarksOlive},
+    Label("QRLabel11", QRect(176, 998, 513, 19), kFooterCreditLine, Qt::AlignHCenter, 16),
+    Label("QRLabel13", QRect(176, 1020, 513, 19), kFooterVersionLine, Qt::AlignHCenter, 16),
+};
+
+void ConfigureLabel(TQRLabel& label, const TReportItem& item) {
+  label.Caption = QString::fromUtf8(item.Caption);
+  label.Alignment = item.Alignment;
+  label.Font.Height = item.FontHeight;
+  label.Font.Bold = item.Bold;
+  label.Font.Color = ColorToQColor(item.TextColor);
+  label.AutoSize = item.AutoSize;
+  label.Color = ColorToQColor(item.Background);
+}
+
+// The chart item as it stands before its first print: a placeholder bar series, a blank title,
+// no legend and no value axis. Every print replaces all of it with a copy of the window's chart.
+void ConfigureChart(TQRChart& item) {
+  TChart& chart = item.Chart();
+  TChartSettings settings = chart.Settings();
+  settings.Title.Text = QStringList{QString()};
+  settings.Legend.Visible = false;
+  settings.LeftAxis.Visible = false;
+  chart.SetSettings(settings);
+  auto placeholder = std::make_unique<TBarSeries>();
+  placeholder->SetTitle(QStringLiteral("Corpulix"));
+  SetParentChart(std::move(placeholder), chart);
+}
 
 }  // namespace
 
@@ -26,43 +126,27 @@ void CopyChartToReport(const TChart& source, TQRChart& item) {
   for (int i = 0; i < source.SeriesCount(); ++i) SetParentChart(source.Series(i)->Clone(), target);
 }
 
-TQRLabel* TQuickReportImage::AddLabel(const char* name, const QRect& bounds, const QString& caption,
-                                      Qt::Alignment alignment, int fontHeight, bool bold) {
-  TQRLabel* label = QuickRep1.DetailBand().Add<TQRLabel>(QString::fromLatin1(name), bounds);
-  label->Caption = caption;
-  label->Alignment = alignment;
-  label->Font.Height = fontHeight;
-  label->Font.Bold = bold;
-  return label;
+void TQuickReportImage::CreateItems() {
+  TQRBand& band = QuickRep1.DetailBand();
+  for (const TReportItem& item : kReportItems) {
+    const QString name = QString::fromLatin1(item.Name);
+    if (item.Kind == rkLabel) {
+      auto* label = band.Add<TQRLabel>(name, item.Bounds);
+      ConfigureLabel(*label, item);
+      if (item.Field != nullptr) RecordLabels.push_back({label, item.Field});
+    } else if (item.Kind == rkRule) {
+      band.Add<TQRShape>(name, item.Bounds, Qt::black);
+    } else if (item.Kind == rkPicture) {
+      band.Add<TQRImage>(name, item.Bounds)->Picture = QImage(QStringLiteral(":/report/report-strip.png"));
+    } else {
+      ConfigureChart(*band.Add<TQRChart>(name, item.Bounds));
+    }
+  }
 }
 
-TQRLabel* TQuickReportImage::AddCaption(const char* name, int top, const QString& caption) {
-  return AddLabel(name, QRect(184, top, 201, 19), caption, Qt::AlignLeft, 16);
-}
-
-TQRLabel* TQuickReportImage::AddValue(const char* name, const QRect& bounds) {
-  return AddLabel(name, bounds, kValuePlaceholder, Qt::AlignRight, 16, true);
-}
-
-TQRLabel* TQuickReportImage::AddUnit(const char* name, int top, const QString& unit) {
-  return AddLabel(name, QRect(656, top, 25, 20), unit, Qt::AlignRight, 16);
-}
-
-// The chart item as it stands before its first print: a placeholder bar series, a blank title,
-// no legend and no value axis. Every print replaces all of it with a copy of the window's chart.
-TQRChart* TQuickReportImage::AddChart() {
-  TQRChart* item =
-      QuickRep1.DetailBand().Add<TQRChart>(QStringLiteral("QRChart1"), QRect(208, 240, 457, 337));
-  TChart& chart = item->Chart();
-  TChartSettings settings = chart.Settings();
-  settings.Title.Text = QStringList{QString()};
-  settings.Legend.Visible = false;
-  settings.LeftAxis.Visible = false;
-  chart.SetSettings(settings);
-  auto placeholder = std::make_unique<TBarSeries>();
-  placeholder->SetTitle(QStringLiteral("Corpulix"));
-  SetParentChart(std::move(placeholder), chart);
-  return item;
+template <class T>
+T* TQuickReportImage::Find(const char* name) const {
+  return dynamic_cast<T*>(QuickRep1.DetailBand().FindItem(QString::fromLatin1(name)));
 }
 
 TQuickReportImage::TQuickReportImage(const TChart* sourceChart)
@@ -71,72 +155,48 @@ TQuickReportImage::TQuickReportImage(const TChart* sourceChart)
   QuickRep1.MarginMillimetres = 10.0;
   QuickRep1.PrintIfEmpty = true;
   QuickRep1.OnNeedData = [this](TQuickRep& sender, bool& moreData) { QuickRepNeedData(sender, moreData); };
-
-  TQRBand& band = QuickRep1.DetailBand();
-  QRImage1 = band.Add<TQRImage>(QStringLiteral("QRImage1"), QRect(0, 0, 142, 1079));
-  QRImage1->Picture = QImage(QStringLiteral(":/report/report-strip.png"));
-  QRShape3 = band.Add<TQRShape>(QStringLiteral("QRShape3"), QRect(176, 32, 513, 2), Qt::black);
-  QRLabel1 = AddLabel("QRLabel1", QRect(289, 40, 290, 37), QStringLiteral("Calcul du poids idéal"),
-                      Qt::AlignHCenter, 32);
-  QRLabel1->AutoSize = true;
-  QRShape1 = band.Add<TQRShape>(QStringLiteral("QRShape1"), QRect(176, 82, 513, 2), Qt::black);
-
-  QRLabel14 = AddCaption("QRLabel14", 119, QStringLiteral("Nom"));
-  QRLabel2 = AddValue("QRLabel2", QRect(448, 119, 233, 20));
-  QRLabel15 = AddCaption("QRLabel15", 143, QStringLiteral("Prénom"));
-  QRLabel3 = AddValue("QRLabel3", QRect(448, 143, 233, 20));
-  QRLabel16 = AddCaption("QRLabel16", 167, QStringLiteral("Date de naissance"));
-  QRLabel4 = AddValue("QRLabel4", QRect(480, 167, 201, 20));
-  QRLabel17 = AddCaption("QRLabel17", 191, QStringLiteral("Date de l' examen"));
-  QRLabel5 = AddValue("QRLabel5", QRect(480, 191, 201, 20));
-  QRLabel20 = AddCaption("QRLabel20", 215, QStringLiteral("Sexe"));
-  QRLabel25 = AddValue("QRLabel25", QRect(480, 215, 201, 20));
-
-  QRChart1 = AddChart();
-
-  QRLabel26 = AddCaption("QRLabel26", 591, QStringLiteral("Taille"));
-  QRLabel6 = AddValue("QRLabel6", QRect(586, 591, 65, 20));
-  QRLabel24 = AddUnit("QRLabel24", 591, QStringLiteral("cm"));
-  QRLabel21 = AddCaption("QRLabel21", 615, QStringLiteral("Poids idéal"));
-  QRLabel7 = AddValue("QRLabel7", QRect(586, 615, 65, 20));
-  QRLabel28 = AddUnit("QRLabel28", 615, QStringLiteral("kg"));
-  QRLabel27 = AddCaption("QRLabel27", 639, QStringLiteral("Poids actuel"));
-  QRLabel8 = AddValue("QRLabel8", QRect(586, 639, 65, 20));
-  QRLabel29 = AddUnit("QRLabel29", 639, QStringLiteral("kg"));
-  QRLabel22 = AddCaption("QRLabel22", 663, QStringLiteral("Poids minimal"));
-  QRLabel10 = AddValue("QRLabel10", QRect(586, 663, 65, 20));
-  QRLabel30 = AddUnit("QRLabel30", 663, QStringLiteral("kg"));
-  QRLabel23 = AddCaption("QRLabel23", 687, QStringLiteral("Poids maximal"));
-  QRLabel12 = AddValue("QRLabel12", QRect(586, 687, 65, 20));
-  QRLabel31 = AddUnit("QRLabel31", 687, QStringLiteral("kg"));
-  QRLabel9 = AddCaption("QRLabel9", 711, QStringLiteral("Poids différentiel"));
-  QRLabel18 = AddValue("QRLabel18", QRect(586, 711, 65, 20));
-  QRLabel32 = AddUnit("QRLabel32", 711, QStringLiteral("kg"));
-
-  QRLabel19 =
-      AddLabel("QRLabel19", QRect(176, 759, 513, 34), QStringLiteral("Remarques"), Qt::AlignHCenter, 27);
-  QRLabel19->Color = kBannerColor;
-  QRLabel19->Font.Color = Qt::white;
-  QRLabel11 = AddLabel("QRLabel11", QRect(176, 998, 513, 19), kCreditLine, Qt::AlignHCenter, 16);
-  QRLabel13 = AddLabel("QRLabel13", QRect(176, 1020, 513, 19), kVersionLine, Qt::AlignHCenter, 16);
+  CreateItems();
+  QRImage1 = Find<TQRImage>("QRImage1");
+  QRShape3 = Find<TQRShape>("QRShape3");
+  QRLabel1 = Find<TQRLabel>("QRLabel1");
+  QRShape1 = Find<TQRShape>("QRShape1");
+  QRLabel14 = Find<TQRLabel>("QRLabel14");
+  QRLabel2 = Find<TQRLabel>("QRLabel2");
+  QRLabel15 = Find<TQRLabel>("QRLabel15");
+  QRLabel3 = Find<TQRLabel>("QRLabel3");
+  QRLabel16 = Find<TQRLabel>("QRLabel16");
+  QRLabel4 = Find<TQRLabel>("QRLabel4");
+  QRLabel17 = Find<TQRLabel>("QRLabel17");
+  QRLabel5 = Find<TQRLabel>("QRLabel5");
+  QRLabel20 = Find<TQRLabel>("QRLabel20");
+  QRLabel25 = Find<TQRLabel>("QRLabel25");
+  QRChart1 = Find<TQRChart>("QRChart1");
+  QRLabel26 = Find<TQRLabel>("QRLabel26");
+  QRLabel6 = Find<TQRLabel>("QRLabel6");
+  QRLabel24 = Find<TQRLabel>("QRLabel24");
+  QRLabel21 = Find<TQRLabel>("QRLabel21");
+  QRLabel7 = Find<TQRLabel>("QRLabel7");
+  QRLabel28 = Find<TQRLabel>("QRLabel28");
+  QRLabel27 = Find<TQRLabel>("QRLabel27");
+  QRLabel8 = Find<TQRLabel>("QRLabel8");
+  QRLabel29 = Find<TQRLabel>("QRLabel29");
+  QRLabel22 = Find<TQRLabel>("QRLabel22");
+  QRLabel10 = Find<TQRLabel>("QRLabel10");
+  QRLabel30 = Find<TQRLabel>("QRLabel30");
+  QRLabel23 = Find<TQRLabel>("QRLabel23");
+  QRLabel12 = Find<TQRLabel>("QRLabel12");
+  QRLabel31 = Find<TQRLabel>("QRLabel31");
+  QRLabel9 = Find<TQRLabel>("QRLabel9");
+  QRLabel18 = Find<TQRLabel>("QRLabel18");
+  QRLabel32 = Find<TQRLabel>("QRLabel32");
+  QRLabel19 = Find<TQRLabel>("QRLabel19");
+  QRLabel11 = Find<TQRLabel>("QRLabel11");
+  QRLabel13 = Find<TQRLabel>("QRLabel13");
 }
 
 void TQuickReportImage::CopyRecord(const TPatientRecord& record) {
-  const struct {
-    TQRLabel* Label;
-    const std::string& Text;
-  } copies[] = {{QRLabel2, record.Surname},
-                {QRLabel3, record.FirstName},
-                {QRLabel4, record.BirthDate},
-                {QRLabel5, record.ExamDate},
-                {QRLabel25, record.Sex},
-                {QRLabel6, record.Height},
-                {QRLabel8, record.CurrentWeight},
-                {QRLabel7, record.IdealWeight},
-                {QRLabel10, record.MinimalWeight},
-                {QRLabel12, record.MaximalWeight},
-                {QRLabel18, record.DifferentialWeight}};
-  for (const auto& copy : copies) copy.Label->Caption = QString::fromStdString(copy.Text);
+  for (const TRecordLabel& shown : RecordLabels)
+    shown.Label->Caption = QString::fromStdString(record.*shown.Field);
 }
 
 TChart& TQuickReportImage::QRDBChart1() const { return QRChart1->Chart(); }

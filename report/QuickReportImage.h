@@ -4,6 +4,9 @@
 // space for handwritten remarks, and two footer lines. Created hidden at start-up and kept for the
 // program's lifetime; the main window fills its value labels and asks it to print.
 
+#include <string>
+#include <vector>
+
 #include "platform/PatientRecord.h"
 #include "report/ReportEngine.h"
 #include "report/ReportItems.h"
@@ -81,12 +84,16 @@ public:
   TQRLabel* QRLabel13;  // version line
 
 private:
-  TQRLabel* AddLabel(const char* name, const QRect& bounds, const QString& caption, Qt::Alignment alignment,
-                     int fontHeight, bool bold = false);
-  TQRLabel* AddCaption(const char* name, int top, const QString& caption);
-  TQRLabel* AddValue(const char* name, const QRect& bounds);
-  TQRLabel* AddUnit(const char* name, int top, const QString& unit);
-  TQRChart* AddChart();
+  struct TRecordLabel {
+    TQRLabel* Label;
+    std::string TPatientRecord::*Field;
+  };
+
+  // Builds the band's items from the page's table, in printing order.
+  void CreateItems();
+  template <class T>
+  T* Find(const char* name) const;
 
   const TChart* SourceChart;
+  std::vector<TRecordLabel> RecordLabels;
 };

@@ -1,17 +1,63 @@
 #!/usr/bin/env bash
-# Installs every Debian package Corpulix needs to build, run and test.
+# Installs the Debian packages Corpulix needs, and the fr_FR.UTF-8 locale.
+#   tools/setup.sh          what building and running the program need
+#   tools/setup.sh --tests  that, and what the tests, benchmarks and packaging checks need
 # Idempotent: when everything is present it only checks and returns in a few seconds.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-translations-l10n
-  libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fontconfig locales
-  qpdf poppler-utils mupdf-tools hyperfine imagemagick file
-  xvfb xauth xdotool x11-utils
-  cups cups-ipp-utils printer-driver-cups-pdf
+# Building and running: the compiler, Qt 6 and libjpeg, and what the program needs at run time
+# without linking it (the Qt platform plugins, Qt's French translations, the Liberation fonts).
+build_and_run_packages=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  git
+  qt6-base-dev
+  qt6-base-dev-tools
+  libgl-dev
+  qt6-qpa-plugins
+  qt6-translations-l10n
+  libjpeg62-turbo-dev
+  fonts-liberation2
+  fontconfig
+  locales
 )
+
+# Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
+# the print server with its PDF printer, and the packaging tools and validators.
+test_packages=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  python3
+  qpdf
+  poppler-utils
+  mupdf-tools
+  hyperfine
+  imagemagick
+  file
+  xvfb
+  xauth
+  xdotool
+  x11-utils
+  cups
+  cups-ipp-utils
+  printer-driver-cups-pdf
+  dpkg-dev
+  desktop-file-utils
+  appstream
+  dbus
+  at-spi2-core
+  python3-pyatspi
+)
+
+packages=("${build_and_run_packages[@]}")
+case "${1:-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: tools/setup.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,13 +3,13 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test. Exits non-zero on a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/setup.sh
+./tools/setup.sh --tests
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORPULIX_TESTS=ON -DCORPULIX_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCORPULIX_SANITIZE=ON -DCORPULIX_HEADLESS_ONLY=ON -DCORPULIX_BENCH=OFF >/dev/null
+  -DCORPULIX_SANITIZE=ON -DCORPULIX_HEADLESS_ONLY=ON -DCORPULIX_TESTS=ON -DCORPULIX_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 
 status=0

@@ -112,7 +112,8 @@ TEST_F(WeightChartTest, FourPointsInOrderWithTheirLabelsAndColours) {
   FillSample();  // a second refill replaces, never appends
   ASSERT_EQ(Bars->Count(), 4);
   const QStringList labels{"MINIMAL", "IDEAL", "ACTUEL", "MAXIMAL"};
-  const TColor colors[] = {25700, 33023, 168, 25700};
+  const TColor colors[] = {RgbColor(100, 100, 0), RgbColor(255, 128, 0), RgbColor(168, 0, 0),
+                           RgbColor(100, 100, 0)};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(Bars->Point(i).X, i);
     EXPECT_EQ(Bars->Point(i).Label, labels[i]);

@@ -1,0 +1,258 @@
+#include "app/Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "app/CommandPicture.h"
+#include "app/FlatEdit.h"
+#include "app/MMJPanel.h"
+#include "app/MaskEdit.h"
+#include "app/Principal.h"
+#include "app/SpinEdit.h"
+#include "chart/Chart.h"
+
+namespace {
+
+// Set on widgets that assistive technology must not show.
+const char kHiddenProperty[] = "corpulixHiddenFromAssistiveTechnology";
+// French typography: a non-breaking space before a semicolon.
+const QString kSemicolon = QStringLiteral("\u00a0; ");
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A widget the user never sees: invisible, with nothing inside.
+class THiddenAccessible : public QAccessibleWidget {
+public:
+  explicit THiddenAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = true;
+    return state;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+// A measurement box as one spin button: its text and its buttons are not shown apart.
+class TSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+  explicit TSpinEditAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Box()->Text();
+    return QAccessibleWidget::text(t);
+  }
+
+  QVariant currentValue() const override { return Box()->NumericValue(); }
+  // The value changes only by steps, as with the buttons: a value set from outside is ignored.
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return Box()->MaximumValue(); }
+  QVariant minimumValue() const override { return Box()->MinimumValue(); }
+  QVariant minimumStepSize() const override { return Box()->StepSize(); }
+
+  QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+  void doAction(const QString& name) override {
+    if (name == increaseAction()) Box()->StepUp();
+    if (name == decreaseAction()) Box()->StepDown();
+  }
+  QString localizedActionName(const QString& name) const override {
+    if (name == increaseAction()) return QStringLiteral("Augmenter");
+    if (name == decreaseAction()) return QStringLiteral("Diminuer");
+    return QAccessibleWidget::localizedActionName(name);
+  }
+  QString localizedActionDescription(const QString& name) const override {
+    if (name == increaseAction()) return Utf8("Augmente la valeur d'un pas");
+    if (name == decreaseAction()) return Utf8("Diminue la valeur d'un pas");
+    return QAccessibleWidget::localizedActionDescription(name);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    const QString& keys = name == increaseAction() ? Box()->UpKeys() : Box()->DownKeys();
+    if (keys.isEmpty() || !actionNames().contains(name)) return {};
+    return {keys};
+  }
+
+private:
+  TSpinEditBase* Box() const { return static_cast<TSpinEditBase*>(widget()); }
+};
+
+// A command picture as a button whose press runs the command.
+class TCommandPictureAccessible : public QAccessibleWidget {
+public:
+  explicit TCommandPictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) Picture()->Click();
+  }
+  QString localizedActionName(const QString& name) const override {
+    if (name == pressAction()) return QStringLiteral("Appuyer");
+    return QAccessibleWidget::localizedActionName(name);
+  }
+  QString localizedActionDescription(const QString& name) const override {
+    if (name == pressAction()) return QStringLiteral("Lance la commande");
+    return QAccessibleWidget::localizedActionDescription(name);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (name != pressAction() || Picture()->KeyText().isEmpty()) return {};
+    return {Picture()->KeyText()};
+  }
+
+private:
+  TCommandPicture* Picture() const { return static_cast<TCommandPicture*>(widget()); }
+};
+
+// A chart named by its accessible name and its title, described by the values of its first
+// series. The chart takes no input, so it offers no action.
+class TChartAccessible : public QAccessibleWidget {
+public:
+  explicit TChartAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Chart) {}
+
+  QStringList actionNames() const override { return {}; }
+  QString text(QAccessible::Text t) const override {
+    const TChart& chart = *static_cast<TChart*>(widget());
+    if (t == QAccessible::Name) {
+      const QString title = chart.Settings().Title.Text.join(QLatin1Char(' ')).trimmed();
+      const QString name = widget()->accessibleName();
+      if (title.isEmpty()) return name;
+      return name.isEmpty() ? title : name + QStringLiteral(" de ") + title;
+    }
+    if (t == QAccessible::Description && chart.SeriesCount() > 0)
+      return WeightChartDescription(*chart.Series(0));
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* CreateInterface(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr) return nullptr;
+  if (widget->property(kHiddenProperty).toBool()) return new THiddenAccessible(widget);
+  if (className == QLatin1String("TIntSpinEdit") || className == QLatin1String("TFloatSpinEdit")) {
+    return new TSpinEditAccessible(widget);
+  }
+  if (className == QLatin1String("TCommandPicture")) return new TCommandPictureAccessible(widget);
+  if (className == QLatin1String("TChart")) return new TChartAccessible(widget);
+  // The main window is a plain widget: shown to a screen reader as the application's window.
+  if (className == QLatin1String("TForm1")) return new QAccessibleWidget(widget, QAccessible::Window);
+  return nullptr;
+}
+
+// Before any widget exists: an interface that Qt made and kept for a widget would stay in use.
+void InstallAccessibleInterfaces() { QAccessible::installFactory(CreateInterface); }
+Q_COREAPP_STARTUP_FUNCTION(InstallAccessibleInterfaces)
+
+// Qt's own widget interfaces are installed after ours and asked first for Qt's classes: a hidden
+// QLabel needs ours asked before them. The newest factory is asked first.
+void AskOurInterfacesFirst() {
+  QAccessible::removeFactory(CreateInterface);
+  QAccessible::installFactory(CreateInterface);
+}
+
+// Drops the interface that Qt may already have made for `widget`, so that the next one asked for
+// follows the widget's new settings.
+void ForgetInterface(QWidget* widget) {
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
+}
+
+// The caption label of the window that reads `caption`.
+QLabel* CaptionLabel(TForm1& form, const QString& caption) {
+  for (QLabel* label : form.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (label->text() == caption) return label;
+  }
+  return nullptr;
+}
+
+void DescribeFields(TForm1& form) {
+  const struct {
+    const char* Caption;
+    QWidget* Field;
+    const char* Description;
+  } fields[] = {
+      {"Nom", form.EditNOM, "Nom de famille du patient, écrit en majuscules"},
+      {"Prénom", form.EditPRENOM, "Prénom du patient"},
+      {"Date de naissance", form.EditNAISSANCE, "Date de naissance du patient, en chiffres"},
+      {"Date de l' examen", form.EditEXAMEN, "Date du jour, non modifiable"},
+      {"Sexe", form.EditSEXE, "Sexe du patient, masculin ou féminin"},
+      {"Taille", form.EditTAILLE,
+       "Taille du patient en centimètres, de 50 à 250, par pas de 1 cm ; Ctrl+Haut et Ctrl+Bas la "
+       "changent"},
+      {"Poids actuel", form.EditACTUEL,
+       "Poids actuel du patient en kilogrammes, de 10 à 250, par pas de 0,5 kg ; Ctrl+Maj+Haut et "
+       "Ctrl+Maj+Bas le changent"},
+      {"Index de masse corporelle", form.EDITIMC,
+       "Poids actuel divisé par le carré de la taille, en kilogrammes par mètre carré"},
+      {"Poids idéal", form.EditIDEAL,
+       "Poids donnant un index de masse corporelle de 21,5 à cette taille, en kilogrammes"},
+      {"Poids minimal", form.EditMINIMAL,
+       "Poids normal le plus bas, index de masse corporelle de 18, en kilogrammes"},
+      {"Poids maximal", form.EditMAXIMAL,
+       "Poids normal le plus haut, index de masse corporelle de 25, en kilogrammes"},
+      {"Poids différentiel", form.EditDIFFERENCE, "Poids actuel moins poids idéal, en kilogrammes"},
+  };
+  for (const auto& f : fields) {
+    if (QLabel* caption = CaptionLabel(form, Utf8(f.Caption))) caption->setBuddy(f.Field);
+    // Named here too: the name must not hang on finding the caption.
+    f.Field->setAccessibleName(Utf8(f.Caption));
+    f.Field->setAccessibleDescription(
+        QString(Utf8(f.Description)).replace(QStringLiteral(" ; "), kSemicolon));
+  }
+}
+
+void DescribeCommands(TForm1& form) {
+  const struct {
+    TCommandPicture* Picture;
+    const char* Description;
+  } commands[] = {
+      {form.Image1, "Vide la fiche pour un nouveau patient"},
+      {form.Image10, "Calcule les résultats à partir de la taille et du poids"},
+      {form.Image11, "Imprime la fiche sur l'imprimante par défaut, après confirmation"},
+      {form.Image12, "Enregistre la fiche dans un document PDF"},
+      {form.Image7, "Ouvre l'aide"},
+      {form.Image3, "Présente le programme et son auteur"},
+      {form.Image8, "Ferme le programme, après confirmation"},
+  };
+  for (const auto& c : commands) c.Picture->setAccessibleDescription(Utf8(c.Description));
+}
+
+}  // namespace
+
+void HideFromAssistiveTechnology(QWidget* widget) {
+  widget->setProperty(kHiddenProperty, true);
+  AskOurInterfacesFirst();
+  ForgetInterface(widget);
+}
+
+QString WeightChartDescription(const TChartSeries& series) {
+  static const char* const names[] = {"Poids minimal", "poids idéal", "poids actuel", "poids maximal"};
+  QStringList parts;
+  for (int i = 0; i < series.Count(); ++i) {
+    const QString name = i < 4 ? Utf8(names[i]) : series.Point(i).Label;
+    parts << QStringLiteral("%1 %2 kg").arg(name, series.MarkText(i));
+  }
+  if (parts.isEmpty()) return Utf8("Aucun poids calculé");
+  return parts.join(kSemicolon);
+}
+
+void DescribeWorksheet(TForm1& form) {
+  form.setAccessibleName(QStringLiteral("CORPULIX 4.0"));
+  form.setAccessibleDescription(Utf8("Calculer le poids idéal"));
+  DescribeFields(form);
+  DescribeCommands(form);
+  form.MMJPanel1->setAccessibleName(QStringLiteral("Graphique des poids"));
+  form.Chart1->setAccessibleName(QStringLiteral("Graphique des poids"));
+  HideFromAssistiveTechnology(form.Chart2);
+  HideFromAssistiveTechnology(form.ImageCopy);
+}

@@ -1,0 +1,195 @@
+// What assistive technology reads of the real window, through Qt's accessibility interfaces: the
+// names, roles, caption links and actions of the fields, results, boxes, pictures and chart, and
+// what the actions do.
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/AboutForm.h"
+#include "app/CommandPicture.h"
+#include "app/FlatEdit.h"
+#include "app/MMJPanel.h"
+#include "app/MaskEdit.h"
+#include "app/Principal.h"
+#include "app/SpinEdit.h"
+#include "app/Startup.h"
+#include "app/UrlLabel.h"
+#include "chart/Chart.h"
+#include "tests/app/TestApplication.h"
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+QString Description(QObject* object) { return Accessible(object)->text(QAccessible::Description); }
+
+class AccessibilityTest : public testing::Test, private TWithApplication {
+protected:
+  void SetUp() override {
+    Forms = CreateProgramForms(CommaSettings(), std::make_unique<TRecordingHelpViewer>(Help));
+    Form = Forms.Form1.get();
+    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
+  }
+
+  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms Forms;
+  TForm1* Form = nullptr;
+};
+
+TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
+  const struct {
+    QWidget* Field;
+    const char* Caption;
+    QAccessible::Role Role;
+    const char* Name = nullptr;  // the caption, unless said otherwise
+  } fields[] = {
+      {Form->EditNOM, "Nom", QAccessible::EditableText},
+      {Form->EditPRENOM, "Prénom", QAccessible::EditableText},
+      {Form->EditNAISSANCE, "Date de naissance", QAccessible::EditableText},
+      {Form->EditEXAMEN, "Date de l' examen", QAccessible::EditableText},
+      // On Linux a list's name is its chosen item; the caption reaches it as its label.
+      {Form->EditSEXE, "Sexe", QAccessible::ComboBox, "Féminin"},
+      {Form->EditTAILLE, "Taille", QAccessible::SpinBox},
+      {Form->EditACTUEL, "Poids actuel", QAccessible::SpinBox},
+      {Form->EDITIMC, "Index de masse corporelle", QAccessible::EditableText},
+      {Form->EditIDEAL, "Poids idéal", QAccessible::EditableText},
+      {Form->EditMINIMAL, "Poids minimal", QAccessible::EditableText},
+      {Form->EditMAXIMAL, "Poids maximal", QAccessible::EditableText},
+      {Form->EditDIFFERENCE, "Poids différentiel", QAccessible::EditableText},
+  };
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.Caption);
+    QWidget* field = f.Field;
+    QAccessibleInterface* accessible = Accessible(field);
+    EXPECT_EQ(accessible->role(), f.Role);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), f.Name != nullptr ? f.Name : f.Caption);
+    EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
+    // The caption on the window is the field's label: a screen reader can go from one to the other.
+    const auto labels = accessible->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    auto* caption = qobject_cast<QLabel*>(labels.front().first->object());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QString::fromUtf8(f.Caption));
+    EXPECT_EQ(caption->parentWidget(), Form);
+  }
+}
+
+TEST_F(AccessibilityTest, MeasurementBoxesAreSpinButtonsThatStepButTakeNoFocus) {
+  const struct {
+    TSpinEditBase* Box;
+    double Value, Minimum, Maximum, Step;
+    const char* Up;
+    const char* Down;
+    const char* AfterUp;
+  } boxes[] = {
+      {Form->EditTAILLE, 170, 50, 250, 1, "Ctrl+Haut", "Ctrl+Bas", "171"},
+      {Form->EditACTUEL, 64.5, 10, 250, 0.5, "Ctrl+Maj+Haut", "Ctrl+Maj+Bas", "65"},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.Box->objectName().toStdString());
+    QAccessibleInterface* accessible = Accessible(b.Box);
+    EXPECT_FALSE(accessible->state().focusable);
+    EXPECT_EQ(accessible->childCount(), 0);  // one control, not a text and two buttons
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toDouble(), b.Value);
+    EXPECT_EQ(value->minimumValue().toDouble(), b.Minimum);
+    EXPECT_EQ(value->maximumValue().toDouble(), b.Maximum);
+    EXPECT_EQ(value->minimumStepSize().toDouble(), b.Step);
+    // A value set from outside is not taken: the boxes change by steps only.
+    value->setCurrentValue(b.Minimum);
+    EXPECT_EQ(value->currentValue().toDouble(), b.Value);
+
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString increase = QAccessibleActionInterface::increaseAction();
+    const QString decrease = QAccessibleActionInterface::decreaseAction();
+    EXPECT_EQ(actions->actionNames(), QStringList({increase, decrease}));
+    EXPECT_EQ(actions->localizedActionName(increase), QStringLiteral("Augmenter"));
+    EXPECT_EQ(actions->localizedActionName(decrease), QStringLiteral("Diminuer"));
+    EXPECT_EQ(actions->keyBindingsForAction(increase), QStringList(QString::fromUtf8(b.Up)));
+    EXPECT_EQ(actions->keyBindingsForAction(decrease), QStringList(QString::fromUtf8(b.Down)));
+    actions->doAction(increase);
+    EXPECT_EQ(b.Box->Text(), QString::fromUtf8(b.AfterUp));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(b.AfterUp));
+    actions->doAction(decrease);
+    EXPECT_EQ(value->currentValue().toDouble(), b.Value);
+    EXPECT_NE(QApplication::focusWidget(), b.Box);
+  }
+}
+
+TEST_F(AccessibilityTest, CommandPicturesAreButtonsWhosePressRunsTheCommand) {
+  const struct {
+    TCommandPicture* Picture;
+    const char* Name;
+    const char* Key;
+  } pictures[] = {
+      {Form->Image1, "Nouveau", "Ctrl+N"},   {Form->Image10, "Calculer", "F9"},
+      {Form->Image11, "Imprimer", "Ctrl+P"}, {Form->Image12, "Exporter", "Ctrl+E"},
+      {Form->Image7, "Aide", "F1"},          {Form->Image3, "A propos", "Ctrl+F1"},
+      {Form->Image8, "Quitter", "Ctrl+Q"},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.Name);
+    QAccessibleInterface* accessible = Accessible(p.Picture);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(p.Name));
+    EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
+    EXPECT_FALSE(accessible->state().focusable);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList(QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(actions->localizedActionName(QAccessibleActionInterface::pressAction()),
+              QStringLiteral("Appuyer"));
+    EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList(QString::fromUtf8(p.Key)));
+  }
+
+  // Pressing "Nouveau" then "Calculer" as a screen reader would.
+  Accessible(Form->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->EditNOM->text(), QString());
+  EXPECT_EQ(Form->EditIDEAL->text(), QString());
+  Accessible(Form->Image10)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->EditIDEAL->text(), QStringLiteral("55,04"));
+}
+
+TEST_F(AccessibilityTest, TheChartIsNamedByItsTitleAndDescribedByItsFourWeights) {
+  QAccessibleInterface* chart = Accessible(Form->Chart1);
+  EXPECT_EQ(chart->role(), QAccessible::Chart);
+  EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Graphique des poids de VEZIVODIDE Véronique"));
+  EXPECT_EQ(
+      chart->text(QAccessible::Description),
+      QStringLiteral("Poids minimal 52,02 kg\u00a0; poids idéal 62,14 kg\u00a0; poids actuel 64,5 kg\u00a0; "
+                     "poids maximal 72,25 kg"));
+  ClickCommand(Form->Image1);
+  EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Graphique des poids"));
+  EXPECT_EQ(
+      chart->text(QAccessible::Description),
+      QStringLiteral(
+          "Poids minimal 0 kg\u00a0; poids idéal 0 kg\u00a0; poids actuel 0 kg\u00a0; poids maximal 0 kg"));
+  // The export's copy of the chart and its picture, beyond the window's edge, are never shown.
+  EXPECT_TRUE(Accessible(Form->Chart2)->state().invisible);
+  EXPECT_TRUE(Accessible(Form->ImageCopy)->state().invisible);
+  EXPECT_FALSE(chart->state().invisible);
+}
+
+TEST_F(AccessibilityTest, TheAboutBoxIsNamedAndDescribed) {
+  TAboutForm& box = *Forms.AboutForm;
+  EXPECT_EQ(Name(&box), QStringLiteral("A propos de CORPULIX"));
+  EXPECT_EQ(Description(&box), QStringLiteral("Logiciel développé par le Docteur Étienne Marcillac, Médecin "
+                                              "nutritionniste. Un clic droit ferme la fenêtre."));
+  EXPECT_EQ(Name(box.Fader()), QStringLiteral("Titres et qualifications"));
+  EXPECT_TRUE(Description(box.Fader()).startsWith(box.Fader()->Lines().front()));
+  EXPECT_EQ(Name(box.WebLink()), box.WebLink()->text());
+  EXPECT_EQ(Name(box.MailLink()), box.MailLink()->text());
+}
+
+}  // namespace

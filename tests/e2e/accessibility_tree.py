@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""The real program as a screen reader sees it, through AT-SPI.
+
+Starts a virtual X server, a private D-Bus session bus and the accessibility bus of its own, turns
+accessibility on there as a screen reader does, then starts Corpulix and reads its accessibility
+tree: the French names, roles, labels, descriptions and actions of the fields, results, boxes,
+command pictures and chart, and of the about box. It drives the program through the tree alone
+("Nouveau", "Calculer", a step of the height, "A propos", "Quitter" answered "Oui") and stops
+everything it started.
+
+Usage: accessibility_tree.py <corpulix program> <work folder>
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def skip(why):
+    print(f"skipped: {why}")
+    sys.exit(SKIP)
+
+
+for tool in ("Xvfb", "dbus-daemon", "xdotool"):
+    if shutil.which(tool) is None:
+        skip(f"{tool} is not installed")
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+if not os.access(LAUNCHER, os.X_OK):
+    skip("at-spi2-core is not installed")
+
+program = os.path.realpath(sys.argv[1])
+work = os.path.realpath(sys.argv[2])
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAIL: ") + what)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_for(probe, seconds=15.0):
+    """The first true value of probe() within `seconds`, else None."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            value = probe()
+        except Exception:  # the tree may change under the probe
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+# Everything runs with a home of its own and French number formats (decimal comma).
+home = tempfile.mkdtemp(prefix="home-", dir=work)
+runtime = tempfile.mkdtemp(prefix="runtime-", dir=work)
+os.chmod(runtime, 0o700)
+env = dict(os.environ)
+env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+           GSETTINGS_BACKEND="memory", LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")
+for name in ("QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+    env.pop(name, None)
+started = []  # (name, process), stopped in reverse order
+
+
+def start(name, argv, **kwargs):
+    process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, **kwargs)
+    started.append((name, process))
+    return process
+
+
+def stop_everything():
+    for name, process in reversed(started):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def first_line(process, what):
+    line = process.stdout.readline().decode().strip()
+    if not line:
+        print(f"FAIL: {what} did not start")
+        stop_everything()
+        sys.exit(1)
+    return line
+
+
+try:
+    xvfb = start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                 stdout=subprocess.PIPE, stderr=open(os.path.join(work, "xvfb.err"), "w"))
+    env["DISPLAY"] = ":" + first_line(xvfb, "Xvfb")
+    bus = start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                stdout=subprocess.PIPE, stderr=open(os.path.join(work, "dbus.err"), "w"))
+    env["DBUS_SESSION_BUS_ADDRESS"] = first_line(bus, "the session bus")
+    os.environ.update(env)  # this script's own AT-SPI client talks to the same buses
+
+    launcher = start("at-spi-bus-launcher", [LAUNCHER, "--launch-immediately"],
+                     stderr=open(os.path.join(work, "at-spi.err"), "w"))
+    import gi
+
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def bus_call(name, path, interface, method, args, reply):
+        return session.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
+                                 Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    def a11y_bus_up():
+        return bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                        "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)")[0]
+
+    if not check(wait_for(a11y_bus_up), "the accessibility bus is up"):
+        raise SystemExit(1)
+    # What a screen reader does on start: the toolkits see accessibility switched on.
+    bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+             GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))), "()")
+
+    try:
+        import pyatspi
+    except ImportError:
+        skip("python3-pyatspi is not installed")
+
+    corpulix = start("corpulix", [program], stdout=open(os.path.join(work, "program.log"), "w"),
+                     stderr=subprocess.STDOUT)
+
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == corpulix.pid:
+                return app
+        return None
+
+    app = wait_for(application)
+    if not check(app is not None, "the program shows in the accessibility tree"):
+        raise SystemExit(1)
+
+    def nodes(root):
+        """Every object under root, root included (a fresh walk: nothing cached)."""
+        root.clearCache()
+        found = [root]
+        for i in range(root.childCount):
+            child = root.getChildAtIndex(i)
+            if child is not None:
+                found.extend(nodes(child))
+        return found
+
+    def showing(node):
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+
+    def find(role, name, root=None):
+        for node in nodes(root or app):
+            if node.getRoleName() == role and node.name == name and showing(node):
+                return node
+        return None
+
+    def text_of(node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    def labels_of(node):
+        for relation in node.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+        return []
+
+    def actions_of(node):
+        action = node.queryAction()
+        return [(action.getName(i), action.getDescription(i), action.getKeyBinding(i))
+                for i in range(action.nActions)]
+
+    def do(node, name):
+        action = node.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) == name:
+                return action.doAction(i)
+        return False
+
+    window = wait_for(lambda: find("frame", "CORPULIX 4.0"))
+    check(window is not None, "the main window is a frame named CORPULIX 4.0")
+    imc = wait_for(lambda: find("text", "Index de masse corporelle"))
+    check(imc is not None and wait_for(lambda: text_of(imc) == "22,32"),
+          "the start-up results are there: body-mass index 22,32")
+
+    # Each field and result: its role, its caption as name and as label, a French description.
+    fields = [("text", "Nom", "Nom"), ("text", "Prénom", "Prénom"),
+              ("text", "Date de naissance", "Date de naissance"),
+              ("text", "Date de l' examen", "Date de l' examen"),
+              ("combo box", "Féminin", "Sexe"),  # a list is named by its chosen item
+              ("spin button", "Taille", "Taille"), ("spin button", "Poids actuel", "Poids actuel"),
+              ("text", "Index de masse corporelle", "Index de masse corporelle"),
+              ("text", "Poids idéal", "Poids idéal"), ("text", "Poids minimal", "Poids minimal"),
+              ("text", "Poids maximal", "Poids maximal"),
+              ("text", "Poids différentiel", "Poids différentiel")]
+    for role, name, caption in fields:
+        node = find(role, name)
+        if check(node is not None, f"{caption}: a {role} named {name!r}"):
+            check(labels_of(node) == [caption], f"{caption}: labelled by its caption")
+            check(len(node.description) > 10, f"{caption}: described ({node.description!r})")
+
+    # The boxes: value, range and step, two actions with their keys, and a step that works.
+    boxes = [("Taille", 170, 50, 250, 1, "Ctrl+Haut", "Ctrl+Bas"),
+             ("Poids actuel", 64.5, 10, 250, 0.5, "Ctrl+Maj+Haut", "Ctrl+Maj+Bas")]
+    for name, value, low, high, step, up, down in boxes:
+        box = find("spin button", name)
+        if box is None:
+            continue
+        v = box.queryValue()
+        check((v.currentValue, v.minimumValue, v.maximumValue, v.minimumIncrement) == (value, low, high, step),
+              f"{name}: value {v.currentValue} in [{v.minimumValue}, {v.maximumValue}] by {v.minimumIncrement}")
+        check(actions_of(box) == [("Increase", "Augmente la valeur d'un pas", up),
+                                  ("Decrease", "Diminue la valeur d'un pas", down)],
+              f"{name}: actions {actions_of(box)}")
+        check(not box.getState().contains(pyatspi.STATE_FOCUSABLE), f"{name}: takes no focus")
+        do(box, "Increase")
+        check(wait_for(lambda: box.queryValue().currentValue == value + step, 5), f"{name}: Increase steps up")
+        do(box, "Decrease")
+        check(wait_for(lambda: box.queryValue().currentValue == value, 5), f"{name}: Decrease steps back")
+
+    # The command pictures: buttons named by their captions, pressed by their action or their key.
+    commands = [("Nouveau", "Ctrl+N"), ("Calculer", "F9"), ("Imprimer", "Ctrl+P"),
+                ("Exporter", "Ctrl+E"), ("Aide", "F1"), ("A propos", "Ctrl+F1"), ("Quitter", "Ctrl+Q")]
+    buttons = {}
+    for name, key in commands:
+        button = find("push button", name)
+        if check(button is not None, f"{name}: a push button"):
+            buttons[name] = button
+            check(actions_of(button) == [("Press", "Lance la commande", key)],
+                  f"{name}: actions {actions_of(button)}")
+            check(len(button.description) > 5, f"{name}: described ({button.description!r})")
+
+    # The chart: one shown, named by its title, described by its four weights.
+    charts = [n for n in nodes(app) if n.getRoleName() == "chart" and showing(n)]
+    check(len(charts) == 1, f"one chart is shown ({len(charts)})")
+    chart = charts[0] if charts else None
+    nbsp = "\u00a0"
+    sample = (f"Poids minimal 52,02 kg{nbsp}; poids idéal 62,14 kg{nbsp}; poids actuel 64,5 kg{nbsp}; "
+              "poids maximal 72,25 kg")
+    if chart is not None:
+        check(chart.name == "Graphique des poids de VEZIVODIDE Véronique", f"chart named {chart.name!r}")
+        check(chart.description == sample, f"chart described {chart.description!r}")
+
+    # Driven by the tree alone: "Nouveau" empties the record, "Calculer" fills it again.
+    if "Nouveau" in buttons and "Calculer" in buttons:
+        do(buttons["Nouveau"], "Press")
+        surname = find("text", "Nom")
+        check(wait_for(lambda: text_of(surname) == "" and text_of(imc) == "", 5),
+              "Press on Nouveau empties the surname and the results")
+        zero = f"Poids minimal 0 kg{nbsp}; poids idéal 0 kg{nbsp}; poids actuel 0 kg{nbsp}; poids maximal 0 kg"
+        check(chart is not None and wait_for(lambda: (chart.clearCache(), chart.description)[1] == zero, 5),
+              "the chart then describes four weights of 0")
+        do(buttons["Calculer"], "Press")
+        check(wait_for(lambda: text_of(imc) == "23,44", 5), "Press on Calculer computes 160 cm, 60 kg: 23,44")
+
+    # "A propos": a dialog named and described in French; a right click closes it.
+    if "A propos" in buttons:
+        do(buttons["A propos"], "Press")
+        about = wait_for(lambda: find("dialog", "A propos de CORPULIX"), 5)
+        if check(about is not None, "Press on A propos shows a dialog named A propos de CORPULIX"):
+            check(about.description.startswith("Logiciel développé par le Docteur"),
+                  f"the about box is described ({about.description!r})")
+            x, y, w, h = about.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h - 20), "click", "3"],
+                           env=env, check=False)
+            check(wait_for(lambda: find("dialog", "A propos de CORPULIX") is None, 5),
+                  "a right click closes the about box")
+
+    # "Quitter", answered "Oui" through the tree: the program ends with status 0.
+    if "Quitter" in buttons:
+        do(buttons["Quitter"], "Press")
+        yes = wait_for(lambda: find("push button", "Oui"), 5)
+        if check(yes is not None, "Press on Quitter asks the question with a button Oui"):
+            do(yes, "Press")
+            try:
+                status = corpulix.wait(10)
+            except subprocess.TimeoutExpired:
+                status = None
+            check(status == 0, f"Oui ends the program with status 0 ({status})")
+finally:
+    stop_everything()
+
+print(f"{len(failures)} failed" if failures else "ok: the accessibility tree reads as it should")
+sys.exit(1 if failures else 0)
