@@ -130,7 +130,9 @@ else
 fi
 [ "$rc" -eq 1 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] && [ -z "$out" ] ||
   fail "failed save: status $rc, error '$err'"
-grep -qF "« $target » : " <<<"$err" || fail "the failed save does not name '$target': $err"
+grep -qF "corpulix : impossible d'enregistrer la fiche dans « $target » : " <<<"$err" ||
+  fail "the failed save does not name '$target': $err"
+grep -qF "$target" <<<"${err#*»}" && fail "the failed save names the file twice: $err"
 [ "$(cat "$work/locked/fiche.pdf")" = "ancienne fiche" ] || fail "the old file changed"
 [ "$(ls -A "$work/locked")" = "fiche.pdf" ] || fail "a save left files behind: $(ls -A "$work/locked")"
 chmod 700 "$work/locked"
