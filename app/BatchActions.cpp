@@ -134,9 +134,9 @@ bool WriteToStandardOutput(const std::string& bytes) {
   return true;
 }
 
-// --exporter: the sheet as "Exporter" writes it, filled and given its snapshot as the window does.
-int ExportSheet(const TComputedRecord& computed, const TBatchChart& chart, const QString& path) {
-  TExportSheet sheet;
+// The sheet as "Exporter" fills it: the record's texts and the chart's snapshot, taken as the
+// window takes them.
+void FillSheet(TExportSheet& sheet, const TComputedRecord& computed, const TBatchChart& chart) {
   TChart chart2;
   chart2.setGeometry(928, 24, 457, 337);
   chart2.setEnabled(false);
@@ -146,11 +146,18 @@ int ExportSheet(const TComputedRecord& computed, const TBatchChart& chart, const
   const QPixmap snapshot = QPixmap::fromImage(RenderSnapshot(chart2, chart.Chart1));
   sheet.CopyRecord(computed.Record);
   sheet.SetSnapshot(BitmapFromImage(snapshot.toImage()));
+}
+
+// --exporter: the sheet written as "Exporter" writes it, through the same safe saving.
+int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const QString& path) {
   const bool toStandardOutput = path == QStringLiteral("-");
+  const std::string fileName = QFile::encodeName(path).toStdString();
   std::ostringstream bytes;
   try {
+    TExportSheet sheet;
+    FillSheet(sheet, computed, chart);
     if (!toStandardOutput) {
-      sheet.Write(QFile::encodeName(path).toStdString());
+      sheet.Write(fileName);
       return 0;
     }
     // Standard output cannot be put back afterwards: the whole file is made first, then written
@@ -163,7 +170,7 @@ int ExportSheet(const TComputedRecord& computed, const TBatchChart& chart, const
     const QString target =
         toStandardOutput ? QStringLiteral("la sortie standard") : QStringLiteral("« %1 »").arg(path);
     Say(QStringLiteral("corpulix : impossible d'enregistrer la fiche dans %1 : %2")
-            .arg(target, SavingReason(error, QFile::encodeName(path).toStdString())));
+            .arg(target, SavingReason(error, fileName)));
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill
@@ -229,7 +236,7 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
   std::unique_ptr<TCorpulixApplication> application = StartApplication(qtArgc, qtArgv, true);
   const TBatchChart chart(computed, settings);
   if (commandLine.ExportPath) {
-    if (const int status = ExportSheet(computed, chart, *commandLine.ExportPath); status != 0) return status;
+    if (const int status = WriteSheet(computed, chart, *commandLine.ExportPath); status != 0) return status;
   }
   if (commandLine.Print) return PrintReport(computed, chart, commandLine.PrinterName);
   return 0;
