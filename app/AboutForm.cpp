@@ -1,6 +1,7 @@
 #include "app/AboutForm.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -9,6 +10,7 @@
 #include "chart/Chart.h"
 #include "platform/Color.h"
 #include "platform/ProgramTexts.h"
+#include "app/WindowPicture.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font, const 
 void DescribeForScreenReaders(TAboutForm& box) {
   box.setAccessibleName(QStringLiteral("A propos de CORPULIX"));
   box.setAccessibleDescription(
-      QStringLiteral("%1 %2, %3. Un clic droit ferme la fenêtre.")
+      QStringLiteral("%1 %2, %3. Échap, Entrée ou un clic droit ferment la fenêtre.")
           .arg(QString::fromUtf8(kCreditIntro), QString::fromUtf8(kAuthor), QString::fromUtf8(kProfession)));
   box.Fader()->setAccessibleName(QStringLiteral("Titres et qualifications"));
   box.Fader()->setAccessibleDescription(Qualifications().join(QStringLiteral(". ")));
@@ -106,14 +108,19 @@ void TTextFader::DrawLine(QPainter& painter, int line, double opacity) const {
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setFixedSize(kClientSize);
+  PrepareRoundedWindow(*this);
   setModal(true);
   setFont(ArialFont(11));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ColorToQColor(clAboutOlive));
   setPalette(palette);
-  // The pictures are compiled into the program; without them the box simply shows none.
-  Logo.load(QStringLiteral(":/images/logo.png"));
-  TitlePicture.load(QStringLiteral(":/images/about-title.png"));
+  // The title stands over the logo's lower half, as it is drawn after it.
+  auto* logo = new TWindowPicture(QStringLiteral(":/images/logo.png"), this);
+  logo->setObjectName(QStringLiteral("ImageLogo"));
+  logo->setGeometry(165, 14, 70, 70);
+  auto* title = new TWindowPicture(QStringLiteral(":/images/about-title.png"), this);
+  title->setObjectName(QStringLiteral("ImageTitle"));
+  title->setGeometry(53, 20, 297, 55);
   BuildCredit();
   TextFader1 = new TTextFader(Qualifications(), this);
   TextFader1->setGeometry(8, 152, 377, 25);
@@ -161,7 +168,7 @@ bool TAboutForm::event(QEvent* event) {
 }
 
 void TAboutForm::FormActivate() {
-  setMask(RoundRectRegion(1, 1, kClientSize.width(), kClientSize.height(), 58, 54));
+  ShapeWindow(*this, RoundRectRegion(1, 1, kClientSize.width(), kClientSize.height(), 58, 54));
   update();
 }
 
@@ -170,12 +177,26 @@ void TAboutForm::contextMenuEvent(QContextMenuEvent* event) {
   PopupMenu1Popup();
 }
 
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+  // The box has no button to be the default one, so Enter would do nothing; it closes the box as
+  // Escape and the right click do.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      PopupMenu1Popup();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
 void TAboutForm::PopupMenu1Popup() { reject(); }
 
 void TAboutForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  ClipToShape(painter, *this);
   PaintHorizontalGradient(painter, rect(), ColorToQColor(clLightOlive), ColorToQColor(clDarkOlive));
   PaintRoundedOutline(painter, rect(), 3, 59, Qt::white);
-  if (!Logo.isNull()) painter.drawPixmap(QRect(165, 14, 70, 70), Logo);
-  if (!TitlePicture.isNull()) painter.drawPixmap(QRect(53, 20, 297, 55), TitlePicture);
 }

@@ -5,7 +5,6 @@
 // two contact links.
 
 #include <QDialog>
-#include <QPixmap>
 #include <QStringList>
 #include <QTimer>
 
@@ -73,6 +72,8 @@ public:
 protected:
   bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Escape and Enter close the box as a right click does.
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -83,9 +84,6 @@ private:
   void BuildCredit();
   void BuildContacts();
 
-  // Null when the program was built without them: the box then shows no pictures.
-  QPixmap Logo;
-  QPixmap TitlePicture;
   TTextFader* TextFader1 = nullptr;
   TUrlLabel* WebLabel = nullptr;
   TUrlLabel* MailLabel = nullptr;

@@ -1,10 +1,9 @@
 #include "app/CommandPicture.h"
 
 #include <QMouseEvent>
-#include <QPixmap>
 
-TCommandPicture::TCommandPicture(const QString& resource, QWidget* parent) : QLabel(parent) {
-  setPixmap(QPixmap(resource));
+TCommandPicture::TCommandPicture(const QString& resource, QWidget* parent)
+    : TWindowPicture(resource, parent) {
   setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// A picture of the command row: shows its picture at its own size with the hand cursor and reports
+// A picture of the command row: shows its picture (sharp at any scale, see TWindowPicture) with the hand
+// cursor and reports
 // a left click (press and release over it). A press that turns into a window drag is no click: the
 // window's drag helper then takes the release.
 
-#include <QLabel>
+#include "app/WindowPicture.h"
 
-class TCommandPicture : public QLabel {
+class TCommandPicture : public TWindowPicture {
   Q_OBJECT
 
 public:

@@ -9,7 +9,10 @@
 
 // surname + " " + first name + "_" + `today` in the short date format of `settings` with a blank
 // for each date separator + ".pdf": "ABC Def_15 12 2026.pdf" for a day-month-year format. The
-// names are taken as they are (UTF-8), empty ones included. `settings` itself is not changed, so
+// names are UTF-8 and may be empty; what they hold never chooses a folder or hides the file: a
+// "/", a control character (C0, DEL or C1) and a dot at the very start of the name become "_".
+// A name longer than the system takes (NAME_MAX bytes) loses the end of its names part, on a
+// character's boundary, and keeps "_", the date and ".pdf". `settings` itself is not changed, so
 // the dates the program shows keep their separator.
 std::string DefaultExportFileName(std::string_view surname, std::string_view firstName,
                                   const TDateTimeParts& today, const TFormatSettings& settings);

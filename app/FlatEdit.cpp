@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QValidator>
 
 #include "app/WindowLook.h"
@@ -20,7 +24,9 @@ QString UpperCaseEachCharacter(const QString& text) {
 
 namespace {
 
-// Turns whatever reaches the edit into upper case; it never refuses anything.
+// Turns whatever reaches the edit into upper case; it never refuses anything. Text that reaches the
+// edit already in upper case passes untouched: the edit rewrites its whole text, and forgets its
+// undo history, only when the validator changes something.
 class TUpperCaseValidator : public QValidator {
 public:
   using QValidator::QValidator;
@@ -52,8 +58,35 @@ void TFlatEdit::SetColor(const QColor& color) {
 }
 
 void TFlatEdit::SetUpperCase(bool upperCase) {
+  UpperCase = upperCase;
   setValidator(upperCase ? new TUpperCaseValidator(this) : nullptr);
   if (upperCase) setText(text());
+}
+
+void TFlatEdit::keyPressEvent(QKeyEvent* event) {
+  if (!UpperCase || isReadOnly()) return QLineEdit::keyPressEvent(event);
+  if (event->matches(QKeySequence::Paste)) {
+    event->accept();
+    insert(UpperCaseEachCharacter(QGuiApplication::clipboard()->text(QClipboard::Clipboard)));
+    return;
+  }
+  const QString upper = UpperCaseEachCharacter(event->text());
+  if (upper == event->text()) return QLineEdit::keyPressEvent(event);
+  QKeyEvent upperKey(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                     event->nativeVirtualKey(), event->nativeModifiers(), upper, event->isAutoRepeat(),
+                     static_cast<quint16>(event->count()), event->device());
+  QLineEdit::keyPressEvent(&upperKey);
+  event->setAccepted(upperKey.isAccepted());
+}
+
+void TFlatEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!UpperCase) return QLineEdit::inputMethodEvent(event);
+  const QString upper = UpperCaseEachCharacter(event->commitString());
+  if (upper == event->commitString()) return QLineEdit::inputMethodEvent(event);
+  QInputMethodEvent upperEvent(event->preeditString(), event->attributes());
+  upperEvent.setCommitString(upper, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&upperEvent);
+  event->setAccepted(upperEvent.isAccepted());
 }
 
 void TFlatEdit::UpdateStyle() { setStyleSheet(FlatStyleSheet("QLineEdit", Color, true)); }

@@ -13,12 +13,19 @@ public:
   // The background colour, focused or not.
   void SetColor(const QColor& color);
   // Every letter entered, typed, pasted or assigned, is kept in upper case (accents included).
+  // Typed and pasted letters become upper case before they reach the edit, so that undo and redo
+  // take back and bring again one typed character at a time.
   void SetUpperCase(bool upperCase);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
   void UpdateStyle();
 
   QColor Color = Qt::white;
+  bool UpperCase = false;
 };
 
 // The look the flat edits share, for other controls drawn alike: the style sheet of a `type` widget

@@ -18,11 +18,25 @@ public:
 
   // Shows the page `filePath` and brings the window to the front.
   void ShowPage(const QString& filePath);
+  // Places the window centred on `owner` (HelpWindowPosition), now and once more when its frame is
+  // known; `owner` must outlive that.
+  void PlaceOn(const QWidget* owner);
   QTextBrowser* Browser() const { return Pages; }
 
+protected:
+  bool event(QEvent* event) override;
+
 private:
+  void Place();
+
   QTextBrowser* Pages;
+  const QWidget* PlacedOn = nullptr;
 };
+
+// Where the help window (of `frameSize`, frame included) stands: centred on the main window
+// `owner`, moved inside `available` (the free area of the main window's screen). A window larger
+// than that area keeps its top-left corner on it.
+QPoint HelpWindowPosition(const QRect& owner, const QSize& frameSize, const QRect& available);
 
 // Shows the help in a THelpWindow of its own, created at the first request; the window is a
 // separate top-level window that does not keep the program running once the main window is gone. The
@@ -31,7 +45,8 @@ private:
 // Exception in French.
 class THelpWindowViewer : public THelpViewer {
 public:
-  THelpWindowViewer();
+  // The help window opens centred on `owner` (not owned; none: where the window system puts it).
+  explicit THelpWindowViewer(const QWidget* owner = nullptr);
   ~THelpWindowViewer() override;
 
   // The help window, once a page has been shown (for tests).
@@ -40,5 +55,6 @@ public:
   void Execute(const QString& filePath, THelpCommand command, int data) override;
 
 private:
+  const QWidget* Owner;
   std::unique_ptr<THelpWindow> HelpWindow;
 };

@@ -4,12 +4,15 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/WindowSnap.h"
 
 namespace {
 
 TSnapRect ToSnapRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 }  // namespace
 
@@ -27,6 +30,20 @@ void TMagnetic::MoveTo(const QPoint& globalMouse) {
   Window->move(snapped.X, snapped.Y);
 }
 
+bool TMagnetic::FollowMouse(const QPoint& globalMouse) {
+  if ((globalMouse - PressGlobal).manhattanLength() >= QApplication::startDragDistance()) Dragging = true;
+  if (!OnWayland()) {
+    MoveTo(globalMouse);
+    return true;
+  }
+  // The compositor takes the mouse from here on: the release never reaches the window.
+  if (Dragging && Window->windowHandle() != nullptr) {
+    Pressed = Dragging = false;
+    Window->windowHandle()->startSystemMove();
+  }
+  return true;
+}
+
 bool TMagnetic::eventFilter(QObject*, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -42,19 +59,14 @@ bool TMagnetic::eventFilter(QObject*, QEvent* event) {
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (!Pressed || !(mouse->buttons() & Qt::LeftButton)) return false;
-      const QPoint global = mouse->globalPosition().toPoint();
-      if (!Dragging && (global - PressGlobal).manhattanLength() < QApplication::startDragDistance())
-        return false;
-      Dragging = true;
-      MoveTo(global);
-      return true;
+      return FollowMouse(mouse->globalPosition().toPoint());
     }
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
       const bool wasDragging = Dragging;
       Pressed = Dragging = false;
-      return wasDragging;  // a drag is no click
+      return wasDragging;  // a drag is no click; a trembling click still is one
     }
     default:
       return false;

@@ -2,8 +2,13 @@
 // Dragging a frameless window by its own surface, with snapping: pressing the left button on one of
 // the registered surfaces (the window itself, its labels and pictures) and moving the mouse drags the
 // whole window, keeping its size; an edge closer than the snap distance to the matching edge of the
-// screen or of the screen's free area (the part the taskbar leaves) snaps onto it. A press that moves
-// less than the platform's drag distance stays a click. The window's edges are never resize handles.
+// screen or of the screen's free area (the part the taskbar leaves) snaps onto it. The window follows
+// the mouse from its first pixel and snaps at every move; a press whose mouse travels less than the
+// platform's drag distance still ends as a click on what was pressed. The window's edges are never
+// resize handles.
+//
+// On Wayland a client cannot place its own window: once the mouse has travelled the drag distance
+// the compositor is asked to move the window (QWindow::startSystemMove), and moves it as it likes.
 
 #include <QObject>
 #include <QPoint>
@@ -25,11 +30,12 @@ protected:
 
 private:
   void MoveTo(const QPoint& globalMouse);
+  bool FollowMouse(const QPoint& globalMouse);
 
   QWidget* Window;
   int SnapDistance;
   bool Pressed = false;
-  bool Dragging = false;
+  bool Dragging = false;  // the mouse has travelled the drag distance since the press
   QPoint PressGlobal;
   QPoint PressWindowPos;
 };

@@ -1,5 +1,9 @@
 #include "app/Principal.h"
 
+#include <utility>
+#include <vector>
+
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -29,13 +33,16 @@
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
+#include "app/SavingFailureText.h"
 #include "app/Shortcuts.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
 #include "app/WeightComputation.h"
 #include "app/WindowLook.h"
+#include "app/WindowPicture.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
+#include "layout/SafeFileWrite.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
@@ -72,6 +79,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
     : QWidget(nullptr, Qt::FramelessWindowHint), Settings(settings) {
   setWindowTitle(TCorpulixApplication::Title());
   setFixedSize(kClientSize);
+  PrepareRoundedWindow(*this);
   setFont(ArialFont(11));  // the window's "MS Sans Serif"
   QPalette background = palette();
   background.setColor(QPalette::Window, ColorToQColor(clDarkOlive));
@@ -80,7 +88,7 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   Magnetic1 = new TMagnetic(this, 10);
   Magnetic1->AddSurface(this);
   HHComp1 = std::make_unique<THelpComponent>(
-      Utf8(kHelpFile), helpViewer ? std::move(helpViewer) : std::make_unique<THelpWindowViewer>());
+      Utf8(kHelpFile), helpViewer ? std::move(helpViewer) : std::make_unique<THelpWindowViewer>(this));
 
   CreateDecoration();
   CreateCommandRow();
@@ -100,6 +108,10 @@ TForm1::TForm1(const TFormatSettings& settings, std::unique_ptr<THelpViewer> hel
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, &TForm1::ShowHelpForFocusedControl, Qt::QueuedConnection);
+
+  // The session manager asks for the program's data before it ends the session; no question may
+  // stop it then. The call is direct: the session goes on as soon as the signal returns.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::SessionEnding, Qt::DirectConnection);
 
   FormCreate();
   MMJPanel1->setFocus();
@@ -121,13 +133,11 @@ QLabel* TForm1::AddLabel(const QString& text, const QRect& bounds, const QFont& 
 }
 
 void TForm1::CreateDecoration() {
-  auto* title = new QLabel(this);
+  auto* title = new TWindowPicture(QStringLiteral(":/images/title.png"), this);
   title->setObjectName(QStringLiteral("ImageTitle"));
-  title->setPixmap(QPixmap(QStringLiteral(":/images/title.png")));
   title->setGeometry(42, 24, 323, 60);
-  auto* logo = new QLabel(this);
+  auto* logo = new TWindowPicture(QStringLiteral(":/images/logo.png"), this);
   logo->setObjectName(QStringLiteral("ImageLogo"));
-  logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
   logo->setGeometry(598, 14, 70, 70);
 
   QLabel* heading =
@@ -143,14 +153,15 @@ void TForm1::CreateDecoration() {
   contact->setGeometry(230, 488, 245, 25);
 
   const struct {
+    const char* Name;
     const char* Resource;
     QRect Bounds;
-  } pictures[] = {{":/images/field-naissance.png", QRect(176, 198, 18, 18)},
-                  {":/images/field-examen.png", QRect(176, 222, 18, 18)},
-                  {":/images/field-sexe.png", QRect(174, 245, 20, 20)}};
+  } pictures[] = {{"ImageNaissance", ":/images/field-naissance.png", QRect(176, 198, 18, 18)},
+                  {"ImageExamen", ":/images/field-examen.png", QRect(176, 222, 18, 18)},
+                  {"ImageSexe", ":/images/field-sexe.png", QRect(174, 245, 20, 20)}};
   for (const auto& p : pictures) {
-    auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(Utf8(p.Resource)));
+    auto* picture = new TWindowPicture(Utf8(p.Resource), this);
+    picture->setObjectName(Utf8(p.Name));
     picture->setGeometry(p.Bounds);
   }
 }
@@ -305,17 +316,26 @@ void TForm1::CreateExportComponents() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order 0 to 14; the two spin boxes (13 and 14) take no focus and the panel is no tab stop.
+  // Tab order 0 to 14. The chart panel (9) holds the focus at start without being a tab stop, and
+  // the two spin boxes (13, 14) take no focus at all; Qt leaves a widget that cannot take focus out
+  // of setTabOrder, so each one is made a tab stop while the chain is built. Tab from the panel then
+  // reaches the sex list and Shift+Tab the body-mass index, and Tab itself still skips all three.
   QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
                       EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,   MMJPanel1,
                       EditSEXE,       EditACTUEL,  EditTAILLE};
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
+  for (QWidget* widget : order) {
+    policies.emplace_back(widget, widget->focusPolicy());
+    widget->setFocusPolicy(Qt::TabFocus);
+  }
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  for (const auto& [widget, policy] : policies) widget->setFocusPolicy(policy);
 }
 
 void TForm1::CenterOnScreen() { move(screen()->geometry().center() - QRect(QPoint(), size()).center()); }
 
 void TForm1::FormCreate() {
-  setMask(RoundRectRegion(2, 2, kClientSize.width(), kClientSize.height(), 125, 125));
+  ShapeWindow(*this, RoundRectRegion(2, 2, kClientSize.width(), kClientSize.height(), 125, 125));
   UpdateChartTitle();
   EditNAISSANCE->SetText(QStringLiteral("12/09/1974"));
   EditEXAMEN->SetText(QString::fromStdString(FormatShortDate(NowParts(), Settings)));
@@ -346,6 +366,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  ClipToShape(painter, *this);
   PaintHorizontalGradient(painter, rect(), ColorToQColor(clDarkOlive), ColorToQColor(clLightOlive));
   // Shape1: the white outline from (1, 1) to (703, 528).
   PaintRoundedOutline(painter, QRect(1, 1, 702, 527), 3, 131, Qt::white);
@@ -364,8 +385,22 @@ TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind
 }
 
 void TForm1::PopupMenu1Popup() {
-  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) == mrYes) QApplication::quit();
+  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  ClosingAllowed = true;
+  QApplication::quit();
 }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!ClosingAllowed && ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) {
+    event->ignore();
+    return;
+  }
+  // The program ends as the last of its windows that keep it running closes.
+  ClosingAllowed = true;
+  event->accept();
+}
+
+void TForm1::SessionEnding() { ClosingAllowed = true; }
 
 void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 
@@ -408,7 +443,14 @@ QString TForm1::PrepareExport() {
   return QString::fromStdString(DefaultExportFileName(record.Surname, record.FirstName, Today(), Settings));
 }
 
-void TForm1::WriteExport(const QString& path) { ExportSheet->Write(QFile::encodeName(path).toStdString()); }
+void TForm1::WriteExport(const QString& path) {
+  try {
+    ExportSheet->Write(QFile::encodeName(path).toStdString());
+  } catch (const ESaveError& failure) {
+    // The saving library speaks English; the user reads why in French, with the file's name.
+    throw Exception(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+  }
+}
 
 void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }
 

@@ -68,6 +68,9 @@ public:
   void Image7Click();      // "Aide": the help at its index
   void Image3Click();      // "A propos": the about box
   void PopupMenu1Popup();  // "Quitter" and the window's context menu: the quit question
+  // The desktop session is ending (the session manager asks the program to save its data): from
+  // now on the window closes without asking, so that logging out or shutting down is not held up.
+  void SessionEnding();
   // Runs once the export's save dialog has appeared: moves it to (left + 104, top + 130) of this
   // window, keeping its size.
   void SaveDialogPDFShow(QWidget* dialog);
@@ -129,6 +132,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A close from outside (Alt+F4, the task bar, the window manager) asks the quit question first.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void CreateDecoration();
@@ -163,4 +168,6 @@ private:
   TAboutForm* AboutForm = nullptr;
   TQuickReportImage* QuickReportImage = nullptr;
   bool ActivatedOnce = false;
+  // Set once quitting is decided (answered Yes) or the session is ending: closing then asks nothing.
+  bool ClosingAllowed = false;
 };

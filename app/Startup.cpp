@@ -76,6 +76,7 @@ TProgramForms CreateProgramForms(const TFormatSettings& settings, std::unique_pt
   forms.QuickReportImage = std::make_unique<TQuickReportImage>(forms.Form1->Chart1);
   forms.Form1->SetReportForm(forms.QuickReportImage.get());
   SetPrintMessageTitle(TCorpulixApplication::Title());
+  SetPrintMessageOwner(forms.Form1.get());
   forms.AboutForm = new TAboutForm(forms.Form1.get());
   forms.Form1->SetAboutForm(forms.AboutForm);
   return forms;

@@ -1,8 +1,10 @@
 #include "app/UrlLabel.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QMouseEvent>
 
+#include "app/MessageDialog.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 
@@ -36,5 +38,21 @@ void TUrlLabel::mousePressEvent(QMouseEvent* event) { event->setAccepted(event->
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
   emit Opening(Url);
-  QDesktopServices::openUrl(Url);
+  if (!QDesktopServices::openUrl(Url)) ShowAddressToCopy();
+}
+
+void TUrlLabel::ShowAddressToCopy() {
+  // No program took the link (no mail program set up, no browser): the user can still copy the
+  // address from the box and use it elsewhere.
+  const QString noBreak = QStringLiteral("\u00a0");
+  const bool mail = Url.scheme() == QLatin1String("mailto");
+  const QString message =
+      mail ? QStringLiteral("Aucun logiciel de messagerie n'a pu ouvrir ce lien.\nÉcrivez à l'adresse") +
+                 noBreak + QStringLiteral(": ") + Url.path()
+           : QStringLiteral("Aucun navigateur n'a pu ouvrir ce lien.\nAdresse du site") + noBreak +
+                 QStringLiteral(": ") + Url.toString();
+  std::unique_ptr<QMessageBox> box = CreateMessageDialog(message, mtInformation, mbOK, window());
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  CentreDialogOn(box.get(), window());
+  ExecMessageDialog(*box);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A link label: white text that turns underlined and light yellow while the mouse is over it, and
-// opens its target (a web or mail address) when clicked.
+// opens its target (a web or mail address) when clicked. When no program opens it, a French box
+// gives the address to copy.
 
 #include <QLabel>
 #include <QUrl>
@@ -26,6 +27,7 @@ protected:
 
 private:
   void UpdateLook();
+  void ShowAddressToCopy();
 
   QUrl Url;
   bool Hovered = false;

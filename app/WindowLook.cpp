@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QWidget>
 
 #include "chart/Chart.h"
 
@@ -58,4 +60,20 @@ void PaintRoundedOutline(QPainter& painter, const QRect& bounds, int penWidth, i
   const QRectF centreLine = QRectF(bounds).adjusted(half, half, -half, -half);
   painter.drawRoundedRect(centreLine, ellipse / 2.0, ellipse / 2.0);
   painter.restore();
+}
+
+bool ShapesWithTransparency() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void PrepareRoundedWindow(QWidget& window) {
+  if (!ShapesWithTransparency()) return;
+  window.setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ShapeWindow(QWidget& window, const QRegion& region) {
+  window.setMask(region);
+  if (ShapesWithTransparency()) window.update();
+}
+
+void ClipToShape(QPainter& painter, const QWidget& window) {
+  if (ShapesWithTransparency() && !window.mask().isEmpty()) painter.setClipRegion(window.mask());
 }

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QRect;
+class QWidget;
 
 // A colour value of the program in the form style sheets take, "rgb(r, g, b)".
 QString StyleSheetColor(TColor color);
@@ -33,3 +34,21 @@ void PaintHorizontalGradient(QPainter& painter, const QRect& area, const QColor&
 // bounds.
 void PaintRoundedOutline(QPainter& painter, const QRect& bounds, int penWidth, int ellipse,
                          const QColor& color);
+
+// Whether windows get their rounded shape from transparent corners rather than from a window mask.
+// On Wayland a client cannot shape its window: the mask only limits where the mouse reaches it, and
+// the corners would show the window's background.
+bool ShapesWithTransparency();
+
+// Prepares `window` (before it is first shown) for the rounded shape that ShapeWindow gives it:
+// with transparent corners where ShapesWithTransparency() holds; nothing to do elsewhere.
+void PrepareRoundedWindow(QWidget& window);
+
+// Gives `window` the rounded shape `region`: its mask everywhere (where the mouse reaches it); the
+// window's paint event must then paint inside the region only when ShapesWithTransparency() holds,
+// as ClipToShape does.
+void ShapeWindow(QWidget& window, const QRegion& region);
+
+// Clips `painter` to the window's shape (its mask) where the shape comes from transparency, so the
+// corners stay transparent; elsewhere the window system cuts the corners and nothing changes.
+void ClipToShape(QPainter& painter, const QWidget& window);

@@ -4,9 +4,8 @@
 // FileName. The settings are stamped on the document when it starts, so those are locked while a
 // document is open.
 //
-// Saving is safe: FinishDocument writes a temporary file beside the target and puts it in the
-// target's place only once the whole document was written. A failed save leaves no file behind
-// and an existing file of that name as it was.
+// Saving is safe (see SafeFileWrite.h): a failed save leaves no file behind and an existing file of
+// that name as it was, and what belongs to a replaced file (owner, group, mode, links) is kept.
 
 #include <memory>
 #include <string>
@@ -47,10 +46,6 @@ public:
   static TPROutlineRoot* CreateFor(TPdfDoc& doc);
 };
 
-// Opens the stream FinishDocument saves into (see SafeFileWrite.h). Tests hand in streams that
-// fail the way a full disk does.
-using TPReportStreamOpener = TOutputStreamOpener;
-
 class TPReport : public TAbstractPReport {
 public:
   // FileName "default.pdf", CreationDate the moment of construction, everything else empty, zero
@@ -74,7 +69,8 @@ public:
   // cannot be written (no page was rendered, the folder cannot be written, the disk is full) the
   // error reaches the caller with its message, no file is left behind, an existing file keeps its
   // bytes and the document stays open, so that a later StartDocument discards it. An unwritable
-  // target throws Exception "Cannot create file "<FileName>". <reason>".
+  // target throws ESaveError "Cannot create file "<FileName>". <reason>", a full disk ESaveError
+  // "Stream write error"; both carry the errno of the reason.
   void FinishDocument();
   // Releases an open document without writing anything; no effect when none is open.
   void DiscardDocument();
@@ -127,8 +123,9 @@ public:
   TPdfViewerPreferences ViewerPreference() const { return FViewerPreference; }
   void SetViewerPreference(TPdfViewerPreferences preferences);
 
-  // Replaces how FinishDocument opens its temporary file; an empty opener restores the default.
-  void SetStreamOpener(TPReportStreamOpener opener) { StreamOpener = std::move(opener); }
+  // Replaces how FinishDocument writes bytes into the saved file (see SafeFileWrite.h); an empty
+  // writer restores the default. Tests hand in writers that fail the way a full disk does.
+  void SetByteWriter(TFileByteWriter writer) { ByteWriter = std::move(writer); }
 
 private:
   // Throws the locked setter's error while a document is open.
@@ -156,5 +153,5 @@ private:
   bool FUseOutlines = false;
   TPROutlineRoot* FLayoutOutlineRoot = nullptr;
   TPdfViewerPreferences FViewerPreference;
-  TPReportStreamOpener StreamOpener;
+  TFileByteWriter ByteWriter;
 };

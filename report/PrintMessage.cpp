@@ -1,7 +1,9 @@
 #include "report/PrintMessage.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QtGlobal>
 
 namespace {
@@ -16,11 +18,46 @@ QString& MessageTitle() {
   return title;
 }
 
+QPointer<QWidget>& MessageOwner() {
+  static QPointer<QWidget> owner;
+  return owner;
+}
+
+// Keeps a message box centred on its owner while it is shown: the box settles its size only as it
+// appears, so it is placed again at every resize.
+class TKeepCentred : public QObject {
+public:
+  TKeepCentred(QWidget& box, const QWidget* owner) : Box(box), Owner(owner) {
+    if (Owner != nullptr) Box.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+      const QRect around = Owner->frameGeometry();
+      const QSize size = Box.frameGeometry().size();
+      Box.move(around.x() + (around.width() - size.width()) / 2,
+               around.y() + (around.height() - size.height()) / 2);
+    }
+    return false;
+  }
+
+private:
+  QWidget& Box;
+  const QWidget* Owner;
+};
+
 // The message also goes to the program's log (standard error), where support can find it.
 void ShowMessageBox(const QString& message) {
   qWarning("%s", qUtf8Printable(message));
   const QString title = MessageTitle().isEmpty() ? QApplication::applicationDisplayName() : MessageTitle();
-  QMessageBox::warning(QApplication::activeWindow(), title, message);
+  // Right after the print question has closed no window is active yet, and a box without a parent
+  // would stand in the middle of the screen.
+  QWidget* owner = MessageOwner() ? MessageOwner().data() : QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  TKeepCentred centring(box, owner);
+  box.exec();
 }
 
 }  // namespace
@@ -33,9 +70,50 @@ TPrintMessageHandler SetPrintMessageHandler(TPrintMessageHandler handler) {
 
 void SetPrintMessageTitle(const QString& title) { MessageTitle() = title; }
 
+void SetPrintMessageOwner(QWidget* owner) { MessageOwner() = owner; }
+
 void ShowPrintMessage(const QString& message) {
   if (InstalledHandler())
     InstalledHandler()(message);
   else
     ShowMessageBox(message);
+}
+
+namespace {
+
+// French typography: a non-breaking space inside the guillemets and before a colon.
+const QString kNoBreak = QStringLiteral("\u00a0");
+
+QString Quoted(const QString& name) {
+  return QStringLiteral("«") + kNoBreak + name + kNoBreak + QStringLiteral("»");
+}
+
+// What follows a colon starts in lower case, unless its first word is an acronym ("IPP").
+QString AfterColon(QString text) {
+  if (text.size() >= 2 && text[0].isUpper() && text[1].isLower()) text[0] = text[0].toLower();
+  return text;
+}
+
+}  // namespace
+
+QString NoPrinterText() { return QStringLiteral("Aucune imprimante n'est installée."); }
+
+QString PrintServiceSilentText() {
+  return QStringLiteral("Le service d'impression ne répond pas") + kNoBreak +
+         QStringLiteral(": vérifiez qu'il est démarré, puis réessayez.");
+}
+
+QString JobNotStartedText(const QString& deviceName) {
+  return QStringLiteral("L'impression n'a pas pu commencer sur %1.").arg(Quoted(deviceName));
+}
+
+QString JobFailedText(const QString& deviceName) {
+  return QStringLiteral("L'impression sur %1 a échoué.").arg(Quoted(deviceName));
+}
+
+QString JobRefusedText(const QString& printerName, const QString& reason) {
+  const QString refused =
+      QStringLiteral("L'imprimante %1 a refusé le travail d'impression").arg(Quoted(printerName));
+  if (reason.isEmpty()) return refused + QLatin1Char('.');
+  return refused + kNoBreak + QStringLiteral(": ") + AfterColon(reason);
 }

@@ -9,6 +9,11 @@
 
 #include <QString>
 
+// Whether the print service answers at all: a connection to the server the spooler's library is
+// set to (its CUPS_SERVER, client.conf or the local default) can be opened. Without the library
+// nothing can be asked and the service counts as answering.
+bool PrintServiceAnswers();
+
 // The reason the spooler gave for refusing the last request of this thread, or an empty string
 // when it accepted it (or cannot be asked).
 QString LastSpoolerRefusal();

@@ -122,7 +122,7 @@ void TQuickRep::ConfigurePrinter(QPrinter& printer) const {
 bool TQuickRep::PrintOn(QPagedPaintDevice& device, const QString& deviceName) {
   QPainter painter;
   if (!painter.begin(&device)) {
-    ShowPrintMessage(QStringLiteral("L'impression n'a pas pu commencer sur « %1 ».").arg(deviceName));
+    ShowPrintMessage(JobNotStartedText(deviceName));
     return false;
   }
   SetReportRenderHints(painter);
@@ -130,7 +130,7 @@ bool TQuickRep::PrintOn(QPagedPaintDevice& device, const QString& deviceName) {
   Render(painter, [&] { return pageStarted = device.newPage(); });
   const bool sent = painter.end();
   if (!pageStarted || !sent) {
-    ShowPrintMessage(QStringLiteral("L'impression sur « %1 » a échoué.").arg(deviceName));
+    ShowPrintMessage(JobFailedText(deviceName));
     return false;
   }
   return true;
@@ -139,7 +139,9 @@ bool TQuickRep::PrintOn(QPagedPaintDevice& device, const QString& deviceName) {
 bool TQuickRep::Print() {
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
   if (defaultPrinter.isNull()) {
-    ShowPrintMessage(QStringLiteral("Aucune imprimante n'est installée."));
+    // No printer is also what a print service that does not answer looks like: tell them apart, so
+    // that nobody goes looking for a printer to install.
+    ShowPrintMessage(PrintServiceAnswers() ? NoPrinterText() : PrintServiceSilentText());
     return false;
   }
   return Print(defaultPrinter);
@@ -151,9 +153,6 @@ bool TQuickRep::Print(const QPrinterInfo& printerInfo) {
   if (!PrintOn(printer, printerInfo.printerName())) return false;
   const QString refusal = LastSpoolerRefusal();
   if (refusal.isEmpty() && printer.printerState() != QPrinter::Error) return true;
-  QString message =
-      QStringLiteral("L'imprimante « %1 » a refusé le travail d'impression").arg(printerInfo.printerName());
-  message += refusal.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + refusal;
-  ShowPrintMessage(message);
+  ShowPrintMessage(JobRefusedText(printerInfo.printerName(), refusal));
   return false;
 }

@@ -20,6 +20,12 @@ QFont TQRFont::ToQFont() const {
 
 namespace {
 
+// Wide enough that an auto-sized label never breaks a line; tall enough that every line fits.
+constexpr double kUnlimitedWidth = 1e6;
+constexpr double kUnlimitedHeight = 1e9;
+// The length of the caption's start laid out first; four times more each time it is not enough.
+constexpr qsizetype kFirstStart = 1024;
+
 // Text is measured against a 96-dpi device, the report's own unit, so that the lines break at the
 // same places on every output device.
 QPaintDevice* ReportMetricsDevice() {
@@ -33,35 +39,38 @@ QPaintDevice* ReportMetricsDevice() {
   return &device;
 }
 
+// Room left for rounding when a line's bottom meets the label's.
+constexpr double kFitTolerance = 0.01;
+
+// Whether the line at index `index` fits whole in a label of height `height`; the first always does.
+bool LineFits(int index, const QTextLine& line, double height) {
+  return index == 0 || line.y() + line.height() <= height + kFitTolerance;
+}
+
 // A label's caption laid out in lines, each placed by the label's alignment. Unlimited width
-// (auto-size) breaks only at line feeds.
+// (auto-size) breaks only at line feeds. Lines are laid out down to the first that no longer fits
+// in `height`, and only a start of the caption that holds that line whole is handed to the text
+// layout: a caption of a million characters in a one-line label costs two short lines, not all.
 class TLabelLayout {
 public:
-  TLabelLayout(const TQRLabel& label, double width, bool wrap)
-      : Layout(QString(label.Caption).replace(QLatin1Char('\n'), QChar::LineSeparator), label.Font.ToQFont(),
-               ReportMetricsDevice()) {
+  TLabelLayout(const TQRLabel& label, double width, bool wrap, double height = kUnlimitedHeight)
+      : Caption(QString(label.Caption).replace(QLatin1Char('\n'), QChar::LineSeparator)),
+        Layout(QString(), label.Font.ToQFont(), ReportMetricsDevice()) {
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     Layout.setTextOption(option);
-    Layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = Layout.createLine(); line.isValid(); line = Layout.createLine()) {
-      line.setLineWidth(width);
-      line.setPosition(QPointF(0, y));
-      y += line.height();
+    for (qsizetype start = kFirstStart;; start *= 4) {
+      const bool whole = start >= Caption.size();
+      // Breaks and glyphs depend only on the text near them, so once the line that no longer fits
+      // ends inside the start, the lines above it are those of the whole caption.
+      if (LayOut(whole ? Caption : Caption.left(start), width, height) || whole) break;
     }
-    Layout.endLayout();
     PlaceLines(label, width);
   }
-
   // The lines a label of height `height` shows: those that fit whole, and always the first.
   int VisibleLineCount(double height) const {
     int count = 0;
-    while (count < Layout.lineCount()) {
-      const QTextLine line = Layout.lineAt(count);
-      if (count > 0 && line.y() + line.height() > height + 0.01) break;
-      ++count;
-    }
+    while (count < Layout.lineCount() && LineFits(count, Layout.lineAt(count), height)) ++count;
     return count;
   }
 
@@ -82,17 +91,40 @@ public:
   }
 
 private:
+  // Lays `text` out line by line until a line does not fit in `height`; true when that line ends
+  // before the end of `text` (so more text would not change the lines that fit).
+  bool LayOut(const QString& text, double width, double height) {
+    Layout.setText(text);
+    Layout.beginLayout();
+    double y = 0;
+    bool stoppedInside = false;
+    for (QTextLine line = Layout.createLine(); line.isValid(); line = Layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+      if (!LineFits(Layout.lineCount() - 1, line, height)) {
+        stoppedInside = line.textStart() + line.textLength() < text.size();
+        break;
+      }
+    }
+    Layout.endLayout();
+    return stoppedInside;
+  }
+
   // Blanks at the very end of the caption take room, so that a blank date "  /  /    " keeps its
   // separators where a typed date has them; blanks where a line breaks do not.
   void PlaceLines(const TQRLabel& label, double width) {
-    const QString& text = Layout.text();
+    const QString& text = Caption;
     qsizetype trailing = 0;
     while (trailing < text.size() && text.at(text.size() - 1 - trailing).isSpace()) ++trailing;
     const QFontMetricsF metrics(Layout.font(), ReportMetricsDevice());
     const double trailingWidth = metrics.horizontalAdvance(text.right(trailing));
     for (int i = 0; i < Layout.lineCount(); ++i) {
-      const double lineWidth =
-          Layout.lineAt(i).naturalTextWidth() + (i == Layout.lineCount() - 1 ? trailingWidth : 0);
+      // Only the line that ends the caption carries its trailing blanks; with the layout stopped
+      // early, the last line laid out need not be that one.
+      const QTextLine line = Layout.lineAt(i);
+      const bool endsCaption = line.textStart() + line.textLength() >= text.size();
+      const double lineWidth = line.naturalTextWidth() + (endsCaption ? trailingWidth : 0);
       Widths.push_back(lineWidth);
       double offset = 0;
       if (label.Alignment & Qt::AlignRight) offset = width - lineWidth;
@@ -101,13 +133,11 @@ private:
     }
   }
 
+  QString Caption;
   QTextLayout Layout;
   std::vector<double> Widths;
   std::vector<double> Offsets;
 };
-
-// Wide enough that an auto-sized label never breaks a line.
-constexpr double kUnlimitedWidth = 1e6;
 
 }  // namespace
 
@@ -125,7 +155,7 @@ QRect TQRLabel::Bounds() const {
 
 QStringList TQRLabel::Lines() const {
   const QRect bounds = Bounds();
-  const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize);
+  const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize, bounds.height());
   QStringList lines;
   for (int i = 0; i < layout.VisibleLineCount(bounds.height()); ++i) lines << layout.Text(i);
   return lines;
@@ -133,7 +163,7 @@ QStringList TQRLabel::Lines() const {
 
 std::vector<double> TQRLabel::LineWidths() const {
   const QRect bounds = Bounds();
-  const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize);
+  const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize, bounds.height());
   std::vector<double> widths;
   for (int i = 0; i < layout.VisibleLineCount(bounds.height()); ++i) widths.push_back(layout.Width(i));
   return widths;
@@ -145,7 +175,7 @@ void TQRLabel::Print(QPainter& painter) const {
   if (!Transparent) painter.fillRect(bounds, Color);
   painter.setClipRect(bounds, Qt::IntersectClip);
   painter.setPen(Font.Color);
-  const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize);
+  const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize, bounds.height());
   for (int i = 0; i < layout.VisibleLineCount(bounds.height()); ++i)
     layout.Draw(painter, i, bounds.topLeft());
   painter.restore();

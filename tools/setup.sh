@@ -22,6 +22,7 @@ build_and_run_packages=(
   fonts-liberation2
   fontconfig
   locales
+  qt6-wayland
 )
 
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
@@ -50,6 +51,7 @@ test_packages=(
   dbus
   at-spi2-core
   python3-pyatspi
+  weston
 )
 
 packages=("${build_and_run_packages[@]}")

@@ -62,4 +62,14 @@ void PrintPageAt1200DpiToPdf(benchmark::State& state) {
 }
 BENCHMARK(PrintPageAt1200DpiToPdf)->Unit(benchmark::kMillisecond);
 
+// A surname as long as the field takes (32 767 characters) and a 1 MB caption in a one-line label:
+// the label lays out only the lines it can show.
+void RenderPageWithALongCaption(benchmark::State& state) {
+  TSampleReport sample;
+  sample.report.QRLabel2->Caption = QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('W'));
+  for (auto _ : state) benchmark::DoNotOptimize(sample.report.QuickRep1.RenderToImages());
+  state.counters["characters"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(RenderPageWithALongCaption)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -84,6 +84,15 @@ TEST_F(AboutFormTest, RightClickAnywhereClosesTheBox) {
   }
 }
 
+TEST_F(AboutFormTest, EscapeAndEnterCloseTheBoxAsTheRightClickDoes) {
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(QTest::toString(key));
+    ShowAndRun([&] { QTest::keyClick(Box.windowHandle(), key); });
+    EXPECT_FALSE(Box.isVisible());
+    EXPECT_EQ(Box.result(), QDialog::Rejected);
+  }
+}
+
 TEST_F(AboutFormTest, LeftClicksOutsideTheLinksDoNothing) {
   ShowAndRun([&] {
     for (const QPoint at : {QPoint(20, 120), QPoint(200, 115), QPoint(200, 162), QPoint(70, 184)})

@@ -185,7 +185,7 @@ TEST_F(AccessibilityTest, TheAboutBoxIsNamedAndDescribed) {
   TAboutForm& box = *Forms.AboutForm;
   EXPECT_EQ(Name(&box), QStringLiteral("A propos de CORPULIX"));
   EXPECT_EQ(Description(&box), QStringLiteral("Logiciel développé par le Docteur Étienne Marcillac, Médecin "
-                                              "nutritionniste. Un clic droit ferme la fenêtre."));
+                                              "nutritionniste. Échap, Entrée ou un clic droit ferment la fenêtre."));
   EXPECT_EQ(Name(box.Fader()), QStringLiteral("Titres et qualifications"));
   EXPECT_TRUE(Description(box.Fader()).startsWith(box.Fader()->Lines().front()));
   EXPECT_EQ(Name(box.WebLink()), box.WebLink()->text());

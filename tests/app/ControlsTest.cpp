@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -20,6 +22,7 @@
 #include "app/MaskEdit.h"
 #include "app/MessageDialog.h"
 #include "app/SpinEdit.h"
+#include "app/UrlLabel.h"
 #include "platform/Exception.h"
 #include "tests/app/TestApplication.h"
 #include "tests/support/ExpectThrow.h"
@@ -184,6 +187,36 @@ TEST_F(ControlsTest, UpperCaseEditKeepsEveryLetterInUpperCase) {
   EXPECT_EQ(surname->cursorPosition(), 6);
 }
 
+TEST_F(ControlsTest, UpperCaseEditUndoesAndRedoesOneTypedCharacterAtATime) {
+  auto* surname = new TFlatEdit(&Host);
+  surname->SetUpperCase(true);
+  ShowHost();
+  surname->setFocus();
+  // Undo steps are those of every line edit: a run of typing is one step, and moving the caret
+  // ends it. Four characters typed with the caret moved in between give four steps.
+  for (const QChar c : QStringLiteral("duPé")) {
+    TypeText(surname, QString(c));
+    QTest::keyClick(surname, Qt::Key_Left);
+    QTest::keyClick(surname, Qt::Key_Right);
+  }
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    Qt::Key Key;
+    const char* Expected;
+  } steps[] = {
+      {Qt::ControlModifier, Qt::Key_Z, "DUP"}, {Qt::ControlModifier, Qt::Key_Z, "DU"},
+      {Qt::ControlModifier, Qt::Key_Z, "D"},   {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, "DU"},
+      {Qt::ControlModifier, Qt::Key_Y, "DUP"}, {Qt::ControlModifier, Qt::Key_Y, "DUPÉ"},
+      {Qt::ControlModifier, Qt::Key_Z, "DUP"}};
+  ASSERT_EQ(surname->text(), QStringLiteral("DUPÉ"));
+  for (const auto& step : steps) {
+    QTest::keyClick(surname, step.Key, step.Modifiers);
+    EXPECT_EQ(surname->text(), QString::fromUtf8(step.Expected));
+  }
+  TypeText(surname, QStringLiteral("ont"));
+  EXPECT_EQ(surname->text(), QStringLiteral("DUPONT")) << "typing after an undo keeps the rule";
+}
+
 TEST_F(ControlsTest, ReadOnlyFieldsRefuseTheMouseButNotTab) {
   auto* before = new TFlatEdit(&Host);
   auto* result = new TFlatEdit(&Host);
@@ -260,6 +293,106 @@ TEST_F(ControlsTest, HelpWindowShowsTheIndexAndCloses) {
                    ("Le fichier d'aide " + missing + " est introuvable").toStdString());
 }
 
+TEST(HelpWindowPlace, CentredOnTheMainWindowInsideTheScreensFreeArea) {
+  const QSize help(722, 590);           // the window with its frame
+  const QRect laptop(0, 0, 1366, 738);  // 1366 x 768 with a 30-px task bar at the bottom
+  const struct {
+    const char* What;
+    QRect Owner;
+    QRect Available;
+    QPoint Expected;
+  } cases[] = {
+      {"centred on the main window", QRect(331, 119, 704, 529), laptop, QPoint(322, 89)},
+      {"the main window low on the screen", QRect(331, 200, 704, 529), laptop, QPoint(322, 148)},
+      {"the main window past the left edge", QRect(-300, 119, 704, 529), laptop, QPoint(0, 89)},
+      {"the main window past the right edge", QRect(1000, 0, 704, 529), laptop, QPoint(644, 0)},
+      {"a second screen on the right", QRect(1700, 100, 704, 529), QRect(1366, 0, 1920, 1050),
+       QPoint(1691, 70)},
+      // At a scale factor of 2 the laptop's free area is 683 x 369: too small, so the top-left
+      // corner stays on the screen.
+      {"larger than the screen", QRect(-10, -80, 704, 529), QRect(0, 0, 683, 369), QPoint(0, 0)},
+      {"larger than the screen's height only", QRect(100, 40, 704, 529), QRect(0, 0, 1366, 500),
+       QPoint(91, 0)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HelpWindowPosition(c.Owner, help, c.Available), c.Expected) << c.What;
+}
+
+TEST_F(ControlsTest, HelpWindowOpensCentredOnItsOwner) {
+  Host.setFixedSize(704, 529);
+  ShowHost();
+  Host.move(Host.screen()->availableGeometry().topLeft() + QPoint(40, 30));
+  THelpWindowViewer viewer(&Host);
+  viewer.Execute(HelpPages().absoluteFilePath(QStringLiteral("index.html")), THelpCommand::DisplayIndex, 0);
+  ASSERT_NE(viewer.Window(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.Window()));
+  const QRect help = viewer.Window()->frameGeometry();
+  EXPECT_LE((help.center() - Host.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(Host.screen()->availableGeometry().contains(help));
+}
+
+// Takes the links of one scheme for as long as it lives, as a mail program or a browser would.
+class TLinkCatcher : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TLinkCatcher(const QString& scheme) : Scheme(scheme) {
+    QDesktopServices::setUrlHandler(Scheme, this, "Open");
+  }
+  ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(Scheme); }
+  QList<QUrl> Opened;
+
+public slots:
+  void Open(const QUrl& url) { Opened << url; }
+
+private:
+  QString Scheme;
+};
+
+TEST_F(ControlsTest, ALinkNoProgramOpensGivesItsAddressToCopy) {
+  Host.setFixedSize(404, 239);
+  const struct {
+    const char* Target;
+    const char* Expected;
+  } links[] = {
+      {"mailto:contact@corpulix-marcillac.fr",
+       "Aucun logiciel de messagerie n'a pu ouvrir ce lien.\nÉcrivez à l'adresse\u00a0: "
+       "contact@corpulix-marcillac.fr"},
+      {"https://www.corpulix-marcillac.fr/",
+       "Aucun navigateur n'a pu ouvrir ce lien.\nAdresse du site\u00a0: https://www.corpulix-marcillac.fr/"},
+  };
+  ShowHost();
+  for (const auto& l : links) {
+    const QUrl target(QString::fromUtf8(l.Target));
+    auto* link = new TUrlLabel(QStringLiteral("lien"), target, &Host);
+    link->setGeometry(100, 100, 200, 20);
+    link->show();
+    QString caption, text;
+    Qt::TextInteractionFlags interaction;
+    QPoint centre;
+    TModalAnswer answer([&](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      caption = box->windowTitle();
+      text = box->text();
+      interaction = box->textInteractionFlags();
+      centre = box->frameGeometry().center();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));  // the platform opens nothing
+    ASSERT_TRUE(answer.Answered()) << l.Target;
+    EXPECT_EQ(caption, QStringLiteral("Information"));
+    EXPECT_EQ(text, QString::fromUtf8(l.Expected));
+    EXPECT_TRUE(interaction & Qt::TextSelectableByMouse) << "the address can be copied";
+    EXPECT_LE((centre - Host.frameGeometry().center()).manhattanLength(), 2);
+
+    // With a program for the link, the link opens in it and nothing is said.
+    TLinkCatcher program(target.scheme());
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(program.Opened, QList<QUrl>{target});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    delete link;
+  }
+}
+
 TEST(HelpPages, EveryLinkLeadsToAPage) {
   const QDir pages = HelpPages();
   const QStringList files = pages.entryList({QStringLiteral("*.html")});
@@ -328,3 +461,5 @@ TEST_F(ControlsTest, AnErrorInAHandlerReachesTheErrorBoxAndTheProgramGoesOn) {
 }
 
 }  // namespace
+
+#include "ControlsTest.moc"

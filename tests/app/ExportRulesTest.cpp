@@ -1,6 +1,10 @@
 // The export's small rules: the proposed file name, the bitmap made from a Qt image, and the folder
 // the save dialog opens in.
 
+#include <cerrno>
+#include <climits>
+#include <string>
+
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -8,6 +12,7 @@
 #include "app/BitmapFromImage.h"
 #include "app/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
+#include "app/SavingFailureText.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
 
@@ -49,6 +54,77 @@ TEST(ExportFileName, IsSurnameBlankFirstNameUnderscoreDateWithBlanks) {
     EXPECT_EQ(DefaultExportFileName(c.Surname, c.FirstName, c.Today, c.Settings), c.Expected)
         << c.Surname << " " << c.FirstName << " " << c.Settings.ShortDateFormat << " "
         << c.Settings.DateSeparator;
+  }
+}
+
+std::string Repeated(const std::string& text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// What the name fields hold never chooses a folder, hides the file or makes a name the file system
+// refuses: separators, control characters and a leading dot become "_", and a name too long for
+// the system is cut before the date, on a character's boundary.
+TEST(ExportFileName, NamesNeverChooseAFolderOrBreakTheFileName) {
+  struct Case {
+    const char* What;
+    std::string Surname;
+    std::string FirstName;
+    std::string Expected;
+  };
+  const std::string date = "_15 12 2026.pdf";
+  const std::size_t room = NAME_MAX - date.size();
+  const Case cases[] = {
+      {"folders in the surname", "sub/../../EVIL", "Jean", "sub_.._.._EVIL Jean" + date},
+      {"a double surname with a slash", "DUPONT/MARTIN", "Jean", "DUPONT_MARTIN Jean" + date},
+      {"a tab, a line break and a delete", "DU\tPONT", "Je\nan\x7F", "DU_PONT Je_an_" + date},
+      {"a control character beyond ASCII (NEL)", "DU\xC2\x85PONT", "Jean", "DU_PONT Jean" + date},
+      {"a leading dot in the surname", ".hidden", "Jean", "_hidden Jean" + date},
+      {"dots further on stay", "..", "J.-P.", "_. J.-P." + date},
+      {"a dot leading the first name is no leading dot", "", ".Jean", " .Jean" + date},
+      {"a surname as long as a field holds", std::string(32767, 'A'), "Jean", std::string(room, 'A') + date},
+      {"a cut that would split a character", "a" + Repeated("\xC3\xA9", 300), "",
+       "a" + Repeated("\xC3\xA9", (room - 1) / 2) + date},
+      {"a name that just fits", std::string(room - 5, 'A'), "Jean",
+       std::string(room - 5, 'A') + " Jean" + date},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string name =
+        DefaultExportFileName(c.Surname, c.FirstName, {2026, 12, 15}, DateSettings("dd/MM/yyyy", '/'));
+    EXPECT_EQ(name, c.Expected);
+    EXPECT_LE(name.size(), static_cast<std::size_t>(NAME_MAX));
+  }
+}
+
+// A saving failure reads as one French sentence naming the file and the reason, with French
+// spacing: non-breaking spaces inside the quotation marks and before the colon.
+TEST(SavingFailureSentence, NamesTheFileAndTheReasonInFrench) {
+  const struct {
+    int Error;
+    const char* Expected;
+  } cases[] = {
+      {ENOSPC,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: le "
+       "disque est plein."},
+      {EACCES,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: "
+       "vous n'avez pas le droit d'écrire à cet endroit."},
+      {ELOOP,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: "
+       "les liens symboliques de ce chemin forment une boucle."},
+      {EXDEV,
+       "Impossible d'enregistrer le fichier \u00AB\u00A0/home/médecin/DUPONT Jean_15 12 "
+       "2026.pdf\u00A0\u00BB\u00A0: "
+       "erreur du système n°\u00A018."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SavingFailureSentence("/home/médecin/DUPONT Jean_15 12 2026.pdf", c.Error), c.Expected)
+        << c.Error;
   }
 }
 

@@ -2,7 +2,9 @@
 // inside its modal loop, the overwrite question, the file written, and what the export leaves as
 // it was (the clipboard, the date fields).
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -328,26 +330,51 @@ TEST_F(ExportWindowTest, TheClipboardHoldsWhatItHeldBefore) {
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("note du docteur"));
 }
 
-// An error while writing reaches the error box; no file is left and the window goes on.
-TEST_F(ExportWindowTest, AFailedSaveIsShownByTheErrorBoxAndLeavesNoFile) {
-  Form->ExportSheet->PReport1->SetStreamOpener(
-      [](const std::string&) { return std::make_unique<std::ofstream>(); });
-  QString title, message;
-  // The error comes once the dialog has closed, from the export itself.
-  TAnswerOf<QMessageBox> box([&](QMessageBox& b) {
-    title = b.windowTitle();
-    message = b.text();
-    QTest::keyClick(&b, Qt::Key_Return);
-  });
-  ASSERT_TRUE(Export(ConfirmProposed));
-  EXPECT_TRUE(box.Answered);
-  EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
-  EXPECT_EQ(message, QStringLiteral("Stream write error."));
-  EXPECT_TRUE(CorpulixFiles().isEmpty());
+// A save that fails reaches the error box as one French sentence naming the file and the reason;
+// no file is left and the window goes on.
+TEST_F(ExportWindowTest, AFailedSaveIsToldInFrenchAndLeavesNoFile) {
+  const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
+  const QString sentence = QStringLiteral("Impossible d'enregistrer le fichier \u00AB\u00A0") + path +
+                           QStringLiteral("\u00A0\u00BB\u00A0: ");
+  struct Case {
+    const char* Name;
+    std::function<void()> Break;
+    QString Reason;
+  };
+  const Case cases[] = {
+      {"a full disk",
+       [this] {
+         Form->ExportSheet->PReport1->SetByteWriter([](int, const char*, std::size_t) -> ssize_t {
+           errno = ENOSPC;
+           return -1;
+         });
+       },
+       QStringLiteral("le disque est plein.")},
+      {"a link to itself in the file's place", [&] { QFile::link(path, path); },
+       QStringLiteral("les liens symboliques de ce chemin forment une boucle.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Break();
+    QString title, message;
+    // The error comes once the dialog has closed, from the export itself.
+    TAnswerOf<QMessageBox> box([&](QMessageBox& b) {
+      title = b.windowTitle();
+      message = b.text();
+      QTest::keyClick(&b, Qt::Key_Return);
+    });
+    ASSERT_TRUE(Export(ConfirmProposed));
+    EXPECT_TRUE(box.Answered);
+    EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
+    EXPECT_EQ(message, sentence + c.Reason);
+    EXPECT_TRUE(CorpulixFiles().isEmpty());
 
-  Form->ExportSheet->PReport1->SetStreamOpener({});
-  ASSERT_TRUE(Export(ConfirmProposed));
-  EXPECT_EQ(CorpulixFiles().size(), 1);
+    Form->ExportSheet->PReport1->SetByteWriter({});
+    QFile::remove(path);
+    ASSERT_TRUE(Export(ConfirmProposed));
+    EXPECT_EQ(CorpulixFiles(), QStringList{QStringLiteral("ABC Def_15 12 2026.pdf")});
+    QFile::remove(path);
+  }
 }
 
 // The sheet's footer lines are the printed report's.

@@ -1,6 +1,10 @@
 // The worksheet window driven as a user would: start-up, the commands, the fields' input rules, the
 // computation under both decimal separators, the quit question, the help, dragging, the look.
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -11,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/AboutForm.h"
@@ -286,6 +291,40 @@ TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
   EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
 }
 
+TEST_F(Form1Test, ClosingFromOutsideAsksTheQuitQuestion) {
+  Start();
+  ClickCommand(Form->Image1);  // no computation may run on the way back
+  QString asked;
+  TModalAnswer answer([&](QWidget* dialog) {
+    asked = qobject_cast<QMessageBox*>(dialog)->text();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  // The window's own close goes through the platform, as the window manager's close (Alt+F4, the
+  // task bar) does.
+  Form->windowHandle()->close();
+  EXPECT_TRUE(answer.Answered());
+  EXPECT_EQ(asked, kQuitQuestion);
+  EXPECT_TRUE(Form->isVisible()) << "answered No, the window stays";
+  EXPECT_TRUE(Form->EditIDEAL->text().isEmpty());
+}
+
+TEST_F(Form1Test, AnEndingSessionClosesTheWindowWithoutAsking) {
+  Start();
+  bool asked = false;
+  QTimer answerNo;  // ends a question, were one asked, and lives no longer than this test
+  answerNo.callOnTimeout([&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      asked = true;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+  });
+  answerNo.start(10);
+  Form->SessionEnding();
+  Form->windowHandle()->close();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_FALSE(asked);
+}
+
 TEST_F(Form1Test, OnlyTheFirstActivationComputes) {
   Start();
   ClickCommand(Form->Image1);
@@ -354,15 +393,33 @@ TEST_F(Form1Test, HelpOpensTheFileBesideTheProgram) {
   EXPECT_EQ(Help->back().Command, THelpCommand::CloseAll);
 }
 
-TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrder) {
+TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrderFromTheStartUpFocus) {
   Start();
-  Form->EditDIFFERENCE->setFocus();
-  const QWidget* expected[] = {Form->EditMAXIMAL,   Form->EditMINIMAL,   Form->EditIDEAL, Form->EditEXAMEN,
-                               Form->EditNAISSANCE, Form->EditPRENOM,    Form->EditNOM,   Form->EDITIMC,
-                               Form->EditSEXE,      Form->EditDIFFERENCE};
-  for (const QWidget* next : expected) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), Form->MMJPanel1) << "the chart panel holds the focus at start";
+  // The chart panel stands between the body-mass index and the sex list; the two measurement
+  // boxes after the list take no focus, so the cycle goes on with the first result field.
+  QWidget* const cycle[] = {Form->EditDIFFERENCE, Form->EditMAXIMAL,   Form->EditMINIMAL, Form->EditIDEAL,
+                            Form->EditEXAMEN,     Form->EditNAISSANCE, Form->EditPRENOM,  Form->EditNOM,
+                            Form->EDITIMC,        Form->EditSEXE};
+  const int count = static_cast<int>(std::size(cycle));
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    QWidget* FirstFromPanel;
+    int Step;
+  } directions[] = {{Qt::NoModifier, Form->EditSEXE, +1}, {Qt::ShiftModifier, Form->EDITIMC, -1}};
+  for (const auto& d : directions) {
+    Form->MMJPanel1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, d.Modifiers);
+    ASSERT_EQ(QApplication::focusWidget(), d.FirstFromPanel)
+        << QApplication::focusWidget()->objectName().toStdString();
+    int at =
+        static_cast<int>(std::find(std::begin(cycle), std::end(cycle), d.FirstFromPanel) - std::begin(cycle));
+    for (int i = 0; i < count; ++i) {
+      at = (at + d.Step + count) % count;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, d.Modifiers);
+      EXPECT_EQ(QApplication::focusWidget(), cycle[at])
+          << "step " << i << " " << d.Step << ": " << QApplication::focusWidget()->objectName().toStdString();
+    }
   }
 }
 
@@ -437,6 +494,33 @@ TEST_F(Form1Test, DraggingTheSurfaceMovesTheWindowAndSnapsToScreenEdges) {
   EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
 }
 
+TEST_F(Form1Test, DraggingFollowsTheMouseFromTheFirstPixelAndSnapsAtEveryMove) {
+  Start();
+  const QRect screen = Form->screen()->geometry();
+  const struct {
+    int StartGap;  // the window's left edge from the screen's before the press
+    int Move;      // what the mouse moves to the right, in one move
+    int ExpectedGap;
+  } cases[] = {{10, -1, 0}, {30, -1, 29}, {30, 2, 32}, {40, -3, 37}, {12, -2, 10}, {11, -2, 0}};
+  for (const auto& c : cases) {
+    Form->move(screen.left() + c.StartGap, screen.top() + 40);
+    const QPoint grip = Form->mapToGlobal(QPoint(100, 140));
+    SendMouse(Form, QEvent::MouseButtonPress, grip);
+    SendMouse(Form, QEvent::MouseMove, grip + QPoint(c.Move, 0));
+    EXPECT_EQ(Form->frameGeometry().left() - screen.left(), c.ExpectedGap) << c.StartGap << " " << c.Move;
+    SendMouse(Form, QEvent::MouseButtonRelease, grip + QPoint(c.Move, 0));
+  }
+  // A click on a picture whose mouse trembles by a pixel is still a click; the window follows it.
+  Form->move(screen.left() + 60, screen.top() + 40);
+  const QPoint onPicture = Form->Image1->mapToGlobal(QPoint(10, 10));
+  SendMouse(Form->Image1, QEvent::MouseButtonPress, onPicture);
+  SendMouse(Form->Image1, QEvent::MouseMove, onPicture + QPoint(1, 0));
+  SendMouse(Form->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(1, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->frameGeometry().left() - screen.left(), 61);
+  EXPECT_TRUE(Form->EditNOM->text().isEmpty()) << "the click on Nouveau was lost";
+}
+
 // The label of the window showing `text`, or null.
 QLabel* LabelWithText(TForm1* form, const QString& text) {
   for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -458,7 +542,7 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
   for (const auto& c : commands) {
     EXPECT_EQ(c.Picture->geometry(), QRect(c.PictureX, 88, 32, 32)) << c.Caption;
     EXPECT_EQ(c.Picture->cursor().shape(), Qt::PointingHandCursor) << c.Caption;
-    EXPECT_FALSE(c.Picture->pixmap().isNull()) << c.Caption;
+    EXPECT_FALSE(c.Picture->Icon().isNull()) << c.Caption;
     QLabel* caption = LabelWithText(Form, QString::fromUtf8(c.Caption));
     ASSERT_NE(caption, nullptr) << c.Caption;
     EXPECT_EQ(caption->geometry(), QRect(c.CaptionX, 120, c.CaptionWidth, 18)) << c.Caption;
@@ -491,6 +575,48 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
   QLabel* heading = LabelWithText(Form, QStringLiteral("Calculer le poids idéal"));
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->geometry().topLeft(), QPoint(42, 84));
+}
+
+// What `picture` paints on a device of scale factor `scale`, on a transparent background.
+QImage RenderedAt(QWidget* picture, int scale) {
+  QImage image(picture->size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+TEST_F(Form1Test, PicturesAreDrawnFromTheirOwnPixelsAtScaleFactorsOneAndTwo) {
+  Start();
+  const struct {
+    QWidget* Picture;
+    const char* Name;
+  } pictures[] = {{Form->Image1, "cmd-nouveau"},
+                  {Form->Image10, "cmd-calculer"},
+                  {Form->Image11, "cmd-imprimer"},
+                  {Form->Image12, "cmd-exporter"},
+                  {Form->Image7, "cmd-aide"},
+                  {Form->Image3, "cmd-apropos"},
+                  {Form->Image8, "cmd-quitter"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageTitle")), "title"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageNaissance")), "field-naissance"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageExamen")), "field-examen"},
+                  {Form->findChild<QWidget*>(QStringLiteral("ImageSexe")), "field-sexe"},
+                  {Forms.AboutForm->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {Forms.AboutForm->findChild<QWidget*>(QStringLiteral("ImageTitle")), "about-title"}};
+  for (const auto& p : pictures) {
+    ASSERT_NE(p.Picture, nullptr) << p.Name;
+    for (const auto& [scale, suffix] : {std::pair{1, ""}, std::pair{2, "@2x"}}) {
+      const QImage drawn(
+          QStringLiteral(":/images/%1%2.png").arg(QLatin1String(p.Name), QLatin1String(suffix)));
+      ASSERT_FALSE(drawn.isNull()) << p.Name << suffix;
+      EXPECT_EQ(drawn.size(), p.Picture->size() * scale) << p.Name << suffix;
+      EXPECT_TRUE(RenderedAt(p.Picture, scale) == drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+          << p.Name << suffix;
+    }
+  }
 }
 
 // |a - b| per channel is at most `tolerance`.
@@ -535,17 +661,27 @@ TEST_F(Form1Test, ScreenshotShowsRoundedCornersGradientAndOutline) {
   EXPECT_FALSE(Near(shot.pixel(337, 151), Qt::white, 30));
 }
 
-// Last of this file: answering Yes ends the event loop, as the program's main loop would end.
+// Last of this file: answering Yes ends the event loop, as the program's main loop would end, both
+// after a right click and after a close from outside.
 TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
-  Start();
-  TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-  QTimer::singleShot(0, Form, [this] {
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 140), Form->mapToGlobal(QPoint(100, 140)));
-    QApplication::sendEvent(Form, &menu);
-  });
-  QTimer::singleShot(8000, [] { QCoreApplication::exit(3); });  // a safety net: the loop must end before
-  EXPECT_EQ(QApplication::exec(), 0);
-  EXPECT_TRUE(answer.Answered());
+  const std::function<void(TForm1*)> asks[] = {[](TForm1* form) {
+                                                 QContextMenuEvent menu(QContextMenuEvent::Mouse,
+                                                                        QPoint(100, 140),
+                                                                        form->mapToGlobal(QPoint(100, 140)));
+                                                 QApplication::sendEvent(form, &menu);
+                                               },
+                                               [](TForm1* form) { form->windowHandle()->close(); }};
+  for (const auto& ask : asks) {
+    Start();
+    TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    QTimer::singleShot(0, Form, [this, &ask] { ask(Form); });
+    QTimer safetyNet;  // the loop must end before
+    safetyNet.callOnTimeout([] { QCoreApplication::exit(3); });
+    safetyNet.start(8000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(answer.Answered());
+    Forms = {};
+  }
 }
 
 }  // namespace

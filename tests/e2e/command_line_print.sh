@@ -27,6 +27,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANGUAGE
 export LC_ALL=fr_FR.UTF-8
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
 
+nbsp=$(printf '\302\240')  # the print messages' French typography: non-breaking spaces
 patient=(--nom dupont --prenom jean --naissance 1974-09-12 --sexe M --taille 182 --poids 80,5)
 # print_with <expected status> <expected standard error> <extra options...>
 print_with() {
@@ -51,7 +52,7 @@ cupsreject "$queue" || fail "cupsreject failed"
 "$program" --imprimer "${patient[@]}" >"$work/log/cli.out" 2>"$work/log/cli.err" </dev/null
 rc=$?
 [ "$rc" -eq 1 ] && [ "$(grep -c . "$work/log/cli.err")" -eq 1 ] &&
-  grep -q "^corpulix : L'imprimante « $queue » a refusé le travail d'impression : " "$work/log/cli.err" ||
+  grep -q "^corpulix : L'imprimante «${nbsp}$queue${nbsp}» a refusé le travail d'impression${nbsp}: " "$work/log/cli.err" ||
   fail "refused job: status $rc, error '$(cat "$work/log/cli.err")'"
 [ "$(job_count)" -eq 2 ] || fail "a refused job was printed"
 echo "ok: $(cat "$work/log/cli.err")"

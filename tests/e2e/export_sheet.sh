@@ -8,6 +8,9 @@
 # Usage: export_sheet.sh <corpulix program> <work folder>
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
+# The window titles are matched in UTF-8 ("Créer un document PDF"): the locale is the test's own,
+# whatever the shell that started it had.
+export LC_ALL=C.UTF-8
 program=$(realpath -m "$1")
 work=$(realpath -m "$2")
 

@@ -5,13 +5,15 @@
 set -u
 program=$1
 status=0
-# A runtime folder of the test's own: without one the Wayland client library complains on its own.
-XDG_RUNTIME_DIR=$(mktemp -d) || exit 1
-export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# The program's own home, runtime folder and locale: nothing of the user's is read or written, and
+# the Wayland client library finds the runtime folder it asks for.
+home=$(mktemp -d) || exit 1
+trap 'rm -rf "$home"' EXIT
+mkdir -m 700 "$home/runtime"
 # name | environment (env arguments)
 while IFS='|' read -r name environment; do
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $environment "$program" 2>&1 </dev/null)
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_RUNTIME_DIR="$home/runtime" LC_ALL=C.UTF-8 $environment "$program" 2>&1 </dev/null)
   rc=$?
   lines=$(printf '%s\n' "$out" | grep -c .)
   if [ "$rc" -ne 2 ] || [ "$lines" -ne 1 ] || ! printf '%s' "$out" | grep -q "^corpulix : .*affichage"; then

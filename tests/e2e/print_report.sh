@@ -3,11 +3,15 @@
 # starts a CUPS server of its own with a PDF printer, starts Corpulix on a virtual display, clicks
 # "Imprimer", answers "Oui" with the keyboard and checks what came out: the job's name, one A4
 # page per print, and what the page shows (title rules, chart, filled or empty lines). It also
-# checks the message printing gives with no printer installed and with a queue that refuses jobs.
+# checks the message printing gives when the print service does not answer, with no printer
+# installed and with a queue that refuses jobs.
 #
 # Usage: print_report.sh <corpulix program> <work folder>
 # Exit status: 0 passed, 1 failed, 77 skipped (not root, or a tool is missing).
 set -u
+# The window titles are matched in UTF-8 (" Aperçu avant impression"): the locale is the test's own,
+# whatever the shell that started it had.
+export LC_ALL=C.UTF-8
 program=$(realpath -m "$1")
 work=$(realpath -m "$2")
 
@@ -178,6 +182,14 @@ expect_lines() {  # $1 what; $2 "filled" or "empty" for the name and result line
 
 # --- The checks -------------------------------------------------------------------------------
 
+nbsp=$(printf '\302\240')  # French typography: non-breaking spaces in the messages
+
+# A print service that does not answer is not taken for a missing printer.
+CUPS_SERVER="$work/no-such-server.sock" start_program
+print_from_window
+expect_message "Le service d'impression ne répond pas${nbsp}: "
+stop_program
+
 # No queue yet: printing says so, and nothing is printed.
 start_program
 print_from_window
@@ -223,7 +235,7 @@ echo "ok: record after Nouveau printed"
 # A queue that refuses jobs: printing says so, with the server's reason, and prints nothing.
 cupsreject "$queue" || fail "cupsreject failed"
 print_from_window
-expect_message "L'imprimante « $queue » a refusé le travail d'impression : "
+expect_message "L'imprimante «${nbsp}$queue${nbsp}» a refusé le travail d'impression${nbsp}: "
 stop_program
 [ "$(ls "$work/out" | grep -c '\.pdf$')" -eq 4 ] || fail "a refused job left a PDF"
 echo "ok: all print checks passed"

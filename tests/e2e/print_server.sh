@@ -81,7 +81,7 @@ EOF
   cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
   cupsd_pid=$!
   export CUPS_SERVER="$work/cups.sock"
-  export HOME="$work/home"  # no lpoptions of the user's own choose another default
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"  # no lpoptions of the user's own choose another default
   for _ in $(seq 50); do
     lpstat -r 2>/dev/null | grep -q 'is running' && break
     kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd did not start: $(cat "$work/log/cupsd.out")"

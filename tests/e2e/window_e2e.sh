@@ -4,6 +4,9 @@
 # with Enter (the default "Oui") ends the program with status 0.
 # Usage: window_e2e.sh <corpulix program> <output folder>
 set -u
+# The window titles are matched in UTF-8: the locale is the test's own,
+# whatever the shell that started it had.
+export LC_ALL=C.UTF-8
 program=$1
 out=$2
 mkdir -p "$out"
@@ -15,6 +18,9 @@ fi
 
 fail() { echo "FAIL: $*"; exit 1; }
 unset QT_QPA_PLATFORM
+# A home of the test's own: nothing Qt keeps there touches the user's.
+mkdir -p "$out/home"
+export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config"
 "$program" >"$out/program.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null' EXIT

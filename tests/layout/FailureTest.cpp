@@ -15,7 +15,7 @@
 #include "layout/PRShapes.h"
 #include "platform/Bitmap.h"
 #include "platform/JpegImage.h"
-#include "tests/layout/FullDiskStream.h"
+#include "tests/layout/FullDiskWriter.h"
 #include "tests/layout/LayoutTestFiles.h"
 #include "tests/layout/TestSheet.h"
 
@@ -116,7 +116,7 @@ std::vector<Failure> Failures() {
          StartWithPage(sheet, missingFolder);
          sheet.Report->FinishDocument();
        },
-       RAISES(Exception, "Cannot create file \"" + missingFolder + "\". No such file or directory")},
+       RAISES(ESaveError, "Cannot create file \"" + missingFolder + "\". No such file or directory")},
       {"saving over a folder",
        [folderTarget] {
          std::filesystem::create_directory(folderTarget);
@@ -124,17 +124,15 @@ std::vector<Failure> Failures() {
          StartWithPage(sheet, folderTarget);
          sheet.Report->FinishDocument();
        },
-       RAISES(Exception, "Cannot create file \"" + folderTarget + "\". Is a directory")},
+       RAISES(ESaveError, "Cannot create file \"" + folderTarget + "\". Is a directory")},
       {"saving onto a full disk",
        [] {
          TestSheet sheet;
          StartWithPage(sheet, TestFilePath("full.pdf"));
-         sheet.Report->SetStreamOpener([](const std::string& path) -> std::unique_ptr<std::ostream> {
-           return std::make_unique<FullDiskStream>(path, 0, false);  // takes nothing, as /dev/full
-         });
+         sheet.Report->SetByteWriter(FullDiskWriter(0));  // takes nothing, as /dev/full
          sheet.Report->FinishDocument();
        },
-       RAISES(Exception, "Stream write error")},
+       RAISES(ESaveError, "Stream write error")},
       {"printing a page with no page to print into",
        [] {
          TPRPage page;

@@ -15,8 +15,9 @@
 #include "layout/PReport.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
-#include "tests/layout/FullDiskStream.h"
+#include "tests/layout/FullDiskWriter.h"
 #include "tests/layout/LayoutTestFiles.h"
+#include "tests/layout/OtherUser.h"
 #include "tests/layout/TestSheet.h"
 #include "tests/support/PdfReaders.h"
 
@@ -299,47 +300,21 @@ TEST_F(ReportTest, SavingThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink
   EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"exports", "latest.pdf"}));
 }
 
-// Runs `save` in a child process without root's right to write any file, and returns the message
-// of the error it raised ("" when it raised none).
-std::string MessageOfUnprivilegedSave(const std::function<void()>& save) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    std::string message = "cannot leave root";
-    if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
-      message.clear();
-      try {
-        save();
-      } catch (const std::exception& e) {
-        message = e.what();
-      }
-    }
-    const ssize_t written = ::write(channel[1], message.data(), message.size());
-    ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-  }
-  ::close(channel[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return message;
-}
-
 TEST_F(ReportTest, AFileOrFolderTheUserMayNotWriteIsRefusedAndKeepsItsBytes) {
+  if (!CanRunAsOtherUsers()) GTEST_SKIP() << "needs root, to save as a user without rights";
   namespace fs = std::filesystem;
   struct Case {
     const char* Name;
     fs::perms Folder;
     fs::perms File;
+    bool Saves;
   };
-  // The save runs as a user with no special rights, and nobody may write what a case protects.
+  // The save runs as a user who owns neither the folder nor the file.
   const Case cases[] = {
-      {"a write-protected file in a folder anyone may write in", fs::perms(0777), fs::perms(0444)},
-      {"a folder nobody may write in", fs::perms(0555), fs::perms(0644)},
+      {"a write-protected file in a folder anyone may write in", fs::perms(0777), fs::perms(0444), false},
+      {"a file that is not the user's in a folder nobody may write in", fs::perms(0555), fs::perms(0644),
+       false},
+      {"a file anyone may write in a folder nobody may write in", fs::perms(0555), fs::perms(0666), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -350,17 +325,30 @@ TEST_F(ReportTest, AFileOrFolderTheUserMayNotWriteIsRefusedAndKeepsItsBytes) {
     WriteFileBytes(path, "the previous export");
     fs::permissions(path, c.File);
     fs::permissions(folder, c.Folder);
-    const std::string message = MessageOfUnprivilegedSave([&] {
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    const std::optional<std::string> message = RunAsUser(kNobody, kNogroup, [&] {
       Report.SetFileName(path);
       Report.StartDocument();
       Report.RenderPage(*Sheet.Page);
       Report.FinishDocument();
+      return std::string();
     });
-    EXPECT_EQ(message, "Cannot create file \"" + path + "\". Permission denied");
-    EXPECT_EQ(ReadFileBytes(path), "the previous export");
+    ASSERT_TRUE(message.has_value());
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"patient.pdf"});
+    if (c.Saves) {
+      EXPECT_EQ(*message, "");
+      EXPECT_TRUE(PassesPdfReaders(path));
+      struct stat after {};
+      ::stat(path.c_str(), &after);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+    } else {
+      EXPECT_EQ(*message, "Cannot create file \"" + path + "\". Permission denied");
+      EXPECT_EQ(ReadFileBytes(path), "the previous export");
+    }
     fs::permissions(folder, fs::perms::owner_all);
   }
 }
@@ -369,31 +357,44 @@ TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
   struct Case {
     const char* Name;
     std::size_t Room;
-    bool FailFlush;
+    bool HardLinked;  // so that the file is written in place, and its old bytes put back
   };
   const Case cases[] = {
       {"no room at all", 0, false},
       {"room for the header only", 100, false},
-      {"every byte taken, the flush fails", 1 << 20, true},
+      {"room for most of the document", 1000, false},
+      {"no room at all, in place", 0, true},
+      {"room for the header only, in place", 100, true},
+      {"room for most of the document, in place", 1000, true},
   };
   const std::string path = TestFilePath("patient.pdf");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     ClearTestFolder();
     WriteFileBytes(path, "the previous export");
+    std::vector<std::string> names = {"patient.pdf"};
+    if (c.HardLinked) {
+      ASSERT_EQ(::link(path.c_str(), TestFilePath("second name.pdf").c_str()), 0);
+      names.push_back("second name.pdf");
+    }
     Report.SetFileName(path);
-    Report.SetStreamOpener([&c](const std::string& temporary) -> std::unique_ptr<std::ostream> {
-      return std::make_unique<FullDiskStream>(temporary, c.Room, c.FailFlush);
-    });
+    Report.SetByteWriter(FullDiskWriter(c.Room));
     Report.StartDocument();
     Report.RenderPage(*Sheet.Page);
-    EXPECT_THROW(Report.FinishDocument(), Exception);
+    try {
+      Report.FinishDocument();
+      ADD_FAILURE() << "saved onto a full disk";
+    } catch (const ESaveError& e) {
+      EXPECT_STREQ(e.what(), "Stream write error");
+      EXPECT_EQ(e.Path(), path);
+      EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+    }
     EXPECT_EQ(ReadFileBytes(path), "the previous export");
-    EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"patient.pdf"}));
+    EXPECT_EQ(TestFolderEntries(), names);
     EXPECT_NE(Report.Document(), nullptr);
   }
   // The document that stayed open can still be saved once the disk has room again.
-  Report.SetStreamOpener({});
+  Report.SetByteWriter({});
   Report.FinishDocument();
   EXPECT_TRUE(PassesPdfReaders(path));
 }

@@ -231,10 +231,14 @@ TEST(JpegImage, StreamAndFileFailuresAreReported) {
   std::ostringstream broken;
   broken.setstate(std::ios::badbit);
   EXPECT_THROW_MSG(jpeg.SaveToStream(broken), Exception, "Stream write error");
-  EXPECT_THROW_MSG(jpeg.LoadFromFile("/nonexistent/banner.jpg"), Exception,
-                   "Cannot open file \"/nonexistent/banner.jpg\". No such file or directory");
-  EXPECT_THROW_MSG(jpeg.SaveToFile("/nonexistent/banner.jpg"), Exception,
-                   "Cannot create file \"/nonexistent/banner.jpg\". No such file or directory");
+  // A folder that surely does not exist: one inside a fresh folder of the test's own.
+  TempDir dir;
+  const std::string missing = dir.File("missing/banner.jpg");
+  EXPECT_THROW_MSG(jpeg.LoadFromFile(missing), Exception,
+                   "Cannot open file \"" + missing + "\". No such file or directory");
+  EXPECT_THROW_MSG(jpeg.SaveToFile(missing), Exception,
+                   "Cannot create file \"" + missing + "\". No such file or directory");
+  EXPECT_FALSE(fs::exists(dir.File("missing")));
   EXPECT_EQ(jpeg.Width(), 8);
 }
 

@@ -1,7 +1,10 @@
 // The "Imprimer" command of the worksheet window: the question, the field texts copied into the
 // report as they are shown, then the print, whose chart copy follows the window's chart.
 
+#include <memory>
+
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,7 +24,7 @@ namespace {
 const QString kPrintQuestion = QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
 
 // No test may reach a real printer: printing is pointed at a server that does not exist, so it
-// finds no printer and says so.
+// finds no print service and says so.
 struct TNoPrintServer {
   TNoPrintServer() { qputenv("CUPS_SERVER", "/nonexistent/corpulix-print-command-tests.sock"); }
 };
@@ -77,8 +80,7 @@ TEST_F(PrintCommand, AfterStartUpCopiesTheSamplePatientAndPrints) {
   EXPECT_EQ(PrintAnswering(Qt::Key_Return), (QStringList{QStringLiteral("Confirmation"), kPrintQuestion}));
   EXPECT_EQ(ReportValues(), (QStringList{"VEZIVODIDE", "Véronique", "12/09/1974", today, "170", "62.14",
                                          "Féminin", "64.5", "52.02", "72.25", "2.36"}));
-  EXPECT_EQ(Messages, QStringList{QStringLiteral("Aucune imprimante n'est installée.")})
-      << "the print was tried";
+  EXPECT_EQ(Messages, QStringList{PrintServiceSilentText()}) << "the print was tried";
 
   // What the page would show: the window's chart, copied at each print, never accumulating.
   for (int print = 0; print < 2; ++print) Report->QuickRep1.RenderToImages();
@@ -130,6 +132,32 @@ TEST_F(PrintCommand, AMeasurementChangedSinceTheComputationIsComputedFirst) {
     EXPECT_EQ(bars.Point(1).Y, QString::fromUtf8(c.Ideal).toDouble());
     EXPECT_EQ(bars.Point(2).Y, c.Poids);
   }
+}
+
+TEST_F(PrintCommand, TheMessageBoxIsCentredOnTheMainWindow) {
+  Start();
+  SetPrintMessageHandler({});  // the program's own box
+  Form->move(Form->screen()->availableGeometry().topLeft() + QPoint(30, 20));
+  QString caption, text;
+  QPoint centre;
+  std::unique_ptr<TModalAnswer> message;
+  TModalAnswer question([&](QWidget* dialog) {
+    message = std::make_unique<TModalAnswer>([&](QWidget* box) {
+      caption = box->windowTitle();
+      text = qobject_cast<QMessageBox*>(box)->text();
+      centre = box->frameGeometry().center();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  ClickCommand(Form->Image11);
+  ASSERT_TRUE(question.Answered());
+  ASSERT_TRUE(message && message->Answered());
+  EXPECT_EQ(caption, QStringLiteral(" CORPULIX 4.0"));
+  EXPECT_EQ(text, PrintServiceSilentText());
+  EXPECT_LE((centre - Form->frameGeometry().center()).manhattanLength(), 2)
+      << centre.x() << "," << centre.y() << " window " << Form->frameGeometry().center().x() << ","
+      << Form->frameGeometry().center().y();
 }
 
 TEST_F(PrintCommand, AnsweredNoCopiesAndPrintsNothing) {

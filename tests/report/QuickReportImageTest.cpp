@@ -299,20 +299,45 @@ TEST_F(QuickReportImage, LongSurnameWrapsInsideItsLabel) {
   EXPECT_LT(lines[0].size(), report.QRLabel2->Caption.size());
 }
 
-TEST_F(QuickReportImage, PrintingWithoutAPrinterSaysSo) {
-  TMessageRecorder recorder;
+TEST_F(QuickReportImage, PrintingWhenThePrintServiceDoesNotAnswerSaysSo) {
+  TMessageRecorder recorder;  // the tests' print server does not exist
   TQuickReportImage report;
   EXPECT_FALSE(report.Print());
-  EXPECT_EQ(recorder.Messages, QStringList{QStringLiteral("Aucune imprimante n'est installée.")});
+  EXPECT_EQ(recorder.Messages, QStringList{PrintServiceSilentText()});
 }
 
 TEST_F(QuickReportImage, AJobThatCannotStartSaysSo) {
   TMessageRecorder recorder;
   TQuickReportImage report;
-  QPdfWriter unwritable(QStringLiteral("/nonexistent-folder/rapport.pdf"));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QPdfWriter unwritable(folder.filePath(QStringLiteral("missing/rapport.pdf")));
   EXPECT_FALSE(report.QuickRep1.PrintOn(unwritable, QStringLiteral("rapport.pdf")));
-  EXPECT_EQ(recorder.Messages,
-            QStringList{QStringLiteral("L'impression n'a pas pu commencer sur « rapport.pdf ».")});
+  EXPECT_EQ(recorder.Messages, QStringList{JobNotStartedText(QStringLiteral("rapport.pdf"))});
+}
+
+TEST(PrintMessages, FollowFrenchTypography) {
+  // Non-breaking spaces inside the guillemets and before a colon, no capital after the colon, the
+  // straight apostrophe as everywhere in the program.
+  const struct {
+    QString Text;
+    const char* Expected;
+  } cases[] = {
+      {NoPrinterText(), "Aucune imprimante n'est installée."},
+      {PrintServiceSilentText(),
+       "Le service d'impression ne répond pas\u00a0: vérifiez qu'il est démarré, puis réessayez."},
+      {JobNotStartedText(QStringLiteral("PDF")), "L'impression n'a pas pu commencer sur «\u00a0PDF\u00a0»."},
+      {JobFailedText(QStringLiteral("PDF")), "L'impression sur «\u00a0PDF\u00a0» a échoué."},
+      {JobRefusedText(QStringLiteral("PDF"), QString()),
+       "L'imprimante «\u00a0PDF\u00a0» a refusé le travail d'impression."},
+      {JobRefusedText(QStringLiteral("PDF"), QStringLiteral("Destination \"PDF\" is not accepting jobs.")),
+       "L'imprimante «\u00a0PDF\u00a0» a refusé le travail d'impression\u00a0: destination \"PDF\" is not "
+       "accepting jobs."},
+      // An acronym keeps its capitals.
+      {JobRefusedText(QStringLiteral("PDF"), QStringLiteral("IPP error 0x0507")),
+       "L'imprimante «\u00a0PDF\u00a0» a refusé le travail d'impression\u00a0: IPP error 0x0507"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Text, QString::fromUtf8(c.Expected));
 }
 
 TEST_F(QuickReportImage, PrintsOnAPagedDeviceWithoutAWord) {

@@ -145,6 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
                                QRect(100, 100, 120, 60), Qt::AlignHCenter, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What follows the last line a label can show changes nothing it draws, even a million characters
+// more (the label stops laying out its text there).
+TEST_F(ReportEngine, TextBeyondTheLastVisibleLineChangesNoPixel) {
+  const QString tail = QStringLiteral(" DUPONT").repeated(150000);
+  const struct {
+    const char* Name;
+    QString Caption;
+    QRect Bounds;
+    Qt::Alignment Alignment;
+  } cases[] = {
+      {"a surname in its one-line field", QStringLiteral("DE LA ROCHEFOUCAULD MONTMORENCY"),
+       QRect(448, 119, 233, 20), Qt::AlignRight},
+      {"centred words in three lines", QStringLiteral("un deux trois quatre cinq six sept huit neuf dix"),
+       QRect(100, 100, 120, 60), Qt::AlignHCenter},
+      {"one word wider than the label", QString(200, QLatin1Char('W')), QRect(100, 300, 120, 40),
+       Qt::AlignLeft},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto render = [&](const QString& caption) {
+      return RenderBand([&](TQRBand& band) {
+        TQRLabel* label = band.Add<TQRLabel>(QStringLiteral("L"), c.Bounds);
+        label->Caption = caption;
+        label->Alignment = c.Alignment;
+        label->Font.Height = 16;
+        label->Font.Bold = true;
+      });
+    };
+    const QImage plain = render(c.Caption);
+    EXPECT_GT(CountInk(plain, OnPage(c.Bounds)), 0);
+    EXPECT_TRUE(render(c.Caption + tail) == plain);
+  }
+}
+
 TEST_F(ReportEngine, WrappedLinesLoseNoCharacter) {
   TQRLabel label(QStringLiteral("QRLabel2"), QRect(0, 0, 233, 200));
   label.Caption = QStringLiteral("DE LA ROCHEFOUCAULD-MONTMORENCY D'ARTAGNAN DU PLESSIS");

@@ -1,6 +1,7 @@
 // Draws the pictures of the Corpulix window: the title, the logo and the window icon, the about box's
 // title, the seven command pictures and the three small field pictures, in the window's olive
-// palette. Writes PNG files into the folder given as the only argument.
+// palette, each at its size and at twice its size. Writes PNG files into the folder given as the
+// only argument.
 //
 // Run with QT_QPA_PLATFORM=offscreen when no display is at hand.
 
@@ -32,22 +33,32 @@ const QColor kShadow(20, 20, 0, 150);
 
 using TDrawing = std::function<void(QPainter&)>;
 
-bool Save(const QString& folder, const QString& name, QSize size, const TDrawing& draw) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+bool SaveAtScale(const QString& folder, const QString& fileName, QSize size, int scale,
+                 const TDrawing& draw) {
+  QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
     draw(painter);
   }
-  const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+  const QString path = QDir(folder).filePath(fileName);
   if (!image.save(path)) {
     std::fprintf(stderr, "draw_pictures: cannot write %s\n", qPrintable(path));
     return false;
   }
   std::printf("%s\n", qPrintable(path));
   return true;
+}
+
+// Each picture is drawn twice from the same drawing: at its size as "<name>.png", and at twice its
+// size as "<name>@2x.png", which Qt chooses on screens of scale factor 2 and more.
+bool Save(const QString& folder, const QString& name, QSize size, const TDrawing& draw) {
+  const bool single = SaveAtScale(folder, name + QStringLiteral(".png"), size, 1, draw);
+  const bool twice = SaveAtScale(folder, name + QStringLiteral("@2x.png"), size, 2, draw);
+  return single && twice;
 }
 
 QFont Font(const char* family, double pixelSize, bool bold) {
