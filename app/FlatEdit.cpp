@@ -12,17 +12,17 @@
 #include "chart/Chart.h"
 #include "platform/Color.h"
 
-namespace {
-
-// Each character in its own upper-case form, one for one, as the system's rule does it: a letter
-// without a single upper-case form ("ß") stays as it is. QString::toUpper would turn "ß" into "SS",
-// lengthening the text under the caret, so the next letter typed would land between the two S.
+// A letter without a single upper-case form ("ß") stays as it is. QString::toUpper would turn "ß"
+// into "SS", lengthening the text under the caret, so the next letter typed would land between the
+// two S.
 QString UpperCaseEachCharacter(const QString& text) {
   std::u32string codes;
   codes.reserve(static_cast<std::size_t>(text.size()));
   for (char32_t c : text.toUcs4()) codes.push_back(QChar::toUpper(c));
   return QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
 }
+
+namespace {
 
 // Turns whatever reaches the edit into upper case; it never refuses anything. Text that reaches the
 // edit already in upper case passes untouched: the edit rewrites its whole text, and forgets its

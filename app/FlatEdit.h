@@ -31,3 +31,7 @@ private:
 // The look the flat edits share, for other controls drawn alike: the style sheet of a `type` widget
 // ("QLineEdit", "QComboBox") with that background, with or without the thin border.
 QString FlatStyleSheet(const char* type, const QColor& background, bool bordered);
+
+// Each character of `text` in its own upper-case form, one for one, as the system's rule does it:
+// what an upper-case edit keeps of whatever reaches it.
+QString UpperCaseEachCharacter(const QString& text);

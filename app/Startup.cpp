@@ -1,8 +1,72 @@
 #include "app/Startup.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QStringList>
+
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
 #include "report/PrintMessage.h"
+
+namespace {
+
+QString Environment(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// Qt's messages while the application object is being built. A fatal one means the platform did
+// not start: the program then ends with its own line. The others wait until the start-up is over.
+QStringList& StartupMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+void WatchStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", UnreachableDisplayLine().toUtf8().constData());
+    std::fflush(stderr);
+    _exit(2);  // nothing of the half-built application may run its clean-up
+  }
+  StartupMessages() << qFormatLogMessage(type, context, message);
+}
+
+}  // namespace
+
+bool HasDisplay() {
+  return !Environment("QT_QPA_PLATFORM").isEmpty() || !Environment("DISPLAY").isEmpty() ||
+         !Environment("WAYLAND_DISPLAY").isEmpty();
+}
+
+QString NoDisplayLine() {
+  return QStringLiteral(
+      "corpulix : aucun affichage pour la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini).");
+}
+
+QString UnreachableDisplayLine() {
+  const QString platform = Environment("QT_QPA_PLATFORM");
+  const QString display =
+      !Environment("DISPLAY").isEmpty() ? Environment("DISPLAY") : Environment("WAYLAND_DISPLAY");
+  if (!platform.isEmpty()) {
+    return QStringLiteral(
+               "corpulix : impossible d'ouvrir l'affichage : la plate-forme graphique « %1 » ne démarre pas.")
+        .arg(platform);
+  }
+  return QStringLiteral("corpulix : impossible d'ouvrir l'affichage « %1 ».").arg(display);
+}
+
+std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, bool quietStart) {
+  StartupMessages().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(WatchStartupMessage);
+  auto application = std::make_unique<TCorpulixApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  if (!quietStart) {
+    for (const QString& message : StartupMessages())
+      std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
+  StartupMessages().clear();
+  return application;
+}
 
 TProgramForms CreateProgramForms(const TFormatSettings& settings) {
   TProgramForms forms;

@@ -1,33 +1,59 @@
-// Corpulix: the consulting-room weight worksheet.
+// Corpulix: the consulting-room weight worksheet. Without arguments it opens its window; with an
+// action on the command line it computes, exports or prints without one.
 #include <cstdio>
-#include <cstdlib>
 
+#include <QString>
+#include <QStringList>
+
+#include "app/BatchActions.h"
+#include "app/CommandLine.h"
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
 
 namespace {
 
-// Qt aborts when no display can be opened; say so plainly instead.
-bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0') return true;  // offscreen, xcb... chosen by hand
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0';
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+void Print(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
+  if (!HasDisplay()) {
+    Print(stderr, NoDisplayLine() + QLatin1Char('\n'));
+    return 2;
+  }
+  std::unique_ptr<TCorpulixApplication> application = StartApplication(argc, argv);
+  TProgramForms forms = CreateProgramForms(settings);
+  ShowMainForm(*forms.Form1);
+  return application->exec();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "corpulix: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
-    return 2;
+  const TFormatSettings settings = TFormatSettings::FromLocale();
+  const TCommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+  switch (commandLine.Kind) {
+    case TCommandLine::ckHelp:
+      Print(stdout, HelpText(settings));
+      return 0;
+    case TCommandLine::ckVersion:
+      Print(stdout, VersionText());
+      return 0;
+    case TCommandLine::ckUsageError:
+      Print(stderr, commandLine.Error + QLatin1Char('\n') + UsageText());
+      return 2;
+    case TCommandLine::ckActions:
+      return RunBatchActions(commandLine, settings, argc, argv);
+    case TCommandLine::ckWindow:
+      break;
   }
-  TCorpulixApplication app(argc, argv);
-  TProgramForms forms = CreateProgramForms(TFormatSettings::FromLocale());
-  ShowMainForm(*forms.Form1);
-  return app.exec();
+  return RunWindow(argc, argv, settings);
 }

@@ -151,11 +151,15 @@ bool TQuickRep::Print() {
     ShowPrintMessage(PrintServiceAnswers() ? NoPrinterText() : PrintServiceSilentText());
     return false;
   }
-  QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+  return Print(defaultPrinter);
+}
+
+bool TQuickRep::Print(const QPrinterInfo& printerInfo) {
+  QPrinter printer(printerInfo, QPrinter::HighResolution);
   ConfigurePrinter(printer);
-  if (!PrintOn(printer, defaultPrinter.printerName())) return false;
+  if (!PrintOn(printer, printerInfo.printerName())) return false;
   const QString refusal = LastSpoolerRefusal();
   if (refusal.isEmpty() && printer.printerState() != QPrinter::Error) return true;
-  ShowPrintMessage(JobRefusedText(defaultPrinter.printerName(), refusal));
+  ShowPrintMessage(JobRefusedText(printerInfo.printerName(), refusal));
   return false;
 }

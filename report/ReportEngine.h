@@ -22,6 +22,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class QPrinterInfo;
 class TQuickRep;
 
 // A detail band: a white rectangle of fixed size holding items that print in the order they were
@@ -96,6 +97,8 @@ public:
   // preview, no progress window. When nothing can be printed (no printer installed, the job cannot
   // start or is refused) the user is told why and false is returned.
   bool Print();
+  // The same on the printer `printerInfo`, which must not be null.
+  bool Print(const QPrinterInfo& printerInfo);
 
   // Prints on `device` (a printer or a PDF writer), which the caller has set up; `deviceName`
   // names it in messages. Failures are told as for Print and give false.

@@ -124,4 +124,12 @@ convert "$work/sheet.png" -crop 446x329+243+281 +repage -fuzz 12% -fill black +o
   -format "%[fx:maxima.r]" info: | grep -q '^1' || fail "no orange bar in the chart snapshot"
 
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the export"
-echo "ok: exported through the dialog at 264, 249; one page, two fonts, two JPEG images, texts and pictures in place"
+
+# The same record from the command line, drawn offscreen: the same sheet, but for its two dates.
+"$program" --exporter "$work/command-line.pdf" --nom VEZIVODIDE --prenom "Véronique" --naissance 12/09/1974 \
+  --sexe F --taille 170 --poids 64.5 2>>"$work/program.err" || fail "corpulix --exporter failed"
+normalised() { sed -E 's/\(D:[0-9]{14}\)/(D:00000000000000)/g' "$1"; }
+cmp <(normalised "$target") <(normalised "$work/command-line.pdf") ||
+  fail "the command line's sheet differs from the window's"
+echo "ok: exported through the dialog at 264, 249; one page, two fonts, two JPEG images, texts and pictures in place;"
+echo "ok: the command line writes the same sheet"

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The command line of the real program, with no display at all: --help and --version, every kind
+# of bad input (its one French line and status 2, nothing written), the unknown option followed by
+# the usage, a sheet on standard output that qpdf accepts and that matches the one written to a
+# file, and a save that fails (one line naming the file and the reason, status 1, the old file
+# kept as it was).
+#
+# Usage: command_line.sh <corpulix program> <work folder>
+set -u
+program=$(realpath -m "$1")
+work=$(realpath -m "$2")
+rm -rf "$work"
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+cd "$work" || exit 1
+# No display whatsoever, and the French locale of the window's users.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANGUAGE
+export LC_ALL=fr_FR.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run <args...>: runs the program; $out, $err and $rc hold what it did.
+run() {
+  "$program" "$@" >"$work/out" 2>"$work/err" </dev/null
+  rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+# expect <status> <whole standard error> <args...>: nothing on standard output, no file written.
+expect() {
+  local status=$1 message=$2
+  shift 2
+  run "$@"
+  if [ "$rc" -ne "$status" ] || [ "$err" != "$message" ] || [ -n "$out" ]; then
+    fail "corpulix $*: status $rc, error '$err', output '$out'; expected status $status and '$message'"
+  fi
+  [ -e "$work/fiche.pdf" ] && fail "corpulix $*: a file was written" && rm -f "$work/fiche.pdf"
+}
+
+usage=$("$program" --help | sed -n '1,/^$/p' | sed '$d')
+[ -n "$usage" ] || fail "--help printed no usage"
+
+# --- help and version: in French, status 0, standard output only --------------------------------
+run --help
+[ "$rc" -eq 0 ] && [ -z "$err" ] || fail "--help: status $rc, error '$err'"
+for text in "Utilisation : corpulix" "--naissance DATE" "JJ/MM/AAAA ou AAAA-MM-JJ" "--exporter FICHIER" "--imprimante NOM"; do
+  grep -qF -- "$text" "$work/out" || fail "--help does not show '$text'"
+done
+run -h
+[ "$rc" -eq 0 ] && [ "$out" = "$("$program" --help)" ] || fail "-h is not --help"
+run --version
+[ "$rc" -eq 0 ] && [ -z "$err" ] && [ "$(head -1 "$work/out")" = "corpulix 4.0" ] || fail "--version: status $rc, '$out' '$err'"
+
+# --- options and arguments the program does not take: the line, then the usage ------------------
+expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --couleur
+expect 2 "corpulix : option inconnue « -x »."$'\n'"$usage" -x
+expect 2 "corpulix : option inconnue « -platform »."$'\n'"$usage" -platform offscreen
+expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --calculer --couleur=rouge
+expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" DUPONT
+expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
+expect 2 "corpulix : l'option « --taille » attend une valeur (CM)."$'\n'"$usage" --calculer --taille
+expect 2 "corpulix : l'option « --calculer » ne prend pas de valeur."$'\n'"$usage" --calculer=oui
+expect 2 "corpulix : --json ne s'emploie qu'avec --calculer."$'\n'"$usage" --json --exporter fiche.pdf
+expect 2 "corpulix : --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
+expect 2 "corpulix : --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
+expect 2 "corpulix : --exporter attend un nom de fichier, ou « - » pour la sortie standard."$'\n'"$usage" --exporter ""
+expect 2 "corpulix : --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
+expect 2 "corpulix : les options du patient demandent une action : --calculer, --exporter ou --imprimer."$'\n'"$usage" --nom DUPONT
+
+# --- record values the window could not hold: one line naming the option and what it takes -----
+height="taille attendue en centimètres, nombre entier de 50 à 250."
+weight="poids attendu en kilogrammes, de 10 à 250 par pas de 0,5, par exemple 64,5."
+date="date attendue sous la forme JJ/MM/AAAA ou AAAA-MM-JJ, par exemple 21/08/1984."
+for value in 300 49 251 0 -170 170.0 "17O" "" " 170" 99999999999; do
+  expect 2 "corpulix : --taille « $value » : $height" --exporter fiche.pdf --taille "$value"
+done
+for value in 64.3 64,25 9.5 250.5 0 "" 64, ,5 "64 5" 1e2 -60; do
+  expect 2 "corpulix : --poids « $value » : $weight" --exporter fiche.pdf --poids "$value"
+done
+for value in 1/2/1990 12-09-1974 12.09.1974 12/09/74 12/09/1974x 1974-9-12 "12/09/197 " aa/bb/cccc 19740912; do
+  expect 2 "corpulix : --naissance « $value » : $date" --exporter fiche.pdf --naissance "$value"
+done
+for value in X femme Masc 0; do
+  expect 2 "corpulix : --sexe « $value » : valeurs acceptées : F, M, Féminin, Masculin." --exporter fiche.pdf --sexe "$value"
+done
+
+# --- values taken: every form the options accept gives the same results -------------------------
+run --calculer --taille 170 --poids 64,5
+expected=$'imc=22,32\npoids_ideal=62,14\npoids_minimal=52,02\npoids_maximal=72,25\npoids_differentiel=2,36'
+[ "$rc" -eq 0 ] && [ "$out" = "$expected" ] && [ -z "$err" ] || fail "--calculer 170 64,5: status $rc, '$out' '$err'"
+for form in 64.5 64,50 064.5; do
+  run --calculer --taille 0170 --poids "$form"
+  [ "$out" = "$expected" ] || fail "--poids $form gives '$out'"
+done
+run --calculer --json --taille 170 --poids 55
+[ "$out" = '{"imc": 19.03, "poids_ideal": 62.14, "poids_minimal": 52.02, "poids_maximal": 72.25, "poids_differentiel": -7.14}' ] ||
+  fail "--calculer --json 170 55 gives '$out'"
+python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out" || fail "--json is not JSON: $out"
+
+# --- the sheet on standard output: a whole PDF, the same as the one written to a file -----------
+patient=(--nom dupont --prenom jean --naissance 1974-09-12 --sexe m --taille 182 --poids 80,5)
+"$program" --exporter - "${patient[@]}" 2>"$work/err" | cat >"$work/stdout.pdf"
+[ "${PIPESTATUS[0]}" -eq 0 ] && [ ! -s "$work/err" ] || fail "--exporter -: $(cat "$work/err")"
+qpdf --check "$work/stdout.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check refuses the sheet: $(cat "$work/qpdf.txt")"
+run --exporter fiche.pdf "${patient[@]}"
+[ "$rc" -eq 0 ] && [ -z "$out$err" ] || fail "--exporter fiche.pdf: status $rc, '$out' '$err'"
+# The two differ only in the 14 digits of their creation and modification dates.
+normalised() { sed -E 's/\(D:[0-9]{14}\)/(D:00000000000000)/g' "$1"; }
+cmp -s <(normalised "$work/stdout.pdf") <(normalised "$work/fiche.pdf") || fail "the sheet on standard output differs from the file"
+text=$(pdftotext -enc UTF-8 "$work/fiche.pdf" -)
+for value in DUPONT Jean 12/09/1974 Masculin "182 cm" "71,22 kg" "80,5 kg" "59,62 kg" "82,81 kg" "9,28 kg"; do
+  grep -qxF -- "$value" <<<"$text" || fail "'$value' is not on the sheet"
+done
+rm -f "$work/fiche.pdf" "$work/stdout.pdf"
+
+# --- a save that fails: one line with the file and the reason, status 1, the old file kept ------
+mkdir "$work/locked"
+echo "ancienne fiche" >"$work/locked/fiche.pdf"
+chmod 500 "$work/locked"
+chmod 400 "$work/locked/fiche.pdf"
+if [ "$(id -u)" -eq 0 ]; then
+  # root writes anywhere: a folder that does not exist fails for everyone.
+  run --exporter "$work/absent/fiche.pdf" --nom DUPONT
+  target="$work/absent/fiche.pdf"
+else
+  run --exporter "$work/locked/fiche.pdf" --nom DUPONT
+  target="$work/locked/fiche.pdf"
+fi
+[ "$rc" -eq 1 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] && [ -z "$out" ] ||
+  fail "failed save: status $rc, error '$err'"
+nb=$(printf '\302\240')  # the sentence's non-breaking space, in UTF-8
+grep -qF "corpulix : impossible d'enregistrer le fichier «$nb$target$nb»$nb: " <<<"$err" ||
+  fail "the failed save does not name '$target': $err"
+grep -qF "$target" <<<"${err#*»}" && fail "the failed save names the file twice: $err"
+[ "$(cat "$work/locked/fiche.pdf")" = "ancienne fiche" ] || fail "the old file changed"
+[ "$(ls -A "$work/locked")" = "fiche.pdf" ] || fail "a save left files behind: $(ls -A "$work/locked")"
+chmod 700 "$work/locked"
+# Standard output that cannot take the sheet: a full disk, or closed before the program started.
+for redirection in ">/dev/full" ">&-"; do
+  eval '"$program" --exporter - --nom DUPONT 2>"$work/err" '"$redirection"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(grep -c . "$work/err")" -eq 1 ] &&
+    grep -q "^corpulix : impossible d'écrire la fiche sur la sortie standard : " "$work/err" ||
+    fail "standard output $redirection: status $status, '$(cat "$work/err")'"
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "ok: help, version, bad input, standard output and failed saves"
