@@ -482,14 +482,13 @@ void TForm1::EditNOMChange() { UpdateChartTitle(); }
 void TForm1::EditPRENOMChange() { UpdateChartTitle(); }
 
 bool TForm1::EditPRENOMKeyPress(const QKeyEvent& key) {
-  // A plain lower-case letter typed at the start of the first name becomes upper case; accented
-  // letters, other characters and letters typed further on pass as typed.
+  // A key the first-name rule leaves as typed passes on to the field unchanged.
   const QString text = key.text();
-  if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
   const int caret =
       EditPRENOM->hasSelectedText() ? EditPRENOM->selectionStart() : EditPRENOM->cursorPosition();
-  if (caret != 0) return false;
-  EditPRENOM->insert(text.toUpper());
+  const QString kept = FirstNameKeyText(text, caret);
+  if (kept == text) return false;
+  EditPRENOM->insert(kept);
   return true;
 }
 
