@@ -7,10 +7,10 @@
 
 #include "app/UrlLabel.h"
 #include "app/WindowLook.h"
+#include "app/WindowPicture.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 #include "platform/ProgramTexts.h"
-#include "app/WindowPicture.h"
 
 namespace {
 
@@ -115,12 +115,10 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   palette.setColor(QPalette::Window, ColorToQColor(clAboutOlive));
   setPalette(palette);
   // The title stands over the logo's lower half, as it is drawn after it.
-  auto* logo = new TWindowPicture(QStringLiteral(":/images/logo.png"), this);
-  logo->setObjectName(QStringLiteral("ImageLogo"));
-  logo->setGeometry(165, 14, 70, 70);
-  auto* title = new TWindowPicture(QStringLiteral(":/images/about-title.png"), this);
-  title->setObjectName(QStringLiteral("ImageTitle"));
-  title->setGeometry(53, 20, 297, 55);
+  AddWindowPicture(this, QStringLiteral(":/images/logo.png"), QStringLiteral("ImageLogo"),
+                   QRect(165, 14, 70, 70));
+  AddWindowPicture(this, QStringLiteral(":/images/about-title.png"), QStringLiteral("ImageTitle"),
+                   QRect(53, 20, 297, 55));
   BuildCredit();
   TextFader1 = new TTextFader(Qualifications(), this);
   TextFader1->setGeometry(8, 152, 377, 25);

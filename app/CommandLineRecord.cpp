@@ -126,12 +126,7 @@ QString TypedSurname(const QString& typed) {
   return TypeIntoNameField(typed, [](const QString& c, qsizetype) { return UpperCaseEachCharacter(c); });
 }
 
-QString TypedFirstName(const QString& typed) {
-  return TypeIntoNameField(typed, [](const QString& c, qsizetype caret) {
-    const bool plainLowerCase = c.size() == 1 && c[0] >= QLatin1Char('a') && c[0] <= QLatin1Char('z');
-    return caret == 0 && plainLowerCase ? c.toUpper() : c;
-  });
-}
+QString TypedFirstName(const QString& typed) { return TypeIntoNameField(typed, FirstNameKeyText); }
 
 TPatientReading ReadPatient(const TRecordArguments& arguments, const TFormatSettings& settings) {
   TPatientReading reading;

@@ -22,6 +22,11 @@ QString UpperCaseEachCharacter(const QString& text) {
   return QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
 }
 
+QString FirstNameKeyText(const QString& text, qsizetype caret) {
+  const bool plainLowerCase = text.size() == 1 && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z');
+  return caret == 0 && plainLowerCase ? text.toUpper() : text;
+}
+
 namespace {
 
 // Turns whatever reaches the edit into upper case; it never refuses anything. Text that reaches the

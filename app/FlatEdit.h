@@ -35,3 +35,8 @@ QString FlatStyleSheet(const char* type, const QColor& background, bool bordered
 // Each character of `text` in its own upper-case form, one for one, as the system's rule does it:
 // what an upper-case edit keeps of whatever reaches it.
 QString UpperCaseEachCharacter(const QString& text);
+
+// What the first-name field keeps of `text` typed with the caret (or the selection's start) at
+// `caret`: a plain lower-case letter a to z typed at the start becomes upper case; accented
+// letters, other characters and letters typed further on stay as typed.
+QString FirstNameKeyText(const QString& text, qsizetype caret);

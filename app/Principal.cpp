@@ -133,12 +133,10 @@ QLabel* TForm1::AddLabel(const QString& text, const QRect& bounds, const QFont& 
 }
 
 void TForm1::CreateDecoration() {
-  auto* title = new TWindowPicture(QStringLiteral(":/images/title.png"), this);
-  title->setObjectName(QStringLiteral("ImageTitle"));
-  title->setGeometry(42, 24, 323, 60);
-  auto* logo = new TWindowPicture(QStringLiteral(":/images/logo.png"), this);
-  logo->setObjectName(QStringLiteral("ImageLogo"));
-  logo->setGeometry(598, 14, 70, 70);
+  AddWindowPicture(this, QStringLiteral(":/images/title.png"), QStringLiteral("ImageTitle"),
+                   QRect(42, 24, 323, 60));
+  AddWindowPicture(this, QStringLiteral(":/images/logo.png"), QStringLiteral("ImageLogo"),
+                   QRect(598, 14, 70, 70));
 
   QLabel* heading =
       AddLabel(Utf8("Calculer le poids idéal"), QRect(42, 84, 0, 0), ArialFont(24), Qt::AlignLeft);
@@ -159,11 +157,7 @@ void TForm1::CreateDecoration() {
   } pictures[] = {{"ImageNaissance", ":/images/field-naissance.png", QRect(176, 198, 18, 18)},
                   {"ImageExamen", ":/images/field-examen.png", QRect(176, 222, 18, 18)},
                   {"ImageSexe", ":/images/field-sexe.png", QRect(174, 245, 20, 20)}};
-  for (const auto& p : pictures) {
-    auto* picture = new TWindowPicture(Utf8(p.Resource), this);
-    picture->setObjectName(Utf8(p.Name));
-    picture->setGeometry(p.Bounds);
-  }
+  for (const auto& p : pictures) AddWindowPicture(this, Utf8(p.Resource), Utf8(p.Name), p.Bounds);
 }
 
 TCommandPicture* TForm1::AddCommand(const char* name, const QString& caption, int pictureX, int captionX,
@@ -482,14 +476,13 @@ void TForm1::EditNOMChange() { UpdateChartTitle(); }
 void TForm1::EditPRENOMChange() { UpdateChartTitle(); }
 
 bool TForm1::EditPRENOMKeyPress(const QKeyEvent& key) {
-  // A plain lower-case letter typed at the start of the first name becomes upper case; accented
-  // letters, other characters and letters typed further on pass as typed.
+  // A key the first-name rule leaves as typed passes on to the field unchanged.
   const QString text = key.text();
-  if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
   const int caret =
       EditPRENOM->hasSelectedText() ? EditPRENOM->selectionStart() : EditPRENOM->cursorPosition();
-  if (caret != 0) return false;
-  EditPRENOM->insert(text.toUpper());
+  const QString kept = FirstNameKeyText(text, caret);
+  if (kept == text) return false;
+  EditPRENOM->insert(kept);
   return true;
 }
 

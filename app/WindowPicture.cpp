@@ -24,6 +24,14 @@ QIcon BothScales(const QString& resource) {
 TWindowPicture::TWindowPicture(const QString& resource, QWidget* parent)
     : QWidget(parent), Picture(BothScales(resource)) {}
 
+TWindowPicture* AddWindowPicture(QWidget* parent, const QString& resource, const QString& name,
+                                 const QRect& bounds) {
+  auto* picture = new TWindowPicture(resource, parent);
+  picture->setObjectName(name);
+  picture->setGeometry(bounds);
+  return picture;
+}
+
 void TWindowPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The scale of the device painted on, not the screen's: a grab, a rendering into an image or a

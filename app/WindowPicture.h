@@ -23,3 +23,8 @@ protected:
 private:
   QIcon Picture;
 };
+
+// A new picture of `parent`, named `name` (the name tests and the accessibility tree find it by),
+// standing at `bounds`; the parent owns it.
+TWindowPicture* AddWindowPicture(QWidget* parent, const QString& resource, const QString& name,
+                                 const QRect& bounds);

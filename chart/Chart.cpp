@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-#include "chart/ChartPainter.h"
-#include "chart/MarkFormat.h"
+#include "chart/detail/ChartPainter.h"
+#include "chart/detail/MarkFormat.h"
 #include "platform/Exception.h"
 
 QColor ColorToQColor(TColor color) {

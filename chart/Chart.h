@@ -65,7 +65,7 @@ struct TChartAxis {
   TChartFont LabelsFont;
   TColor LineColor = clBlack;
   TColor GridColor = clSilver;
-  // How value labels are written (see FormatMarkValue in chart/MarkFormat.h).
+  // How value labels are written (see FormatMarkValue in chart/detail/MarkFormat.h).
   QString ValueFormat = QStringLiteral("#,##0.###");
   QChar DecimalSeparator = QLatin1Char('.');
   QString ThousandSeparator = QStringLiteral(",");  // may be empty or longer than one character
@@ -137,7 +137,7 @@ struct TChartValue {
 // The value marks drawn above the points.
 struct TSeriesMarks {
   bool Visible = false;
-  // Format of the value, as "#,##0.##": see FormatMarkValue (chart/MarkFormat.h).
+  // Format of the value, as "#,##0.##": see FormatMarkValue (chart/detail/MarkFormat.h).
   QString ValueFormat = QStringLiteral("#,##0.###");
   QChar DecimalSeparator = QLatin1Char('.');
   QString ThousandSeparator = QStringLiteral(",");  // may be empty or longer than one character

@@ -1,4 +1,4 @@
-#include "chart/ChartPainter.h"
+#include "chart/detail/ChartPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "chart/MarkFormat.h"
+#include "chart/detail/MarkFormat.h"
 
 namespace {
 

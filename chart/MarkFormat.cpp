@@ -1,4 +1,4 @@
-#include "chart/MarkFormat.h"
+#include "chart/detail/MarkFormat.h"
 
 #include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"

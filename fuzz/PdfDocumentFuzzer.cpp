@@ -13,8 +13,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
-#include "pdf/PdfFonts.h"
 #include "pdf/PdfImages.h"
+#include "pdf/detail/PdfFonts.h"
 #include "platform/Bitmap.h"
 #include "platform/JpegImage.h"
 

@@ -3,7 +3,7 @@
 #include "layout/PRPage.h"
 #include "layout/PRPanels.h"
 #include "layout/PReport.h"
-#include "layout/Rounding.h"
+#include "layout/detail/Rounding.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
 #include "platform/Exception.h"

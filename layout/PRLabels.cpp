@@ -4,7 +4,7 @@
 
 #include "layout/PRPage.h"
 #include "layout/PReport.h"
-#include "layout/Rounding.h"
+#include "layout/detail/Rounding.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfTypes.h"
 #include "platform/Exception.h"

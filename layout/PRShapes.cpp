@@ -5,7 +5,7 @@
 
 #include "layout/PRPage.h"
 #include "layout/PReport.h"
-#include "layout/Rounding.h"
+#include "layout/detail/Rounding.h"
 #include "pdf/PdfCanvas.h"
 
 // ---- TPRShape ----------------------------------------------------------------------------------

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "pdf/PdfDoc.h"
-#include "pdf/PdfFonts.h"
 #include "pdf/PdfTypes.h"
+#include "pdf/detail/PdfFonts.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "pdf/PdfCanvas.h"
-#include "pdf/PdfFonts.h"
+#include "pdf/detail/PdfFonts.h"
 #include "platform/Exception.h"
 
 namespace {

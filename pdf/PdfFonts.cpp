@@ -1,9 +1,9 @@
-#include "pdf/PdfFonts.h"
+#include "pdf/detail/PdfFonts.h"
 
 #include <bit>
 #include <mutex>
 
-#include "pdf/PdfClassLookup.h"
+#include "pdf/detail/PdfClassLookup.h"
 #include "platform/ClassRegistry.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <mutex>
 
-#include "pdf/PdfClassLookup.h"
-#include "pdf/PdfJpegImage.h"
+#include "pdf/detail/PdfClassLookup.h"
+#include "pdf/detail/PdfJpegImage.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"

@@ -1,4 +1,4 @@
-#include "pdf/PdfJpegImage.h"
+#include "pdf/detail/PdfJpegImage.h"
 
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"

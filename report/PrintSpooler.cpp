@@ -1,4 +1,4 @@
-#include "report/PrintSpooler.h"
+#include "report/detail/PrintSpooler.h"
 
 #include <dlfcn.h>
 

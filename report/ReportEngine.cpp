@@ -10,7 +10,7 @@
 #include <QPrinterInfo>
 
 #include "report/PrintMessage.h"
-#include "report/PrintSpooler.h"
+#include "report/detail/PrintSpooler.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "bench/pdf/PdfWorkload.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfFontWidths.h"
-#include "pdf/PdfFonts.h"
 #include "pdf/PdfTypes.h"
+#include "pdf/detail/PdfFonts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Value marks under patterns such as "#,##0.##", with the separators handed in.
 
-#include "chart/MarkFormat.h"
+#include "chart/detail/MarkFormat.h"
 
 #include <cmath>
 #include <limits>

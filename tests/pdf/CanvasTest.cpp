@@ -12,8 +12,8 @@
 
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
-#include "pdf/PdfFonts.h"
 #include "pdf/PdfTypes.h"
+#include "pdf/detail/PdfFonts.h"
 #include "platform/Exception.h"
 #include "tests/support/ByteCompare.h"
 #include "tests/support/ExpectThrow.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pdf/PdfFonts.h"
 #include "pdf/PdfXref.h"
+#include "pdf/detail/PdfFonts.h"
 #include "platform/ClassRegistry.h"
 #include "tests/support/ByteCompare.h"
 

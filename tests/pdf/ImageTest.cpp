@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "pdf/PdfFonts.h"
 #include "pdf/PdfImages.h"
-#include "pdf/PdfJpegImage.h"
+#include "pdf/detail/PdfFonts.h"
+#include "pdf/detail/PdfJpegImage.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 #include "tests/support/ByteCompare.h"

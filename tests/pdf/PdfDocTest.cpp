@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "pdf/PdfCanvas.h"
-#include "pdf/PdfFonts.h"
+#include "pdf/detail/PdfFonts.h"
 #include "platform/Exception.h"
 #include "tests/pdf/PdfTestFiles.h"
 #include "tests/support/ByteCompare.h"
