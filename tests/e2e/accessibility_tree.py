@@ -50,8 +50,9 @@ def check(condition, what):
     return condition
 
 
-def wait_for(probe, seconds=15.0):
-    """The first true value of probe() within `seconds`, else None."""
+def wait_for(probe, seconds=45.0):
+    """The first true value of probe() within `seconds`, else None. The default is generous: a
+    sanitizer build on a loaded machine takes a long while to show its first window."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         try:
