@@ -140,6 +140,15 @@ try:
     except ImportError:
         skip("python3-pyatspi is not installed")
 
+    # The registry starts on first demand. In a real session it runs from login on; here it is
+    # brought up before the program, which registers with it once, as it starts.
+    def registry_answers():
+        desktop = pyatspi.Registry.getDesktop(0)
+        return desktop is not None and desktop.childCount >= 0
+
+    if not check(wait_for(registry_answers), "the accessibility registry answers"):
+        raise SystemExit(1)
+
     corpulix = start("corpulix", [program], stdout=open(os.path.join(work, "program.log"), "w"),
                      stderr=subprocess.STDOUT)
 
