@@ -128,32 +128,32 @@ std::string ColorOperands(std::int32_t color) {
 
 void TPdfCanvasAttribute::SetWordSpace(float value) {
   if (!(value >= 0) || std::isinf(value)) throw EPdfInvalidValue("SetWordSpace --invalid word space");
-  WordSpace_ = value;
+  FWordSpace = value;
 }
 
 void TPdfCanvasAttribute::SetCharSpace(float value) {
   if (!(value >= -30 && value <= 300)) throw EPdfInvalidValue("SetCharSpace --invalid char space");
-  CharSpace_ = value;
+  FCharSpace = value;
 }
 
 void TPdfCanvasAttribute::SetFontSize(float value) {
   if (!(value >= 0 && value <= 300)) throw EPdfInvalidValue("SetCharSpace --invalid font size");
-  FontSize_ = value;
+  FFontSize = value;
 }
 
 void TPdfCanvasAttribute::SetHorizontalScaling(std::uint16_t value) {
   if (value < 10 || value > 300) throw EPdfInvalidValue("SetHorizontalScaling --invalid font size");
-  HorizontalScaling_ = value;
+  FHorizontalScaling = value;
 }
 
 void TPdfCanvasAttribute::SetLeading(float value) {
   if (!(value >= 0 && value <= 300)) throw EPdfInvalidValue("SetLeading --invalid font size");
-  Leading_ = value;
+  FLeading = value;
 }
 
 void TPdfCanvasAttribute::SetFont(TPdfFont* font) {
-  Font_ = font;
-  Type1Font_ = font == nullptr ? nullptr : font->AsType1Font();
+  FFont = font;
+  FType1Font = font == nullptr ? nullptr : font->AsType1Font();
 }
 
 float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
@@ -165,11 +165,11 @@ float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
   // A Type 1 font's widths depend on the byte alone: its table of scaled widths gives the same
   // floats as the formula, without a call per byte.
   const std::array<float, 256>* scaled =
-      Type1Font_ == nullptr ? nullptr : &Type1Font_->ScaledWidths(FontSize_, HorizontalScaling_);
+      FType1Font == nullptr ? nullptr : &FType1Font->ScaledWidths(FFontSize, FHorizontalScaling);
   float sum = 0;
   // Without spacing, and with widths that are all numbers (never below 0), every step below adds
   // the glyph's scaled width and nothing else.
-  if (scaled != nullptr && CharSpace_ == 0 && !(WordSpace_ > 0) && FontSize_ >= 0) {
+  if (scaled != nullptr && FCharSpace == 0 && !(FWordSpace > 0) && FFontSize >= 0) {
     for (char c : text) sum += (*scaled)[static_cast<unsigned char>(c)];
     return sum;
   }
@@ -179,56 +179,56 @@ float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
     if (scaled != nullptr)
       width = (*scaled)[code];
     else
-      width = ScaledGlyphWidth(Font_ == nullptr ? 0 : Font_->GetCharWidth(text, i), FontSize_,
-                               HorizontalScaling_);
+      width = ScaledGlyphWidth(FFont == nullptr ? 0 : FFont->GetCharWidth(text, i), FFontSize,
+                               FHorizontalScaling);
     // A glyph of no width gets no character spacing.
-    width = width > 0 ? width + CharSpace_ : 0.0f;
-    if (code == ' ' && WordSpace_ > 0 && i != length) width += WordSpace_;
+    width = width > 0 ? width + FCharSpace : 0.0f;
+    if (code == ' ' && FWordSpace > 0 && i != length) width += FWordSpace;
     sum += width;
   }
-  return sum - CharSpace_;
+  return sum - FCharSpace;
 }
 
 // --- TPdfCanvas: binding and state ------------------------------------------------------------
 
-TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : Doc_(doc) {}
+TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : FDoc(doc) {}
 
 void TPdfCanvas::BindPage(TPdfDictionary* page) {
-  if (Page_ != nullptr) StoreTextState(*Page_);
-  const std::size_t previousSize = Contents_ == nullptr ? 0 : Contents_->Data.size();
-  if (Contents_ != nullptr) ReleaseSlack(Contents_->Data);
-  Page_ = page;
-  Contents_ = page == nullptr ? nullptr : dynamic_cast<TPdfStream*>(page->Lookup("Contents"));
+  if (FPage != nullptr) StoreTextState(*FPage);
+  const std::size_t previousSize = FContents == nullptr ? 0 : FContents->Data.size();
+  if (FContents != nullptr) ReleaseSlack(FContents->Data);
+  FPage = page;
+  FContents = page == nullptr ? nullptr : dynamic_cast<TPdfStream*>(page->Lookup("Contents"));
   // The pages of one document tend to look alike: room for as much content as the page before
   // lets the next one grow without copying itself, and without the slack of doubling.
-  if (Contents_ != nullptr && Contents_->Data.empty()) Contents_->Data.reserve(previousSize);
+  if (FContents != nullptr && FContents->Data.empty()) FContents->Data.reserve(previousSize);
   if (page == nullptr) return;
   if (page->Lookup(kFontKey) != nullptr) {
     RestoreTextState(*page);
     return;
   }
-  Attribute_.SetFont(nullptr);
+  FAttribute.SetFont(nullptr);
   SelectFont(kDefaultFont, kDefaultFontSize);
-  Attribute_.SetCharSpace(0);
-  Attribute_.SetWordSpace(0);
-  Attribute_.SetHorizontalScaling(100);
-  Attribute_.SetLeading(0);
+  FAttribute.SetCharSpace(0);
+  FAttribute.SetWordSpace(0);
+  FAttribute.SetHorizontalScaling(100);
+  FAttribute.SetLeading(0);
 }
 
 void TPdfCanvas::Unbind() {
-  Page_ = nullptr;
-  Contents_ = nullptr;
-  Attribute_.SetFont(nullptr);
+  FPage = nullptr;
+  FContents = nullptr;
+  FAttribute.SetFont(nullptr);
 }
 
 void TPdfCanvas::StoreTextState(TPdfDictionary& page) const {
-  if (const TPdfFont* font = Attribute_.Font())
+  if (const TPdfFont* font = FAttribute.Font())
     page.PutHidden(kFontKey, std::make_unique<TPdfName>(font->RegisteredName()));
-  page.PutHidden(kFontSizeKey, std::make_unique<TPdfReal>(Attribute_.FontSize()));
-  page.PutHidden(kWordSpaceKey, std::make_unique<TPdfReal>(Attribute_.WordSpace()));
-  page.PutHidden(kCharSpaceKey, std::make_unique<TPdfReal>(Attribute_.CharSpace()));
-  page.PutHidden(kScalingKey, std::make_unique<TPdfNumber>(Attribute_.HorizontalScaling()));
-  page.PutHidden(kLeadingKey, std::make_unique<TPdfReal>(Attribute_.Leading()));
+  page.PutHidden(kFontSizeKey, std::make_unique<TPdfReal>(FAttribute.FontSize()));
+  page.PutHidden(kWordSpaceKey, std::make_unique<TPdfReal>(FAttribute.WordSpace()));
+  page.PutHidden(kCharSpaceKey, std::make_unique<TPdfReal>(FAttribute.CharSpace()));
+  page.PutHidden(kScalingKey, std::make_unique<TPdfNumber>(FAttribute.HorizontalScaling()));
+  page.PutHidden(kLeadingKey, std::make_unique<TPdfReal>(FAttribute.Leading()));
 }
 
 void TPdfCanvas::RestoreTextState(const TPdfDictionary& page) {
@@ -238,23 +238,23 @@ void TPdfCanvas::RestoreTextState(const TPdfDictionary& page) {
     return value == nullptr ? 0.0f : static_cast<float>(value->Value);
   };
   const TPdfName* font = page.LookupName(kFontKey);
-  Attribute_.SetFont(font == nullptr ? nullptr : GetDoc()->GetFont(font->Value));
-  Attribute_.SetFontSize(real(kFontSizeKey));
-  Attribute_.SetWordSpace(real(kWordSpaceKey));
-  Attribute_.SetCharSpace(real(kCharSpaceKey));
+  FAttribute.SetFont(font == nullptr ? nullptr : GetDoc()->GetFont(font->Value));
+  FAttribute.SetFontSize(real(kFontSizeKey));
+  FAttribute.SetWordSpace(real(kWordSpaceKey));
+  FAttribute.SetCharSpace(real(kCharSpaceKey));
   const TPdfNumber* scaling = page.LookupNumber(kScalingKey);
-  Attribute_.SetHorizontalScaling(static_cast<std::uint16_t>(scaling == nullptr ? 100 : scaling->Value));
-  Attribute_.SetLeading(real(kLeadingKey));
+  FAttribute.SetHorizontalScaling(static_cast<std::uint16_t>(scaling == nullptr ? 100 : scaling->Value));
+  FAttribute.SetLeading(real(kLeadingKey));
 }
 
 TPdfDictionary* TPdfCanvas::GetPage() const {
-  if (Page_ == nullptr) throw EPdfInvalidOperation("GetPage --the Page is nil");
-  return Page_;
+  if (FPage == nullptr) throw EPdfInvalidOperation("GetPage --the Page is nil");
+  return FPage;
 }
 
 TPdfDoc* TPdfCanvas::GetDoc() const {
-  if (Doc_ == nullptr) throw EPdfInvalidOperation("ERROR: GetDoc documant is nil.");
-  return Doc_;
+  if (FDoc == nullptr) throw EPdfInvalidOperation("ERROR: GetDoc documant is nil.");
+  return FDoc;
 }
 
 namespace {
@@ -286,7 +286,7 @@ void TPdfCanvas::SetMediaHeight(int height) { SetMediaBoxElement(*GetPage(), 3, 
 // --- TPdfCanvas: text -------------------------------------------------------------------------
 
 std::string* TPdfCanvas::Output() {
-  return MeasureOnly_ || Contents_ == nullptr ? nullptr : &Contents_->Data;
+  return FMeasureOnly || FContents == nullptr ? nullptr : &FContents->Data;
 }
 
 void TPdfCanvas::AppendToContents(std::string_view text) {
@@ -295,16 +295,16 @@ void TPdfCanvas::AppendToContents(std::string_view text) {
 
 void TPdfCanvas::SelectFont(const std::string& name, float size) {
   TPdfFont* font = GetDoc()->GetFont(name);
-  if (font == Attribute_.Font() && size == Attribute_.FontSize()) return;
+  if (font == FAttribute.Font() && size == FAttribute.FontSize()) return;
   const std::string* key = KnownFontKey(*font, name);
   if (key == nullptr) key = &AddFontResource(*font, name);
-  if (Contents_ != nullptr) {
-    ResourceName_ = '/';
-    ResourceName_ += *key;
-    SelectFontAndSize(ResourceName_, size);
+  if (FContents != nullptr) {
+    FResourceName = '/';
+    FResourceName += *key;
+    SelectFontAndSize(FResourceName, size);
   }
-  Attribute_.SetFont(font);
-  Attribute_.SetFontSize(size);
+  FAttribute.SetFont(font);
+  FAttribute.SetFontSize(size);
 }
 
 const std::string& TPdfCanvas::AddFontResource(const TPdfFont& font, const std::string& name) {
@@ -313,20 +313,20 @@ const std::string& TPdfCanvas::AddFontResource(const TPdfFont& font, const std::
   const std::string& key = resourceName == nullptr ? name : resourceName->Value;
   if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font.Dict());
   // Remembered once the page's dictionaries are as they will stay until the next change.
-  if (MemoPage_ != Page_ || MemoEpoch_ != DictionaryEpoch()) {
-    FontMemos_.clear();
-    MemoPage_ = Page_;
-    MemoEpoch_ = DictionaryEpoch();
+  if (FMemoPage != FPage || FMemoEpoch != DictionaryEpoch()) {
+    FFontMemos.clear();
+    FMemoPage = FPage;
+    FMemoEpoch = DictionaryEpoch();
   }
-  FontMemos_.push_back({&font, font.Dict(), resourceName, key});
-  return FontMemos_.back().Key;
+  FFontMemos.push_back({&font, font.Dict(), resourceName, key});
+  return FFontMemos.back().Key;
 }
 
 const std::string* TPdfCanvas::KnownFontKey(const TPdfFont& font, const std::string& name) const {
   // No dictionary changed since the answer was found: the page's resources hold the font under the
   // same key, unless the font's own name was rewritten in place, which the key comparison sees.
-  if (Page_ == nullptr || MemoPage_ != Page_ || MemoEpoch_ != DictionaryEpoch()) return nullptr;
-  for (const TFontMemo& memo : FontMemos_) {
+  if (FPage == nullptr || FMemoPage != FPage || FMemoEpoch != DictionaryEpoch()) return nullptr;
+  for (const TFontMemo& memo : FFontMemos) {
     if (memo.Font != &font || memo.FontDict != font.Dict()) continue;
     const std::string& current = memo.NameObject == nullptr ? name : memo.NameObject->Value;
     return current == memo.Key ? &memo.Key : nullptr;
@@ -335,18 +335,18 @@ const std::string* TPdfCanvas::KnownFontKey(const TPdfFont& font, const std::str
 }
 
 void TPdfCanvas::SetCharSpace(float value) {
-  if (value == Attribute_.CharSpace()) return;
-  Attribute_.SetCharSpace(value);
+  if (value == FAttribute.CharSpace()) return;
+  FAttribute.SetCharSpace(value);
   AppendOperator(" Tc\n", {value});
 }
 
 void TPdfCanvas::SetWordSpace(float value) {
-  if (value == Attribute_.WordSpace()) return;
-  Attribute_.SetWordSpace(value);
+  if (value == FAttribute.WordSpace()) return;
+  FAttribute.SetWordSpace(value);
   AppendOperator(" Tw\n", {value});
 }
 
-float TPdfCanvas::MeasureText(std::string_view text) const { return Attribute_.MeasureWidth(text); }
+float TPdfCanvas::MeasureText(std::string_view text) const { return FAttribute.MeasureWidth(text); }
 
 void TPdfCanvas::TextInRect(const TPdfBounds& bounds, std::string_view text, TAlignment alignment,
                             bool clipping) {
@@ -370,7 +370,7 @@ void TPdfCanvas::TextInRect(const TPdfBounds& bounds, std::string_view text, TAl
   }
   OpenTextObject();
   MoveTextPosition(bounds.Left + offset,
-                   static_cast<float>(bounds.Top - kBaselineDepth * Attribute_.FontSize()));
+                   static_cast<float>(bounds.Top - kBaselineDepth * FAttribute.FontSize()));
   ShowTextString(text);
   CloseTextObject();
   if (clipping) RestoreGraphicsState();
@@ -467,14 +467,14 @@ void TPdfCanvas::SelectFontAndSize(std::string_view resourceName, float size) {
   if (out == nullptr) return;
   out->append(resourceName);
   // Documents select a few sizes over and over: the last size's text is kept.
-  if (std::bit_cast<std::uint32_t>(size) != std::bit_cast<std::uint32_t>(FontSizeTextOf_) ||
-      FontSizeText_.empty()) {
-    FontSizeText_ = ' ';
-    AppendFloatOperand(FontSizeText_, size);
-    FontSizeText_ += " Tf\n";
-    FontSizeTextOf_ = size;
+  if (std::bit_cast<std::uint32_t>(size) != std::bit_cast<std::uint32_t>(FFontSizeTextOf) ||
+      FFontSizeText.empty()) {
+    FFontSizeText = ' ';
+    AppendFloatOperand(FFontSizeText, size);
+    FFontSizeText += " Tf\n";
+    FFontSizeTextOf = size;
   }
-  out->append(FontSizeText_);
+  out->append(FFontSizeText);
 }
 
 void TPdfCanvas::MoveTextPosition(float x, float y) { AppendOperator(" Td\n", {x, y}); }

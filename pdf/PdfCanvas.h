@@ -48,13 +48,13 @@ std::string ColorOperands(std::int32_t color);
 // check passed; a value out of range, NaN or an infinity throws EPdfInvalidValue.
 class TPdfCanvasAttribute {
 public:
-  float WordSpace() const { return WordSpace_; }
-  float CharSpace() const { return CharSpace_; }
-  float FontSize() const { return FontSize_; }
+  float WordSpace() const { return FWordSpace; }
+  float CharSpace() const { return FCharSpace; }
+  float FontSize() const { return FFontSize; }
   // The current font, not owned (the document owns its fonts); nullptr for none.
-  TPdfFont* Font() const { return Font_; }
-  float Leading() const { return Leading_; }
-  std::uint16_t HorizontalScaling() const { return HorizontalScaling_; }
+  TPdfFont* Font() const { return FFont; }
+  float Leading() const { return FLeading; }
+  std::uint16_t HorizontalScaling() const { return FHorizontalScaling; }
 
   // 0 or more, finite.
   void SetWordSpace(float value);
@@ -75,13 +75,13 @@ public:
   float MeasureWidth(std::string_view text) const;
 
 private:
-  float WordSpace_ = 0;
-  float CharSpace_ = 0;
-  float FontSize_ = 0;
-  TPdfFont* Font_ = nullptr;
-  const TPdfType1Font* Type1Font_ = nullptr;  // the font again when it measures by its table
-  float Leading_ = 0;
-  std::uint16_t HorizontalScaling_ = 0;
+  float FWordSpace = 0;
+  float FCharSpace = 0;
+  float FFontSize = 0;
+  TPdfFont* FFont = nullptr;
+  const TPdfType1Font* FType1Font = nullptr;  // the font again when it measures by its table
+  float FLeading = 0;
+  std::uint16_t FHorizontalScaling = 0;
 };
 
 // The page canvas of one document. It refers to its document, page and content stream without
@@ -109,12 +109,12 @@ public:
   // The owning document; throws EPdfInvalidOperation when there is none.
   TPdfDoc* GetDoc() const;
   // The bound content stream, or nullptr.
-  TPdfStream* Contents() const { return Contents_; }
+  TPdfStream* Contents() const { return FContents; }
 
-  TPdfCanvasAttribute& Attribute() { return Attribute_; }
-  const TPdfCanvasAttribute& Attribute() const { return Attribute_; }
-  bool MeasureOnly() const { return MeasureOnly_; }
-  void SetMeasureOnly(bool value) { MeasureOnly_ = value; }
+  TPdfCanvasAttribute& Attribute() { return FAttribute; }
+  const TPdfCanvasAttribute& Attribute() const { return FAttribute; }
+  bool MeasureOnly() const { return FMeasureOnly; }
+  void SetMeasureOnly(bool value) { FMeasureOnly = value; }
 
   // Element 3 of the page's "MediaBox", or the document's default page height without one.
   int MediaHeight() const;
@@ -195,22 +195,22 @@ private:
   // The operands, blank-separated, then `op` (which starts with its blank and ends with LF).
   void AppendOperator(std::string_view op, std::initializer_list<float> operands);
 
-  TPdfStream* Contents_ = nullptr;
-  TPdfDictionary* Page_ = nullptr;
-  TPdfDoc* Doc_ = nullptr;
-  TPdfCanvasAttribute Attribute_;
-  bool MeasureOnly_ = false;
-  std::string ResourceName_;  // scratch for "/" + resource name, reused across selections
-  std::string FontSizeText_;  // " <size> Tf" LF of the size last written
-  // What AddFontResource found on MemoPage_ while the dictionaries stood at MemoEpoch_.
+  TPdfStream* FContents = nullptr;
+  TPdfDictionary* FPage = nullptr;
+  TPdfDoc* FDoc = nullptr;
+  TPdfCanvasAttribute FAttribute;
+  bool FMeasureOnly = false;
+  std::string FResourceName;  // scratch for "/" + resource name, reused across selections
+  std::string FFontSizeText;  // " <size> Tf" LF of the size last written
+  // What AddFontResource found on FMemoPage while the dictionaries stood at FMemoEpoch.
   struct TFontMemo {
     const TPdfFont* Font;
     const TPdfDictionary* FontDict;
     const TPdfName* NameObject;  // the font dictionary's "Name", nullptr for none
     std::string Key;
   };
-  std::vector<TFontMemo> FontMemos_;
-  const TPdfDictionary* MemoPage_ = nullptr;
-  std::uint64_t MemoEpoch_ = 0;
-  float FontSizeTextOf_ = 0;
+  std::vector<TFontMemo> FFontMemos;
+  const TPdfDictionary* FMemoPage = nullptr;
+  std::uint64_t FMemoEpoch = 0;
+  float FFontSizeTextOf = 0;
 };

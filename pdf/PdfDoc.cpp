@@ -53,7 +53,7 @@ std::unique_ptr<TPdfArray> TPdfPageDestination::BuildArray() {
   } else {
     array->Append(std::make_unique<TPdfNull>());  // keeps the array's shape for a page not chosen yet
   }
-  array->Append(NewName(NameOfValue(DestKindNames, Kind, "BuildArray")));
+  array->Append(NewName(NameOfValue(kDestKindNames, Kind, "BuildArray")));
   switch (Kind) {
     case dkXYZ:
       AppendCoordinate(*array, Left);
@@ -105,24 +105,24 @@ void TPdfCatalog::SetNameInPlace(TPdfDictionary& dict, std::string_view key, std
 }
 
 void TPdfCatalog::SetPageLayout(TPdfPageLayout layout) {
-  SetNameInPlace(*Dict(), "PageLayout", NameOfValue(PageLayoutNames, layout, "SetPageLayout"));
+  SetNameInPlace(*Dict(), "PageLayout", NameOfValue(kPageLayoutNames, layout, "SetPageLayout"));
 }
 
 void TPdfCatalog::SetPageMode(TPdfPageMode mode) {
-  SetNameInPlace(*Dict(), "PageMode", NameOfValue(PageModeNames, mode, "SetPageMode"));
+  SetNameInPlace(*Dict(), "PageMode", NameOfValue(kPageModeNames, mode, "SetPageMode"));
 }
 
 TPdfDictionary* TPdfCatalog::ViewerPreferences() { return Dict()->LookupDictionary("ViewerPreferences"); }
 
 void TPdfCatalog::SetNonFullScreenPageMode(TPdfPageMode mode) {
-  NameOfValue(PageModeNames, mode, "SetNonFullScreenPageMode");
+  NameOfValue(kPageModeNames, mode, "SetNonFullScreenPageMode");
   TPdfDictionary* preferences = ViewerPreferences();
   if (preferences == nullptr)
     preferences = Dict()->Put("ViewerPreferences", std::make_unique<TPdfDictionary>());
   if (mode == pmUseNone || mode == pmFullScreen) {
     preferences->Remove("NonFullScreenPageMode");
   } else {
-    SetNameInPlace(*preferences, "NonFullScreenPageMode", PageModeNames[mode]);
+    SetNameInPlace(*preferences, "NonFullScreenPageMode", kPageModeNames[mode]);
   }
 }
 
@@ -132,12 +132,12 @@ void TPdfCatalog::SetViewerPreference(TPdfViewerPreferences preferences) {
     if (preferences.Empty()) return;
     dict = Dict()->Put("ViewerPreferences", std::make_unique<TPdfDictionary>());
   }
-  for (std::size_t bit = 0; bit < ViewerPreferenceNames.size(); ++bit) {
+  for (std::size_t bit = 0; bit < kViewerPreferenceNames.size(); ++bit) {
     const auto flag = static_cast<TPdfViewerPreference>(bit);
     if (preferences.Contains(flag)) {
-      dict->Put(ViewerPreferenceNames[bit], std::make_unique<TPdfBoolean>(true));
+      dict->Put(kViewerPreferenceNames[bit], std::make_unique<TPdfBoolean>(true));
     } else {
-      dict->Remove(ViewerPreferenceNames[bit]);
+      dict->Remove(kViewerPreferenceNames[bit]);
     }
   }
 }
@@ -213,14 +213,14 @@ void TPdfOutlineRoot::StoreKeys() {
 
 // ---- TPdfDoc: lifetime ----
 
-TPdfDoc::TPdfDoc() : Canvas(std::make_unique<TPdfCanvas>(this)) {}
+TPdfDoc::TPdfDoc() : FCanvas(std::make_unique<TPdfCanvas>(this)) {}
 
 TPdfDoc::~TPdfDoc() { CloseDocument(); }
 
 template <class Wrapper>
 Wrapper* TPdfDoc::AdoptWrapper(std::unique_ptr<Wrapper> wrapper) {
   Wrapper* raw = wrapper.get();
-  Wrappers.push_back(std::move(wrapper));
+  FWrappers.push_back(std::move(wrapper));
   return raw;
 }
 
@@ -237,15 +237,15 @@ void TPdfDoc::OpenDocument() {
   FXref = std::make_unique<TPdfXref>();
   FHeader = std::make_unique<TPdfHeader>();
   FTrailer = std::make_unique<TPdfTrailer>(FXref.get());
-  XObjects = std::make_unique<TPdfArray>(FXref.get());
+  FXObjects = std::make_unique<TPdfArray>(FXref.get());
   FIsOpen = true;  // the steps below already need the open table
   try {
     CreateCatalogDict();
     if (UseOutlines) CreateOutlineRoot();
     CreateInfoDict();
-    Info->SetCreationDate(Now());
+    FInfo->SetCreationDate(Now());
     FPagesNode = CreatePagesNode(nullptr);
-    Catalog->AttachPageTree(FPagesNode);
+    FCatalog->AttachPageTree(FPagesNode);
   } catch (...) {
     CloseDocument();
     throw;
@@ -253,39 +253,39 @@ void TPdfDoc::OpenDocument() {
 }
 
 void TPdfDoc::CreateCatalogDict() {
-  Catalog = AdoptWrapper(std::make_unique<TPdfCatalog>());
+  FCatalog = AdoptWrapper(std::make_unique<TPdfCatalog>());
   TPdfDictionary* dict = NewNumberedDictionary();
   dict->Put("Type", NewName("Catalog"));
   FTrailer->Dict.Put("Root", dict);
-  Catalog->SetDict(dict);
+  FCatalog->SetDict(dict);
 }
 
 void TPdfDoc::CreateOutlineRoot() {
-  OutlineRoot = AdoptWrapper(std::make_unique<TPdfOutlineRoot>(this));
-  Catalog->Dict()->Put("Outlines", OutlineRoot->Dict());
+  FOutlineRoot = AdoptWrapper(std::make_unique<TPdfOutlineRoot>(this));
+  FCatalog->Dict()->Put("Outlines", FOutlineRoot->Dict());
 }
 
 void TPdfDoc::CreateInfoDict() {
   TPdfDictionary* dict = NewNumberedDictionary();
   dict->Put("Producer", std::make_unique<TPdfText>(std::string(kProducer)));
   FTrailer->Dict.Put("Info", dict);
-  Info = AdoptWrapper(std::make_unique<TPdfInfo>());
-  Info->SetDict(dict);
+  FInfo = AdoptWrapper(std::make_unique<TPdfInfo>());
+  FInfo->SetDict(dict);
 }
 
 void TPdfDoc::CloseDocument() {
   if (!FIsOpen) return;
   // The canvas points into the objects released below; it must not store its state into them.
-  Canvas->Unbind();
-  XObjects.reset();
-  while (!Fonts.empty()) Fonts.pop_back();
-  while (!Wrappers.empty()) Wrappers.pop_back();
+  FCanvas->Unbind();
+  FXObjects.reset();
+  while (!FFonts.empty()) FFonts.pop_back();
+  while (!FWrappers.empty()) FWrappers.pop_back();
   FXref.reset();
   FHeader.reset();
   FTrailer.reset();
-  Info = nullptr;
-  Catalog = nullptr;
-  OutlineRoot = nullptr;
+  FInfo = nullptr;
+  FCatalog = nullptr;
+  FOutlineRoot = nullptr;
   FPagesNode = nullptr;
   FIsOpen = false;
 }
@@ -293,32 +293,32 @@ void TPdfDoc::CloseDocument() {
 void TPdfDoc::OpenMeasuringDocument() {
   OpenDocument();
   AddPage();
-  Canvas->SetMeasureOnly(true);
+  FCanvas->SetMeasureOnly(true);
 }
 
 // ---- TPdfDoc: access ----
 
 TPdfCanvas* TPdfDoc::GetCanvas() const {
   if (!FIsOpen) throw EPdfInvalidOperation("GetCanvas --Document is null");
-  return Canvas.get();
+  return FCanvas.get();
 }
 
 TPdfCatalog* TPdfDoc::GetRoot() const {
   if (!FIsOpen) throw EPdfInvalidOperation("GetRoot --this method can not use this state..");
-  return Catalog;
+  return FCatalog;
 }
 
 TPdfInfo* TPdfDoc::GetInfo() {
   if (!FIsOpen) throw EPdfInvalidOperation("GetInfo --this method can not use this state..");
-  if (Info == nullptr) CreateInfoDict();
-  return Info;
+  if (FInfo == nullptr) CreateInfoDict();
+  return FInfo;
 }
 
 TPdfOutlineRoot* TPdfDoc::GetOutlineRoot() const {
   if (!FIsOpen) throw EPdfInvalidOperation("GetOutlineRoot --document is null..");
-  if (!UseOutlines || OutlineRoot == nullptr)
+  if (!UseOutlines || FOutlineRoot == nullptr)
     throw EPdfInvalidOperation("GetOutlineRoot --not use outline mode..");
-  return OutlineRoot;
+  return FOutlineRoot;
 }
 
 // ---- TPdfDoc: page tree ----
@@ -332,7 +332,7 @@ TPdfDictionary* TPdfDoc::CreatePagesNode(TPdfDictionary* parent) {
   if (parent != nullptr && TypeNameOf(parent) == "Pages") {
     AddKid(parent, node);
   } else {
-    Catalog->AttachPageTree(node);
+    FCatalog->AttachPageTree(node);
   }
   return node;
 }
@@ -368,7 +368,7 @@ void TPdfDoc::AddPage() {
   procSet->Reserve(3);
   for (std::string_view name : {"PDF", "Text", "ImageC"}) procSet->Append(NewName(name));
   page->Put("Contents", FXref->AddObject(std::make_unique<TPdfStream>(FXref.get())));
-  Canvas->BindPage(page);
+  FCanvas->BindPage(page);
 }
 
 // ---- TPdfDoc: fonts ----
@@ -381,13 +381,13 @@ TPdfFont* TPdfDoc::CreateFont(const std::string& name) {
   std::string resourceName = "F";
   AppendIntegerText(resourceName, FontCount());
   font->Dict()->Put("Name", NewName(resourceName));
-  Fonts.push_back(std::move(font));
-  return Fonts.back().get();
+  FFonts.push_back(std::move(font));
+  return FFonts.back().get();
 }
 
 TPdfFont* TPdfDoc::GetFont(const std::string& name) {
   if (!FIsOpen) throw EPdfInvalidOperation("GetFont --document is null.");
-  for (const auto& font : Fonts)
+  for (const auto& font : FFonts)
     if (font->RegisteredName() == name) return font.get();
   return CreateFont(name);
 }
@@ -403,9 +403,9 @@ bool IsWritableResourceName(std::string_view name) { return name.find('\0') == s
 }  // namespace
 
 TPdfStream* TPdfDoc::FindXObject(std::string_view name) const {
-  if (XObjects == nullptr) return nullptr;
-  for (std::int32_t i = 0; i < XObjects->Count(); ++i) {
-    auto* object = dynamic_cast<TPdfStream*>(XObjects->ItemAt(i));
+  if (FXObjects == nullptr) return nullptr;
+  for (std::int32_t i = 0; i < FXObjects->Count(); ++i) {
+    auto* object = dynamic_cast<TPdfStream*>(FXObjects->ItemAt(i));
     if (object == nullptr) continue;
     const TPdfName* objectName = object->Dict.LookupName("Name");
     if (objectName != nullptr && objectName->Value == name) return object;
@@ -421,7 +421,7 @@ void TPdfDoc::RegisterXObject(TPdfStream* object, const std::string& name) {
   if (object->Kind() == okDirect) FXref->AddObject(object);
   if (object->Dict.Lookup("Name") != nullptr) return;
   if (FindXObject(name) != nullptr) throw EPdfInvalidValue("RegisterXObject --dupulicate name: " + name);
-  XObjects->Append(object);
+  FXObjects->Append(object);
   object->Dict.Put("Name", NewName(name));
 }
 
@@ -460,7 +460,7 @@ TPdfImage* TPdfDoc::AddImage(const std::string& name, std::unique_ptr<TPdfImage>
 
 bool TPdfDoc::HasPage() const {
   try {
-    return Canvas->GetPage() != nullptr;
+    return FCanvas->GetPage() != nullptr;
   } catch (const EPdfInvalidOperation&) {
     return false;
   }
@@ -468,9 +468,9 @@ bool TPdfDoc::HasPage() const {
 
 void TPdfDoc::PrepareSave() {
   if (!FIsOpen || !HasPage()) throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
-  Info->SetModDate(Now());
-  Catalog->StoreOpenAction();
-  if (UseOutlines && OutlineRoot != nullptr) OutlineRoot->StoreKeys();
+  FInfo->SetModDate(Now());
+  FCatalog->StoreOpenAction();
+  if (UseOutlines && FOutlineRoot != nullptr) FOutlineRoot->StoreKeys();
 }
 
 void TPdfDoc::AppendFile(std::string& out, std::int64_t written, const std::function<void()>& flushBlock) {
@@ -497,17 +497,17 @@ void TPdfDoc::SaveToStream(std::ostream& stream) {
   // A stream that cannot tell its position (a pipe) is written as it is; offsets count from here.
   const std::streampos start = stream.tellp();
   if (start != std::streampos(-1) && start != std::streampos(0)) stream.seekp(0);
-  SaveBuffer.clear();
+  FSaveBuffer.clear();
   auto flush = [&] {
-    stream.write(SaveBuffer.data(), static_cast<std::streamsize>(SaveBuffer.size()));
+    stream.write(FSaveBuffer.data(), static_cast<std::streamsize>(FSaveBuffer.size()));
     // A stream without exceptions only records its failure; the caller must not take a half
     // written file for a saved one.
     if (!stream) throw Exception("Stream write error");
-    SaveBuffer.clear();
+    FSaveBuffer.clear();
   };
-  AppendFile(SaveBuffer, 0, flush);
+  AppendFile(FSaveBuffer, 0, flush);
   flush();
-  if (SaveBuffer.capacity() > 4 * kSaveBlockSize) std::string().swap(SaveBuffer);
+  if (FSaveBuffer.capacity() > 4 * kSaveBlockSize) std::string().swap(FSaveBuffer);
 }
 
 std::string TPdfDoc::SaveToString() {

@@ -39,14 +39,14 @@ enum TPdfDestKind : std::uint8_t { dkXYZ, dkFit, dkFitH, dkFitV, dkFitR, dkFitB,
 enum TPdfCompressionMethod : std::uint8_t { cmNone };
 
 // The PDF names written for each value, indexed by the value.
-inline constexpr std::array<std::string_view, 4> PageLayoutNames = {"SinglePage", "OneColumn",
-                                                                    "TwoColumnLeft", "TwoColumnRight"};
-inline constexpr std::array<std::string_view, 4> PageModeNames = {"UseNone", "UseOutlines", "UseThumbs",
-                                                                  "FullScreen"};
-inline constexpr std::array<std::string_view, 5> ViewerPreferenceNames = {
+inline constexpr std::array<std::string_view, 4> kPageLayoutNames = {"SinglePage", "OneColumn",
+                                                                     "TwoColumnLeft", "TwoColumnRight"};
+inline constexpr std::array<std::string_view, 4> kPageModeNames = {"UseNone", "UseOutlines", "UseThumbs",
+                                                                   "FullScreen"};
+inline constexpr std::array<std::string_view, 5> kViewerPreferenceNames = {
     "HideToolbar", "HideMenubar", "HideWindowUI", "FitWindow", "CenterWindow"};
-inline constexpr std::array<std::string_view, 8> DestKindNames = {"XYZ",  "Fit",  "FitH",  "FitV",
-                                                                  "FitR", "FitB", "FitBH", "FitBV"};
+inline constexpr std::array<std::string_view, 8> kDestKindNames = {"XYZ",  "Fit",  "FitH",  "FitV",
+                                                                   "FitR", "FitB", "FitBH", "FitBV"};
 
 // A set of viewer preferences, one bit per value in one byte.
 class TPdfViewerPreferences {
@@ -258,7 +258,7 @@ public:
   TPdfDictionary* PagesNode() const { return FPagesNode; }
   TPdfHeader* Header() const { return FHeader.get(); }
   TPdfTrailer* Trailer() const { return FTrailer.get(); }
-  std::int32_t FontCount() const { return static_cast<std::int32_t>(Fonts.size()); }
+  std::int32_t FontCount() const { return static_cast<std::int32_t>(FFonts.size()); }
 
   // Settings; UseOutlines is read by OpenDocument.
   bool UseOutlines = false;
@@ -286,17 +286,17 @@ private:
   // Operations that need the object table refuse a closed document.
   void RequireOpen(std::string_view operation) const;
 
-  TPdfCatalog* Catalog = nullptr;
+  TPdfCatalog* FCatalog = nullptr;
   TPdfDictionary* FPagesNode = nullptr;
-  std::unique_ptr<TPdfCanvas> Canvas;
+  std::unique_ptr<TPdfCanvas> FCanvas;
   std::unique_ptr<TPdfHeader> FHeader;
   std::unique_ptr<TPdfTrailer> FTrailer;
   std::unique_ptr<TPdfXref> FXref;
-  TPdfInfo* Info = nullptr;
+  TPdfInfo* FInfo = nullptr;
   bool FIsOpen = false;
-  std::vector<std::unique_ptr<TPdfFont>> Fonts;
-  std::vector<std::unique_ptr<TPdfDictionaryWrapper>> Wrappers;
-  TPdfOutlineRoot* OutlineRoot = nullptr;
-  std::unique_ptr<TPdfArray> XObjects;
-  std::string SaveBuffer;  // reused across the objects of one save
+  std::vector<std::unique_ptr<TPdfFont>> FFonts;
+  std::vector<std::unique_ptr<TPdfDictionaryWrapper>> FWrappers;
+  TPdfOutlineRoot* FOutlineRoot = nullptr;
+  std::unique_ptr<TPdfArray> FXObjects;
+  std::string FSaveBuffer;  // reused across the objects of one save
 };

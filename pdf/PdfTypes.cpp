@@ -155,7 +155,7 @@ void TPdfObject::AppendValue(std::string& out) {
   if (FKind == okDirect) {
     AppendBody(out);
   } else {
-    AppendReference(out, FNumber, FGeneration);
+    AppendReference(out, FNumber, Generation());
   }
 }
 
@@ -163,7 +163,7 @@ void TPdfObject::AppendObjectLine(std::string& out) const {
   if (FKind != okIndirect) throw EPdfInvalidOperation("internal error wrong object type");
   AppendIntegerText(out, FNumber);
   out += ' ';
-  AppendIntegerText(out, FGeneration);
+  AppendIntegerText(out, Generation());
   out += " obj\r\n";
 }
 
@@ -195,7 +195,6 @@ void TPdfObject::AssignNumber(std::int32_t n) {
 
 void TPdfObject::MakeVirtual(std::int32_t number) {
   FNumber = number;
-  FGeneration = 0;
   FKind = okVirtual;
 }
 
@@ -249,8 +248,8 @@ TPdfArray::TPdfArray(TPdfObjectMgr* xref, std::initializer_list<std::int32_t> nu
     : TPdfArray(xref, std::span<const std::int32_t>(numbers.begin(), numbers.size())) {}
 
 TPdfArray::TPdfArray(TPdfObjectMgr* xref, std::span<const std::int32_t> numbers) : FXref(xref) {
-  Members.reserve(numbers.size());
-  for (std::int32_t n : numbers) Members.push_back(std::make_unique<TPdfNumber>(n));
+  FMembers.reserve(numbers.size());
+  for (std::int32_t n : numbers) FMembers.push_back(std::make_unique<TPdfNumber>(n));
 }
 
 void TPdfArray::Append(TPdfObject* object) {
@@ -259,24 +258,24 @@ void TPdfArray::Append(TPdfObject* object) {
   // reference object of the array's own, which no operation hands out: the scan could never find
   // it, and skipping it keeps a page tree's Kids from costing more with every page.
   if (object->Kind() == okDirect)
-    for (const auto& member : Members)
+    for (const auto& member : FMembers)
       if (member.get() == object) return;
-  Members.push_back(HeldFormOf(object));
+  FMembers.push_back(HeldFormOf(object));
 }
 
 void TPdfArray::Reserve(std::int32_t count) {
-  if (count > 0) Members.reserve(static_cast<std::size_t>(count));
+  if (count > 0) FMembers.reserve(static_cast<std::size_t>(count));
 }
 
 TPdfObject* TPdfArray::Resolve(TPdfObject* member) const { return ResolveThrough(FXref, member); }
 
 TPdfObject* TPdfArray::ItemAt(std::int32_t index) const {
   if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
-  return Resolve(Members[static_cast<std::size_t>(index)].get());
+  return Resolve(FMembers[static_cast<std::size_t>(index)].get());
 }
 
 TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
-  for (const auto& member : Members) {
+  for (const auto& member : FMembers) {
     auto* name = As<TPdfName>(Resolve(member.get()));
     if (name != nullptr && name->Value == text) return name;
   }
@@ -284,11 +283,11 @@ TPdfName* TPdfArray::FindNameItem(std::string_view text) const {
 }
 
 bool TPdfArray::RemoveNameItem(std::string_view text) {
-  for (auto it = Members.begin(); it != Members.end(); ++it) {
+  for (auto it = FMembers.begin(); it != FMembers.end(); ++it) {
     auto* name = As<TPdfName>(Resolve(it->get()));
     if (name == nullptr || name->Value != text) continue;
     // A direct member is destroyed with its slot; a reference only loses its reference object.
-    Members.erase(it);
+    FMembers.erase(it);
     return true;
   }
   return false;
@@ -296,7 +295,7 @@ bool TPdfArray::RemoveNameItem(std::string_view text) {
 
 void TPdfArray::AppendBody(std::string& out) {
   out += '[';
-  for (const auto& member : Members) {
+  for (const auto& member : FMembers) {
     member->AppendValue(out);
     out += ' ';
   }
@@ -348,32 +347,32 @@ void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hi
   // d.Put(k, d.Lookup(k)) hands back the value the key holds: it moves with the key rather than
   // being destroyed by the removal before it is held again.
   std::unique_ptr<TPdfObject> held;
-  for (auto& element : Elements) {
+  for (auto& element : FElements) {
     if (element.Key().Value != key) continue;
     if (value != nullptr && element.Value() == value) held = element.TakeValue();
     break;
   }
   Remove(key);
   if (value == nullptr) throw EPdfInvalidValue("internal error. wrong object.");
-  Elements.emplace_back(std::string(key), held != nullptr ? std::move(held) : HeldFormOf(value), hidden);
+  FElements.emplace_back(std::string(key), held != nullptr ? std::move(held) : HeldFormOf(value), hidden);
 }
 
 void TPdfDictionary::Remove(std::string_view key) {
-  for (auto it = Elements.begin(); it != Elements.end(); ++it) {
+  for (auto it = FElements.begin(); it != FElements.end(); ++it) {
     if (SameKey(it->Key().Value, key)) {
       NextEpoch();
-      Elements.erase(it);
+      FElements.erase(it);
       return;
     }
   }
 }
 
 void TPdfDictionary::Reserve(std::int32_t count) {
-  if (count > 0) Elements.reserve(static_cast<std::size_t>(count));
+  if (count > 0) FElements.reserve(static_cast<std::size_t>(count));
 }
 
 const TPdfDictionaryElement* TPdfDictionary::FindElement(std::string_view key) const {
-  for (const auto& element : Elements)
+  for (const auto& element : FElements)
     if (SameKey(element.Key().Value, key)) return &element;
   return nullptr;
 }
@@ -397,12 +396,12 @@ TPdfArray* TPdfDictionary::LookupArray(std::string_view key) const { return As<T
 
 const TPdfDictionaryElement& TPdfDictionary::ElementAt(std::int32_t index) const {
   if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
-  return Elements[static_cast<std::size_t>(index)];
+  return FElements[static_cast<std::size_t>(index)];
 }
 
 void TPdfDictionary::AppendBody(std::string& out) {
   out += "<<\r\n";
-  for (const auto& element : Elements) {
+  for (const auto& element : FElements) {
     if (element.Hidden()) continue;
     out += '/';
     AppendEscapedName(out, element.Key().Value);

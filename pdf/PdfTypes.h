@@ -57,8 +57,9 @@ public:
   virtual ~TPdfObject() = default;
 
   TPdfObjectKind Kind() const { return FKind; }
-  std::int32_t Number() const { return FNumber; }          // -1 until numbered
-  std::int32_t Generation() const { return FGeneration; }  // always 0 in files we write
+  std::int32_t Number() const { return FNumber; }  // -1 until numbered
+  // Always 0 in files we write, so no value stores it: a smaller object for every value.
+  std::int32_t Generation() const { return 0; }
 
   // Writes the value's own syntax, whatever its kind. The base writes nothing.
   void WriteBody(std::ostream& stream);
@@ -94,7 +95,6 @@ private:
 
   TPdfObjectKind FKind = okDirect;
   std::int32_t FNumber = -1;
-  std::int32_t FGeneration = 0;
 };
 
 // A reference to a numbered value. It writes nothing of its own, only "n 0 R" where it is used.
@@ -182,7 +182,7 @@ public:
   // The member at 0-based `index`, a reference resolved through the table (nullptr when the array
   // has no table or the number is unknown). Throws EListError for an index out of range.
   TPdfObject* ItemAt(std::int32_t index) const;
-  std::int32_t Count() const { return static_cast<std::int32_t>(Members.size()); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(FMembers.size()); }
   // Room for `count` members in all, as TPdfDictionary::Reserve.
   void Reserve(std::int32_t count);
   // The first member (resolved) that is a name equal to `text` byte for byte, or nullptr.
@@ -196,7 +196,7 @@ public:
 private:
   TPdfObject* Resolve(TPdfObject* member) const;
 
-  std::vector<std::unique_ptr<TPdfObject>> Members;
+  std::vector<std::unique_ptr<TPdfObject>> FMembers;
   TPdfObjectMgr* FXref;
 };
 
@@ -265,7 +265,7 @@ public:
 
   // The elements in order; ElementAt throws EListError for an index out of range.
   const TPdfDictionaryElement& ElementAt(std::int32_t index) const;
-  std::int32_t Count() const { return static_cast<std::int32_t>(Elements.size()); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(FElements.size()); }
 
   TPdfObjectMgr* Xref() const { return FXref; }
   void AppendBody(std::string& out) override;
@@ -286,7 +286,7 @@ private:
   const TPdfDictionaryElement* FindElement(std::string_view key) const;
   static void CheckKey(std::string_view key);
 
-  std::vector<TPdfDictionaryElement> Elements;
+  std::vector<TPdfDictionaryElement> FElements;
   TPdfObjectMgr* FXref;
 };
 

@@ -33,31 +33,31 @@ std::string PadNumber(std::int32_t value, std::int32_t width) {
 
 // ---- TPdfXref ----
 
-TPdfXref::TPdfXref() { Entries.emplace_back(); }
+TPdfXref::TPdfXref() { FEntries.emplace_back(); }
 
 void TPdfXref::AddObject(TPdfObject* object) {
   if (object == nullptr || object->Kind() != okDirect)
     throw EPdfInvalidOperation("AddObject --wrong object type.");
-  Entries.emplace_back(std::unique_ptr<TPdfObject>(object));
+  FEntries.emplace_back(std::unique_ptr<TPdfObject>(object));
   object->AssignNumber(EntryCount() - 1);
 }
 
 TPdfObject* TPdfXref::ObjectByNumber(std::int32_t number) const {
   if (number < 0 || number >= EntryCount()) throw EListError::IndexOutOfBounds(number);
-  return Entries[static_cast<std::size_t>(number)].Value();
+  return FEntries[static_cast<std::size_t>(number)].Value();
 }
 
 TPdfXrefEntry& TPdfXref::EntryAt(std::int32_t index) {
   if (index < 0 || index >= EntryCount()) throw EListError::IndexOutOfBounds(index);
-  return Entries[static_cast<std::size_t>(index)];
+  return FEntries[static_cast<std::size_t>(index)];
 }
 
 void TPdfXref::AppendTo(std::string& out) const {
-  out.reserve(out.size() + 16 + Entries.size() * 20);
+  out.reserve(out.size() + 16 + FEntries.size() * 20);
   out += "xref\r\n0 ";
   AppendIntegerText(out, EntryCount());
   out += "\r\n";
-  for (const auto& entry : Entries) {
+  for (const auto& entry : FEntries) {
     entry.AppendLine(out);
     out += "\r\n";
   }

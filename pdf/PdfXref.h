@@ -60,14 +60,14 @@ public:
 
   // Throws EListError for an index outside the table.
   TPdfXrefEntry& EntryAt(std::int32_t index);
-  std::int32_t EntryCount() const { return static_cast<std::int32_t>(Entries.size()); }
+  std::int32_t EntryCount() const { return static_cast<std::int32_t>(FEntries.size()); }
 
   // "xref", "0 <count>" and one 20-byte line per entry, written in one call.
   void WriteTo(std::ostream& stream) const;
   void AppendTo(std::string& out) const;
 
 private:
-  std::vector<TPdfXrefEntry> Entries;
+  std::vector<TPdfXrefEntry> FEntries;
 };
 
 // The header line "%PDF-1.2 " CR LF.
