@@ -52,9 +52,9 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 "$program" >"$work/program.out" 2>"$work/program.err" &
 program_pid=$!
 
-wait_window() {  # waits up to 10 s for a visible window of the program named $1; prints its id
+wait_window() {  # waits up to 30 s (a sanitizer build on a busy machine) for a visible window of the program named $1; prints its id
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
@@ -82,7 +82,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "${target%.pdf}"
 import -window root "$work/typed.png" 2>/dev/null
 xdotool key Return
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -s "$target" ] && break
   sleep 0.1
 done

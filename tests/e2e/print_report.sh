@@ -83,9 +83,9 @@ windows_named() {
     xdotool getwindowname "$w" 2>/dev/null | grep -q -- "$1" && echo "$w"
   done
 }
-wait_window() {  # waits up to 10 s for a window named $1; prints its id
+wait_window() {  # waits up to 30 s (a sanitizer build on a busy machine) for a window named $1; prints its id
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(windows_named "$1" | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1

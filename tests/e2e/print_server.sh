@@ -135,7 +135,7 @@ job_count() { lpstat -W all -o "$queue" 2>/dev/null | grep -c .; }
 # renders the page at 96 dpi as $work/pages/job-$1.png.
 check_job() {
   local id=$1 state="" name info pages size pdf
-  for _ in $(seq 100); do [ "$(job_count)" -ge "$id" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ "$(job_count)" -ge "$id" ] && break; sleep 0.1; done
   [ "$(job_count)" -eq "$id" ] || fail "expected $id jobs, got $(job_count)"
   for _ in $(seq 120); do
     state=$(job_attribute "$id" job-state)
