@@ -7,10 +7,10 @@
 
 #include "app/UrlLabel.h"
 #include "app/WindowLook.h"
-#include "app/WindowPicture.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 #include "platform/ProgramTexts.h"
+#include "app/WindowPicture.h"
 
 namespace {
 
