@@ -65,43 +65,43 @@ void DescribeForScreenReaders(TAboutForm& box) {
 
 // TTextFader ------------------------------------------------------------------------------------
 
-TTextFader::TTextFader(const QStringList& lines, QWidget* parent) : QWidget(parent), FaderLines(lines) {
+TTextFader::TTextFader(const QStringList& lines, QWidget* parent) : QWidget(parent), FFaderLines(lines) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
   setFont(ArialFont(11));
-  Timer.setSingleShot(true);
-  connect(&Timer, &QTimer::timeout, this, [this] {
+  FTimer.setSingleShot(true);
+  connect(&FTimer, &QTimer::timeout, this, [this] {
     Step();
-    Timer.start(NextStepMs());
+    FTimer.start(NextStepMs());
   });
-  if (!FaderLines.isEmpty()) Timer.start(NextStepMs());
+  if (!FFaderLines.isEmpty()) FTimer.start(NextStepMs());
 }
 
 void TTextFader::Step() {
-  if (FaderLines.isEmpty()) return;
-  if (Percent < 100) {
-    Percent += kFadeStepPercent;
+  if (FFaderLines.isEmpty()) return;
+  if (FPercent < 100) {
+    FPercent += kFadeStepPercent;
   } else {
     // The line has stayed its time: the next one starts fading in over it.
-    Previous = Current;
-    Current = (Current + 1) % FaderLines.size();
-    Percent = kFadeStepPercent;
+    FPrevious = FCurrent;
+    FCurrent = (FCurrent + 1) % FFaderLines.size();
+    FPercent = kFadeStepPercent;
   }
   update();
 }
 
 void TTextFader::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (Previous >= 0 && Previous != Current) DrawLine(painter, Previous, (100 - Percent) / 100.0);
-  DrawLine(painter, Current, Percent / 100.0);
+  if (FPrevious >= 0 && FPrevious != FCurrent) DrawLine(painter, FPrevious, (100 - FPercent) / 100.0);
+  DrawLine(painter, FCurrent, FPercent / 100.0);
 }
 
 void TTextFader::DrawLine(QPainter& painter, int line, double opacity) const {
-  if (line < 0 || line >= FaderLines.size() || opacity <= 0) return;
+  if (line < 0 || line >= FFaderLines.size() || opacity <= 0) return;
   painter.setOpacity(opacity);
   painter.setPen(Qt::white);
   painter.setFont(font());
-  painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, FaderLines[line]);
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, FFaderLines[line]);
 }
 
 // TAboutForm ------------------------------------------------------------------------------------
@@ -120,8 +120,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
   AddWindowPicture(this, QStringLiteral(":/images/about-title.png"), QStringLiteral("ImageTitle"),
                    QRect(53, 20, 297, 55));
   BuildCredit();
-  TextFader1 = new TTextFader(Qualifications(), this);
-  TextFader1->setGeometry(8, 152, 377, 25);
+  FTextFader1 = new TTextFader(Qualifications(), this);
+  FTextFader1->setGeometry(8, 152, 377, 25);
   BuildContacts();
   DescribeForScreenReaders(*this);
 }
@@ -137,15 +137,15 @@ void TAboutForm::BuildContacts() {
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
   AddLabel(this, QStringLiteral("Site Web :"), ArialFont(16, true), QRect(58, 176, 83, 19), left);
   AddLabel(this, QStringLiteral("E mail :"), ArialFont(16, true), QRect(72, 198, 61, 19), left);
-  WebLabel = new TUrlLabel(QString::fromUtf8(kWebText), QUrl(QString::fromUtf8(kWebTarget)), this);
-  MailLabel =
+  FWebLabel = new TUrlLabel(QString::fromUtf8(kWebText), QUrl(QString::fromUtf8(kWebTarget)), this);
+  FMailLabel =
       new TUrlLabel(QString::fromUtf8(kContactAddress), QUrl(QString::fromUtf8(kContactMailto)), this);
-  for (TUrlLabel* link : {WebLabel, MailLabel}) {
+  for (TUrlLabel* link : {FWebLabel, FMailLabel}) {
     link->setFont(ArialFont(16));
     link->adjustSize();
   }
-  WebLabel->move(141, 176);
-  MailLabel->move(133, 198);
+  FWebLabel->move(141, 176);
+  FMailLabel->move(133, 198);
 }
 
 QPoint TAboutForm::CentredPositionOn(const QWidget* owner) const {

@@ -29,15 +29,15 @@ public:
   // line has stayed its time, the next line (the first after the last) starts fading in.
   void Step();
 
-  const QStringList& Lines() const { return FaderLines; }
+  const QStringList& Lines() const { return FFaderLines; }
   // The line fading in or shown, and the one fading out (-1 for none).
-  int CurrentLine() const { return Current; }
-  int PreviousLine() const { return Previous; }
+  int CurrentLine() const { return FCurrent; }
+  int PreviousLine() const { return FPrevious; }
   // How far the current line has faded in, 0 to 100.
-  int FadePercent() const { return Percent; }
+  int FadePercent() const { return FPercent; }
   // The time from the step just made to the next one, in milliseconds.
-  int NextStepMs() const { return Percent < 100 ? kFadeStepMs : kHoldMs; }
-  bool IsRunning() const { return Timer.isActive(); }
+  int NextStepMs() const { return FPercent < 100 ? kFadeStepMs : kHoldMs; }
+  bool IsRunning() const { return FTimer.isActive(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,11 +45,11 @@ protected:
 private:
   void DrawLine(QPainter& painter, int line, double opacity) const;
 
-  QStringList FaderLines;
-  int Current = 0;
-  int Previous = -1;
-  int Percent = 0;
-  QTimer Timer;
+  QStringList FFaderLines;
+  int FCurrent = 0;
+  int FPrevious = -1;
+  int FPercent = 0;
+  QTimer FTimer;
 };
 
 class TAboutForm : public QDialog {
@@ -65,9 +65,9 @@ public:
   // Where the box stands when centred on `owner`, in global coordinates.
   QPoint CentredPositionOn(const QWidget* owner) const;
 
-  TTextFader* Fader() const { return TextFader1; }
-  TUrlLabel* WebLink() const { return WebLabel; }
-  TUrlLabel* MailLink() const { return MailLabel; }
+  TTextFader* Fader() const { return FTextFader1; }
+  TUrlLabel* WebLink() const { return FWebLabel; }
+  TUrlLabel* MailLink() const { return FMailLabel; }
 
 protected:
   bool event(QEvent* event) override;
@@ -84,7 +84,7 @@ private:
   void BuildCredit();
   void BuildContacts();
 
-  TTextFader* TextFader1 = nullptr;
-  TUrlLabel* WebLabel = nullptr;
-  TUrlLabel* MailLabel = nullptr;
+  TTextFader* FTextFader1 = nullptr;
+  TUrlLabel* FWebLabel = nullptr;
+  TUrlLabel* FMailLabel = nullptr;
 };

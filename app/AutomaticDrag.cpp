@@ -13,8 +13,8 @@ void TAutomaticDrag::Install(QWidget* control) {
 }
 
 void TAutomaticDrag::EndDrag() {
-  if (!Dragging) return;
-  Dragging = false;
+  if (!FDragging) return;
+  FDragging = false;
   QApplication::restoreOverrideCursor();
 }
 
@@ -24,16 +24,16 @@ bool TAutomaticDrag::eventFilter(QObject*, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
-      if (!Dragging) {
-        Dragging = true;
+      if (!FDragging) {
+        FDragging = true;
         QApplication::setOverrideCursor(Qt::ForbiddenCursor);
       }
       return true;
     }
     case QEvent::MouseMove:
-      return Dragging;
+      return FDragging;
     case QEvent::MouseButtonRelease:
-      if (!Dragging || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      if (!FDragging || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       EndDrag();
       return true;
     case QEvent::Hide:

@@ -22,5 +22,5 @@ private:
   explicit TAutomaticDrag(QWidget* control);
   void EndDrag();
 
-  bool Dragging = false;
+  bool FDragging = false;
 };

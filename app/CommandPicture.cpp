@@ -8,28 +8,28 @@ TCommandPicture::TCommandPicture(const QString& resource, QWidget* parent)
 }
 
 void TCommandPicture::mousePressEvent(QMouseEvent* event) {
-  Pressed = event->button() == Qt::LeftButton;
-  event->setAccepted(Pressed);  // other buttons go on to the window (its context menu)
+  FPressed = event->button() == Qt::LeftButton;
+  event->setAccepted(FPressed);  // other buttons go on to the window (its context menu)
 }
 
 void TCommandPicture::mouseReleaseEvent(QMouseEvent* event) {
   const bool click =
-      Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  Pressed = false;
+      FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  FPressed = false;
   if (click) emit Clicked();
 }
 
 void TCommandPicture::SetCaption(const QString& caption) {
-  CaptionText = caption;
+  FCaptionText = caption;
   setAccessibleName(caption);
   UpdateToolTip();
 }
 
 void TCommandPicture::SetKeyText(const QString& keyText) {
-  KeyHint = keyText;
+  FKeyHint = keyText;
   UpdateToolTip();
 }
 
 void TCommandPicture::UpdateToolTip() {
-  setToolTip(KeyHint.isEmpty() ? CaptionText : QStringLiteral("%1 (%2)").arg(CaptionText, KeyHint));
+  setToolTip(FKeyHint.isEmpty() ? FCaptionText : QStringLiteral("%1 (%2)").arg(FCaptionText, FKeyHint));
 }

@@ -18,8 +18,8 @@ public:
   // button of that name.
   void SetCaption(const QString& caption);
   void SetKeyText(const QString& keyText);
-  const QString& Caption() const { return CaptionText; }
-  const QString& KeyText() const { return KeyHint; }
+  const QString& Caption() const { return FCaptionText; }
+  const QString& KeyText() const { return FKeyHint; }
   // Runs the command as a left click on the picture does (assistive technology's press action).
   void Click() { emit Clicked(); }
 
@@ -33,7 +33,7 @@ protected:
 private:
   void UpdateToolTip();
 
-  bool Pressed = false;
-  QString CaptionText;
-  QString KeyHint;
+  bool FPressed = false;
+  QString FCaptionText;
+  QString FKeyHint;
 };

@@ -16,8 +16,8 @@ TCorpulixApplication::TCorpulixApplication(int& argc, char** argv) : QApplicatio
   setDesktopFileName(QStringLiteral(CORPULIX_APP_ID));
   setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
   // The program speaks French whatever the user's locale: so do Qt's own dialogs.
-  if (QtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    installTranslator(&QtTranslations);
+  if (FQtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(&FQtTranslations);
   }
 }
 

@@ -32,5 +32,5 @@ public:
   static void ShowException(const QString& message);
 
 private:
-  QTranslator QtTranslations;
+  QTranslator FQtTranslations;
 };

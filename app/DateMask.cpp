@@ -11,14 +11,14 @@ int ClampPosition(int position) { return std::clamp(position, 0, TDateMask::Leng
 
 }  // namespace
 
-TDateMask::TDateMask(char separator) : SeparatorChar(separator) { SetText(""); }
+TDateMask::TDateMask(char separator) : FSeparatorChar(separator) { SetText(""); }
 
 bool TDateMask::Accepts(int position, char32_t c) {
   if (position < 0 || position >= Length || IsSeparatorPosition(position)) return false;
   return IsDigit(c) || (c == U' ' && !IsYearPosition(position));
 }
 
-std::string TDateMask::Text() const { return std::string(Cells.begin(), Cells.end()); }
+std::string TDateMask::Text() const { return std::string(FCells.begin(), FCells.end()); }
 
 std::string TDateMask::EditText() const {
   std::string text = Text();
@@ -32,10 +32,10 @@ void TDateMask::SetText(std::string_view text) {
   for (int i = 0; i < Length; ++i) {
     const auto index = static_cast<size_t>(i);
     if (IsSeparatorPosition(i)) {
-      Cells[index] = SeparatorChar;
+      FCells[index] = FSeparatorChar;
     } else {
       const char c = index < text.size() ? text[index] : ' ';
-      Cells[index] = Accepts(i, static_cast<unsigned char>(c)) ? c : ' ';
+      FCells[index] = Accepts(i, static_cast<unsigned char>(c)) ? c : ' ';
     }
   }
 }
@@ -43,13 +43,13 @@ void TDateMask::SetText(std::string_view text) {
 void TDateMask::Clear(int start, int length) {
   const int end = ClampPosition(start + length);
   for (int i = ClampPosition(start); i < end; ++i) {
-    if (!IsSeparatorPosition(i)) Cells[static_cast<size_t>(i)] = ' ';
+    if (!IsSeparatorPosition(i)) FCells[static_cast<size_t>(i)] = ' ';
   }
 }
 
 TDateMask::TEdit TDateMask::TypeChar(char32_t c, int selStart, int selLength) {
   selStart = ClampPosition(selStart);
-  if (c == static_cast<unsigned char>(SeparatorChar)) {
+  if (c == static_cast<unsigned char>(FSeparatorChar)) {
     if (IsSeparatorPosition(selStart)) return {true, selStart + 1};
     if (selStart > 0 && IsSeparatorPosition(selStart - 1)) return {true, selStart};
     return {false, selStart};
@@ -58,20 +58,20 @@ TDateMask::TEdit TDateMask::TypeChar(char32_t c, int selStart, int selLength) {
   while (target < Length && IsSeparatorPosition(target)) ++target;
   if (!Accepts(target, c)) return {false, selStart};
   Clear(selStart, selLength);
-  Cells[static_cast<size_t>(target)] = static_cast<char>(c);
+  FCells[static_cast<size_t>(target)] = static_cast<char>(c);
   int caret = target + 1;
   if (caret < Length && IsSeparatorPosition(caret)) ++caret;
   return {true, caret};
 }
 
 TDateMask::TEdit TDateMask::Paste(std::u32string_view text, int selStart, int selLength) {
-  const auto saved = Cells;
+  const auto saved = FCells;
   TEdit edit{true, ClampPosition(selStart)};
   int length = selLength;
   for (char32_t c : text) {
     edit = TypeChar(c, edit.Caret, length);
     if (!edit.Accepted) {
-      Cells = saved;
+      FCells = saved;
       return {false, ClampPosition(selStart)};
     }
     length = 0;

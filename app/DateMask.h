@@ -27,7 +27,7 @@ public:
     int Caret;
   };
 
-  char Separator() const { return SeparatorChar; }
+  char Separator() const { return FSeparatorChar; }
   static bool IsSeparatorPosition(int position) { return position == 2 || position == 5; }
   // Whether `c` may stand at `position`: a digit anywhere but on a separator, a blank in the day
   // and month positions.
@@ -60,6 +60,6 @@ public:
 private:
   void Clear(int start, int length);
 
-  char SeparatorChar;
-  std::array<char, Length> Cells;  // ' ' for an empty position; separators held at 2 and 5
+  char FSeparatorChar;
+  std::array<char, Length> FCells;  // ' ' for an empty position; separators held at 2 and 5
 };

@@ -166,7 +166,7 @@ void TExportSheet::CreateItems(std::string bannerJpeg) {
     if (item.Kind == ikLabel) {
       auto* label = Components.MakeOwned<TPRLabel>();
       ConfigureLabel(*label, item);
-      if (item.Field != nullptr) RecordLabels.push_back({label, item.Field});
+      if (item.Field != nullptr) FRecordLabels.push_back({label, item.Field});
       made = label;
     } else if (item.Kind == ikRect) {
       auto* bar = Components.MakeOwned<TPRRect>();
@@ -210,7 +210,7 @@ void TExportSheet::CreateReport() {
 }
 
 void TExportSheet::CopyRecord(const TPatientRecord& record) {
-  for (const TRecordLabel& shown : RecordLabels) shown.Label->SetCaption(Utf8ToWin1252(record.*shown.Field));
+  for (const TRecordLabel& shown : FRecordLabels) shown.Label->SetCaption(Utf8ToWin1252(record.*shown.Field));
 }
 
 void TExportSheet::SetSnapshot(TBitmap snapshot) {

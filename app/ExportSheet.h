@@ -82,5 +82,5 @@ private:
   template <class T>
   T* Find(const char* name) const;
 
-  std::vector<TRecordLabel> RecordLabels;
+  std::vector<TRecordLabel> FRecordLabels;
 };

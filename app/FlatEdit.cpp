@@ -58,18 +58,18 @@ TFlatEdit::TFlatEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TFlatEdit::SetColor(const QColor& color) {
-  Color = color;
+  FColor = color;
   UpdateStyle();
 }
 
 void TFlatEdit::SetUpperCase(bool upperCase) {
-  UpperCase = upperCase;
+  FUpperCase = upperCase;
   setValidator(upperCase ? new TUpperCaseValidator(this) : nullptr);
   if (upperCase) setText(text());
 }
 
 void TFlatEdit::keyPressEvent(QKeyEvent* event) {
-  if (!UpperCase || isReadOnly()) return QLineEdit::keyPressEvent(event);
+  if (!FUpperCase || isReadOnly()) return QLineEdit::keyPressEvent(event);
   if (event->matches(QKeySequence::Paste)) {
     event->accept();
     insert(UpperCaseEachCharacter(QGuiApplication::clipboard()->text(QClipboard::Clipboard)));
@@ -85,7 +85,7 @@ void TFlatEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFlatEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (!UpperCase) return QLineEdit::inputMethodEvent(event);
+  if (!FUpperCase) return QLineEdit::inputMethodEvent(event);
   const QString upper = UpperCaseEachCharacter(event->commitString());
   if (upper == event->commitString()) return QLineEdit::inputMethodEvent(event);
   QInputMethodEvent upperEvent(event->preeditString(), event->attributes());
@@ -94,4 +94,4 @@ void TFlatEdit::inputMethodEvent(QInputMethodEvent* event) {
   event->setAccepted(upperEvent.isAccepted());
 }
 
-void TFlatEdit::UpdateStyle() { setStyleSheet(FlatStyleSheet("QLineEdit", Color, true)); }
+void TFlatEdit::UpdateStyle() { setStyleSheet(FlatStyleSheet("QLineEdit", FColor, true)); }

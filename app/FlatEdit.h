@@ -24,8 +24,8 @@ protected:
 private:
   void UpdateStyle();
 
-  QColor Color = Qt::white;
-  bool UpperCase = false;
+  QColor FColor = Qt::white;
+  bool FUpperCase = false;
 };
 
 // The look the flat edits share, for other controls drawn alike: the style sheet of a `type` widget

@@ -9,17 +9,17 @@
 #include "app/HelpWindow.h"
 
 THelpComponent::THelpComponent(QString fileName, const QWidget* owner)
-    : FileName(std::move(fileName)), Owner(owner), Viewer(std::make_unique<THelpWindowViewer>(owner)) {}
+    : FFileName(std::move(fileName)), FOwner(owner), FViewer(std::make_unique<THelpWindowViewer>(owner)) {}
 
 void THelpComponent::SetViewer(std::unique_ptr<THelpViewer> viewer) {
-  Viewer = viewer ? std::move(viewer) : std::make_unique<THelpWindowViewer>(Owner);
+  FViewer = viewer ? std::move(viewer) : std::make_unique<THelpWindowViewer>(FOwner);
 }
 
-THelpComponent::~THelpComponent() { Viewer->Execute(FilePath(), THelpCommand::CloseAll, 0); }
+THelpComponent::~THelpComponent() { FViewer->Execute(FilePath(), THelpCommand::CloseAll, 0); }
 
 QString THelpComponent::FilePath() const {
   return HelpFileFrom(QCoreApplication::applicationDirPath(), QStringLiteral(CORPULIX_INSTALLED_DATA_DIR),
-                      FileName);
+                      FFileName);
 }
 
 QString HelpFileFrom(const QString& programFolder, const QString& installedDataFolder,
@@ -33,10 +33,10 @@ QString HelpFileFrom(const QString& programFolder, const QString& installedDataF
   return beside;
 }
 
-void THelpComponent::DisplayIndex() { Viewer->Execute(FilePath(), THelpCommand::DisplayIndex, 0); }
+void THelpComponent::DisplayIndex() { FViewer->Execute(FilePath(), THelpCommand::DisplayIndex, 0); }
 
 void THelpComponent::ShowContext(int context) {
-  Viewer->Execute(FilePath(), THelpCommand::HelpContext, context);
+  FViewer->Execute(FilePath(), THelpCommand::HelpContext, context);
 }
 
 int HelpContextOf(const QWidget* control) {

@@ -46,9 +46,9 @@ public:
   void ShowContext(int context);
 
 private:
-  QString FileName;
-  const QWidget* Owner;
-  std::unique_ptr<THelpViewer> Viewer;
+  QString FFileName;
+  const QWidget* FOwner;
+  std::unique_ptr<THelpViewer> FViewer;
 };
 
 // The absolute path of the help file `fileName` for a program in `programFolder`: beside the

@@ -14,22 +14,22 @@
 
 #include "platform/Exception.h"
 
-THelpWindow::THelpWindow() : Pages(new QTextBrowser(this)) {
+THelpWindow::THelpWindow() : FPages(new QTextBrowser(this)) {
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("Aide de CORPULIX"));
   resize(720, 560);
-  Pages->setOpenExternalLinks(true);
+  FPages->setOpenExternalLinks(true);
 
   auto* home = new QPushButton(QStringLiteral("&Sommaire"), this);
   auto* back = new QPushButton(QStringLiteral("&Précédent"), this);
   auto* forward = new QPushButton(QStringLiteral("S&uivant"), this);
   back->setEnabled(false);
   forward->setEnabled(false);
-  connect(home, &QPushButton::clicked, Pages, &QTextBrowser::home);
-  connect(back, &QPushButton::clicked, Pages, &QTextBrowser::backward);
-  connect(forward, &QPushButton::clicked, Pages, &QTextBrowser::forward);
-  connect(Pages, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
-  connect(Pages, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+  connect(home, &QPushButton::clicked, FPages, &QTextBrowser::home);
+  connect(back, &QPushButton::clicked, FPages, &QTextBrowser::backward);
+  connect(forward, &QPushButton::clicked, FPages, &QTextBrowser::forward);
+  connect(FPages, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+  connect(FPages, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(home);
@@ -38,32 +38,32 @@ THelpWindow::THelpWindow() : Pages(new QTextBrowser(this)) {
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
-  layout->addWidget(Pages);
+  layout->addWidget(FPages);
 }
 
 void THelpWindow::PlaceOn(const QWidget* owner) {
-  PlacedOn = owner;
+  FPlacedOn = owner;
   Place();
 }
 
 void THelpWindow::Place() {
-  if (PlacedOn == nullptr) return;
+  if (FPlacedOn == nullptr) return;
   // Until the window has been shown its frame is unknown; the window system tells it by the time
   // the window is first activated, and the window is placed again then.
   const QSize frame = isVisible() ? frameGeometry().size() : size();
-  move(HelpWindowPosition(PlacedOn->frameGeometry(), frame, PlacedOn->screen()->availableGeometry()));
+  move(HelpWindowPosition(FPlacedOn->frameGeometry(), frame, FPlacedOn->screen()->availableGeometry()));
 }
 
 bool THelpWindow::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && PlacedOn != nullptr) {
+  if (event->type() == QEvent::WindowActivate && FPlacedOn != nullptr) {
     Place();
-    PlacedOn = nullptr;
+    FPlacedOn = nullptr;
   }
   return QWidget::event(event);
 }
 
 void THelpWindow::ShowPage(const QString& filePath) {
-  Pages->setSource(QUrl::fromLocalFile(filePath));
+  FPages->setSource(QUrl::fromLocalFile(filePath));
   show();
   raise();
   activateWindow();
@@ -80,19 +80,19 @@ QPoint HelpWindowPosition(const QRect& owner, const QSize& frameSize, const QRec
                 available.height())};
 }
 
-THelpWindowViewer::THelpWindowViewer(const QWidget* owner) : Owner(owner) {}
+THelpWindowViewer::THelpWindowViewer(const QWidget* owner) : FOwner(owner) {}
 
 THelpWindowViewer::~THelpWindowViewer() = default;
 
 void THelpWindowViewer::Execute(const QString& filePath, THelpCommand command, int) {
   if (command == THelpCommand::CloseAll) {
-    HelpWindow.reset();
+    FHelpWindow.reset();
     return;
   }
   if (!QFileInfo(filePath).isFile()) {
     throw Exception(("Le fichier d'aide " + filePath + " est introuvable").toStdString());
   }
-  if (!HelpWindow) HelpWindow = std::make_unique<THelpWindow>();
-  if (Owner != nullptr && !HelpWindow->isVisible()) HelpWindow->PlaceOn(Owner);
-  HelpWindow->ShowPage(filePath);
+  if (!FHelpWindow) FHelpWindow = std::make_unique<THelpWindow>();
+  if (FOwner != nullptr && !FHelpWindow->isVisible()) FHelpWindow->PlaceOn(FOwner);
+  FHelpWindow->ShowPage(filePath);
 }

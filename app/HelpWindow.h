@@ -21,7 +21,7 @@ public:
   // Places the window centred on `owner` (HelpWindowPosition), now and once more when its frame is
   // known; `owner` must outlive that.
   void PlaceOn(const QWidget* owner);
-  QTextBrowser* Browser() const { return Pages; }
+  QTextBrowser* Browser() const { return FPages; }
 
 protected:
   bool event(QEvent* event) override;
@@ -29,8 +29,8 @@ protected:
 private:
   void Place();
 
-  QTextBrowser* Pages;
-  const QWidget* PlacedOn = nullptr;
+  QTextBrowser* FPages;
+  const QWidget* FPlacedOn = nullptr;
 };
 
 // Where the help window (of `frameSize`, frame included) stands: centred on the main window
@@ -50,11 +50,11 @@ public:
   ~THelpWindowViewer() override;
 
   // The help window, once a page has been shown (for tests).
-  THelpWindow* Window() const { return HelpWindow.get(); }
+  THelpWindow* Window() const { return FHelpWindow.get(); }
 
   void Execute(const QString& filePath, THelpCommand command, int data) override;
 
 private:
-  const QWidget* Owner;
-  std::unique_ptr<THelpWindow> HelpWindow;
+  const QWidget* FOwner;
+  std::unique_ptr<THelpWindow> FHelpWindow;
 };

@@ -17,29 +17,29 @@ bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 }  // namespace
 
 TMagnetic::TMagnetic(QWidget* window, int snapDistance)
-    : QObject(window), Window(window), SnapDistance(snapDistance) {}
+    : QObject(window), FWindow(window), FSnapDistance(snapDistance) {}
 
 void TMagnetic::AddSurface(QWidget* surface) { surface->installEventFilter(this); }
 
 void TMagnetic::MoveTo(const QPoint& globalMouse) {
-  QRect moved = Window->frameGeometry();
-  moved.moveTopLeft(PressWindowPos + (globalMouse - PressGlobal));
-  const QScreen* screen = Window->screen();
+  QRect moved = FWindow->frameGeometry();
+  moved.moveTopLeft(FPressWindowPos + (globalMouse - FPressGlobal));
+  const QScreen* screen = FWindow->screen();
   const TSnapPoint snapped = SnapWindowPosition(ToSnapRect(moved), ToSnapRect(screen->geometry()),
-                                                ToSnapRect(screen->availableGeometry()), SnapDistance);
-  Window->move(snapped.X, snapped.Y);
+                                                ToSnapRect(screen->availableGeometry()), FSnapDistance);
+  FWindow->move(snapped.X, snapped.Y);
 }
 
 bool TMagnetic::FollowMouse(const QPoint& globalMouse) {
-  if ((globalMouse - PressGlobal).manhattanLength() >= QApplication::startDragDistance()) Dragging = true;
+  if ((globalMouse - FPressGlobal).manhattanLength() >= QApplication::startDragDistance()) FDragging = true;
   if (!OnWayland()) {
     MoveTo(globalMouse);
     return true;
   }
   // The compositor takes the mouse from here on: the release never reaches the window.
-  if (Dragging && Window->windowHandle() != nullptr) {
-    Pressed = Dragging = false;
-    Window->windowHandle()->startSystemMove();
+  if (FDragging && FWindow->windowHandle() != nullptr) {
+    FPressed = FDragging = false;
+    FWindow->windowHandle()->startSystemMove();
   }
   return true;
 }
@@ -49,23 +49,23 @@ bool TMagnetic::eventFilter(QObject*, QEvent* event) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton) {
-        Pressed = true;
-        Dragging = false;
-        PressGlobal = mouse->globalPosition().toPoint();
-        PressWindowPos = Window->frameGeometry().topLeft();
+        FPressed = true;
+        FDragging = false;
+        FPressGlobal = mouse->globalPosition().toPoint();
+        FPressWindowPos = FWindow->frameGeometry().topLeft();
       }
       return false;
     }
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (!Pressed || !(mouse->buttons() & Qt::LeftButton)) return false;
+      if (!FPressed || !(mouse->buttons() & Qt::LeftButton)) return false;
       return FollowMouse(mouse->globalPosition().toPoint());
     }
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
-      const bool wasDragging = Dragging;
-      Pressed = Dragging = false;
+      const bool wasDragging = FDragging;
+      FPressed = FDragging = false;
       return wasDragging;  // a drag is no click; a trembling click still is one
     }
     default:

@@ -32,10 +32,10 @@ private:
   void MoveTo(const QPoint& globalMouse);
   bool FollowMouse(const QPoint& globalMouse);
 
-  QWidget* Window;
-  int SnapDistance;
-  bool Pressed = false;
-  bool Dragging = false;  // the mouse has travelled the drag distance since the press
-  QPoint PressGlobal;
-  QPoint PressWindowPos;
+  QWidget* FWindow;
+  int FSnapDistance;
+  bool FPressed = false;
+  bool FDragging = false;  // the mouse has travelled the drag distance since the press
+  QPoint FPressGlobal;
+  QPoint FPressWindowPos;
 };

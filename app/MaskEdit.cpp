@@ -47,18 +47,18 @@ std::u32string ToUtf32(const QString& text) {
 
 }  // namespace
 
-TMaskEdit::TMaskEdit(char dateSeparator, QWidget* parent) : QLineEdit(parent), Mask(dateSeparator) {
+TMaskEdit::TMaskEdit(char dateSeparator, QWidget* parent) : QLineEdit(parent), FMask(dateSeparator) {
   setMaxLength(TDateMask::Length);
   setAcceptDrops(false);
   setDragEnabled(false);
   Show(0);
 }
 
-QString TMaskEdit::Text() const { return QString::fromStdString(Mask.Text()); }
-QString TMaskEdit::EditText() const { return QString::fromStdString(Mask.EditText()); }
+QString TMaskEdit::Text() const { return QString::fromStdString(FMask.Text()); }
+QString TMaskEdit::EditText() const { return QString::fromStdString(FMask.EditText()); }
 
 void TMaskEdit::SetText(const QString& text) {
-  Mask.SetText(text.toStdString());
+  FMask.SetText(text.toStdString());
   Show(0);
 }
 
@@ -85,7 +85,7 @@ bool TMaskEdit::RefuseIfReadOnly() {
 
 void TMaskEdit::TypeText(const QString& text) {
   if (RefuseIfReadOnly()) return;
-  const TDateMask::TEdit edit = Mask.Paste(ToUtf32(text), SelectionStartOrCaret(), SelectionSize());
+  const TDateMask::TEdit edit = FMask.Paste(ToUtf32(text), SelectionStartOrCaret(), SelectionSize());
   if (!edit.Accepted) {
     Refuse();
     return;
@@ -103,17 +103,17 @@ void TMaskEdit::PasteSelection() {
 void TMaskEdit::CutSelection() {
   if (!hasSelectedText() || RefuseIfReadOnly()) return;
   copy();
-  Show(Mask.Delete(SelectionStartOrCaret(), SelectionSize()));
+  Show(FMask.Delete(SelectionStartOrCaret(), SelectionSize()));
 }
 
 void TMaskEdit::DeleteBackward() {
   if (RefuseIfReadOnly()) return;
-  Show(Mask.Backspace(SelectionStartOrCaret(), SelectionSize()));
+  Show(FMask.Backspace(SelectionStartOrCaret(), SelectionSize()));
 }
 
 void TMaskEdit::DeleteForward() {
   if (RefuseIfReadOnly()) return;
-  Show(Mask.Delete(SelectionStartOrCaret(), SelectionSize()));
+  Show(FMask.Delete(SelectionStartOrCaret(), SelectionSize()));
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event) {

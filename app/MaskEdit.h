@@ -47,5 +47,5 @@ private:
   int SelectionStartOrCaret() const;
   int SelectionSize() const;
 
-  TDateMask Mask;
+  TDateMask FMask;
 };

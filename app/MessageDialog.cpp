@@ -58,7 +58,7 @@ const char kResultProperty[] = "corpulixModalResult";
 // first becomes active: by then the window system has told the frame it adds around it.
 class TCentring : public QObject {
 public:
-  TCentring(QWidget* dialog, const QWidget* owner) : QObject(dialog), Dialog(dialog), Owner(owner) {}
+  TCentring(QWidget* dialog, const QWidget* owner) : QObject(dialog), FDialog(dialog), FOwner(owner) {}
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -69,7 +69,7 @@ protected:
         break;
       case QEvent::WindowActivate:
         Centre();
-        Dialog->removeEventFilter(this);
+        FDialog->removeEventFilter(this);
         break;
       default:
         break;
@@ -79,14 +79,14 @@ protected:
 
 private:
   void Centre() {
-    const QRect owner = Owner->frameGeometry();
-    const QSize size = Dialog->frameGeometry().size();
-    Dialog->move(owner.x() + (owner.width() - size.width()) / 2,
-                 owner.y() + (owner.height() - size.height()) / 2);
+    const QRect owner = FOwner->frameGeometry();
+    const QSize size = FDialog->frameGeometry().size();
+    FDialog->move(owner.x() + (owner.width() - size.width()) / 2,
+                  owner.y() + (owner.height() - size.height()) / 2);
   }
 
-  QWidget* Dialog;
-  const QWidget* Owner;
+  QWidget* FDialog;
+  const QWidget* FOwner;
 };
 
 }  // namespace

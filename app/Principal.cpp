@@ -75,7 +75,7 @@ void SetTextColor(QWidget& widget, const QColor& color) {
 }  // namespace
 
 TForm1::TForm1(const TFormatSettings& settings)
-    : QWidget(nullptr, Qt::FramelessWindowHint), Settings(settings) {
+    : QWidget(nullptr, Qt::FramelessWindowHint), FSettings(settings) {
   setWindowTitle(TCorpulixApplication::Title());
   setFixedSize(kClientSize);
   PrepareRoundedWindow(*this);
@@ -98,7 +98,7 @@ TForm1::TForm1(const TFormatSettings& settings)
   Chart1 = new TChart(MMJPanel1);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(8, 8, 329, 280);
-  BarSeries1 = ConfigureWeightChart(*Chart1, Settings);
+  BarSeries1 = ConfigureWeightChart(*Chart1, FSettings);
   CreateExportComponents();
   SetTabOrder();
 
@@ -120,7 +120,7 @@ TForm1::TForm1(const TFormatSettings& settings)
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetClock(std::function<TDateTimeParts()> today) { Today = today ? std::move(today) : NowParts; }
+void TForm1::SetClock(std::function<TDateTimeParts()> today) { FToday = today ? std::move(today) : NowParts; }
 
 QLabel* TForm1::AddLabel(const QString& text, const QRect& bounds, const QFont& font,
                          Qt::Alignment alignment) {
@@ -225,13 +225,13 @@ void TForm1::CreatePatientFields() {
   EditPRENOM->setText(Utf8("Véronique"));
   EditPRENOM->installEventFilter(this);
 
-  EditNAISSANCE = new TMaskEdit(Settings.DateSeparator, this);
+  EditNAISSANCE = new TMaskEdit(FSettings.DateSeparator, this);
   EditNAISSANCE->setObjectName(QStringLiteral("EditNAISSANCE"));
   EditNAISSANCE->setGeometry(kFieldX, 198, kFieldWidth, 20);
   EditNAISSANCE->setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
   EditNAISSANCE->SetText(QStringLiteral("21/08/1984"));
 
-  EditEXAMEN = new TMaskEdit(Settings.DateSeparator, this);
+  EditEXAMEN = new TMaskEdit(FSettings.DateSeparator, this);
   EditEXAMEN->setObjectName(QStringLiteral("EditEXAMEN"));
   EditEXAMEN->setGeometry(kFieldX, 222, kFieldWidth, 20);
   EditEXAMEN->setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
@@ -261,7 +261,7 @@ void TForm1::CreatePatientFields() {
   EditTAILLE->setGeometry(kFieldX, 277, kFieldWidth, 20);
   EditTAILLE->SetValue(170);
 
-  EditACTUEL = new TFloatSpinEdit(10.0, 250.0, 0.5, Settings, this);
+  EditACTUEL = new TFloatSpinEdit(10.0, 250.0, 0.5, FSettings, this);
   EditACTUEL->setObjectName(QStringLiteral("EditACTUEL"));
   EditACTUEL->setGeometry(kFieldX, 301, kFieldWidth, 20);
   EditACTUEL->SetValue(64.5);
@@ -333,15 +333,15 @@ void TForm1::FormCreate() {
   ShapeWindow(*this, RoundRectRegion(2, 2, kClientSize.width(), kClientSize.height(), 125, 125));
   UpdateChartTitle();
   EditNAISSANCE->SetText(QStringLiteral("12/09/1974"));
-  EditEXAMEN->SetText(QString::fromStdString(FormatShortDate(NowParts(), Settings)));
+  EditEXAMEN->SetText(QString::fromStdString(FormatShortDate(NowParts(), FSettings)));
   EditSEXE->setCurrentIndex(1);
 }
 
 bool TForm1::event(QEvent* event) {
   // The computation runs when the window first becomes the active window, at start-up; later
   // activations (after a dialog, the help window or another program) leave the results alone.
-  if (event->type() == QEvent::WindowActivate && !ActivatedOnce) {
-    ActivatedOnce = true;
+  if (event->type() == QEvent::WindowActivate && !FActivatedOnce) {
+    FActivatedOnce = true;
     QMetaObject::invokeMethod(this, &TForm1::Image10Click, Qt::QueuedConnection);
   }
   return QWidget::event(event);
@@ -382,21 +382,21 @@ TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind
 
 void TForm1::PopupMenu1Popup() {
   if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
-  ClosingAllowed = true;
+  FClosingAllowed = true;
   QApplication::quit();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!ClosingAllowed && ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) {
+  if (!FClosingAllowed && ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) {
     event->ignore();
     return;
   }
   // The program ends as the last of its windows that keep it running closes.
-  ClosingAllowed = true;
+  FClosingAllowed = true;
   event->accept();
 }
 
-void TForm1::SessionEnding() { ClosingAllowed = true; }
+void TForm1::SessionEnding() { FClosingAllowed = true; }
 
 void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 
@@ -413,20 +413,20 @@ void TForm1::BuildWindowOfCommand(const QObject* picture) {
 }
 
 TQuickReportImage& TForm1::ReportForm() {
-  if (!QuickReportImage) QuickReportImage = std::make_unique<TQuickReportImage>(Chart1);
-  return *QuickReportImage;
+  if (!FQuickReportImage) FQuickReportImage = std::make_unique<TQuickReportImage>(Chart1);
+  return *FQuickReportImage;
 }
 
 TAboutForm& TForm1::AboutBox() {
-  if (AboutForm == nullptr) AboutForm = new TAboutForm(this);
-  return *AboutForm;
+  if (FAboutForm == nullptr) FAboutForm = new TAboutForm(this);
+  return *FAboutForm;
 }
 
 QFileDialog& TForm1::SaveDialog() {
-  if (SaveDialogPDF == nullptr) {
-    SaveDialogPDF = CreateSaveDialogPDF(this, [this](QWidget* dialog) { SaveDialogPDFShow(dialog); });
+  if (FSaveDialogPDF == nullptr) {
+    FSaveDialogPDF = CreateSaveDialogPDF(this, [this](QWidget* dialog) { SaveDialogPDFShow(dialog); });
   }
-  return *SaveDialogPDF;
+  return *FSaveDialogPDF;
 }
 
 void TForm1::Image11Click() {
@@ -458,7 +458,7 @@ QString TForm1::PrepareExport() {
   const TPatientRecord record = Record();
   ExportSheet->CopyRecord(record);
   ExportSheet->SetSnapshot(BitmapFromImage(ImageCopy->pixmap().toImage()));
-  return QString::fromStdString(DefaultExportFileName(record.Surname, record.FirstName, Today(), Settings));
+  return QString::fromStdString(DefaultExportFileName(record.Surname, record.FirstName, FToday(), FSettings));
 }
 
 void TForm1::WriteExport(const QString& path) {
@@ -493,7 +493,7 @@ void TForm1::RefillChart() {
 }
 
 double TForm1::ReadNumber(const QString& text) const {
-  return static_cast<double>(StrToFloat(text.toStdString(), Settings));
+  return static_cast<double>(StrToFloat(text.toStdString(), FSettings));
 }
 
 void TForm1::Image10Click() {
@@ -501,7 +501,7 @@ void TForm1::Image10Click() {
   // taken and the results as they were.
   TailleCm = StrToInt(EditTAILLE->Text().toStdString());
   PoidsActuel = ReadNumber(EditACTUEL->Text());
-  const TWeightResults results = ComputeWeightResults(TailleCm, PoidsActuel, Settings);
+  const TWeightResults results = ComputeWeightResults(TailleCm, PoidsActuel, FSettings);
   EditIDEAL->setText(QString::fromStdString(results.IdealWeight));
   EditMINIMAL->setText(QString::fromStdString(results.MinimalWeight));
   EditMAXIMAL->setText(QString::fromStdString(results.MaximalWeight));

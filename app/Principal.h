@@ -57,7 +57,7 @@ public:
   // `buttons`, centred on this window, shown modally; returns the button chosen.
   TModalResult ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons);
 
-  const TFormatSettings& FormatSettings() const { return Settings; }
+  const TFormatSettings& FormatSettings() const { return FSettings; }
 
   // What the window asks of the system, replaced by tests through these setters; an empty or null
   // argument restores the real one. The clock gives the date the export's proposed file name
@@ -170,14 +170,14 @@ private:
 
   double ReadNumber(const QString& text) const;
 
-  const TFormatSettings Settings;
+  const TFormatSettings FSettings;
   // Built on first use (ReportForm, AboutBox, SaveDialog). The report goes before the widgets
   // are destroyed, since it reads Chart1; the other two are children of the window.
-  std::unique_ptr<TQuickReportImage> QuickReportImage;
-  TAboutForm* AboutForm = nullptr;
-  QFileDialog* SaveDialogPDF = nullptr;
-  std::function<TDateTimeParts()> Today = NowParts;
-  bool ActivatedOnce = false;
+  std::unique_ptr<TQuickReportImage> FQuickReportImage;
+  TAboutForm* FAboutForm = nullptr;
+  QFileDialog* FSaveDialogPDF = nullptr;
+  std::function<TDateTimeParts()> FToday = NowParts;
+  bool FActivatedOnce = false;
   // Set once quitting is decided (answered Yes) or the session is ending: closing then asks nothing.
-  bool ClosingAllowed = false;
+  bool FClosingAllowed = false;
 };

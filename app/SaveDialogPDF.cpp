@@ -14,15 +14,15 @@ namespace {
 class TShownNotifier : public QObject {
 public:
   TShownNotifier(QWidget* dialog, std::function<void(QWidget*)> onShown)
-      : QObject(dialog), Dialog(dialog), OnShown(std::move(onShown)) {}
+      : QObject(dialog), FDialog(dialog), FOnShown(std::move(onShown)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == Dialog && event->type() == QEvent::Show && OnShown) {
-      QPointer<QWidget> dialog = Dialog;
+    if (watched == FDialog && event->type() == QEvent::Show && FOnShown) {
+      QPointer<QWidget> dialog = FDialog;
       QMetaObject::invokeMethod(
           this,
           [this, dialog] {
-            if (dialog && dialog->isVisible()) OnShown(dialog);
+            if (dialog && dialog->isVisible()) FOnShown(dialog);
           },
           Qt::QueuedConnection);
     }
@@ -30,8 +30,8 @@ public:
   }
 
 private:
-  QWidget* Dialog;
-  std::function<void(QWidget*)> OnShown;
+  QWidget* FDialog;
+  std::function<void(QWidget*)> FOnShown;
 };
 
 }  // namespace

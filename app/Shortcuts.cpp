@@ -39,20 +39,20 @@ constexpr QKeyCombination kWeightDown = Qt::CTRL | Qt::SHIFT | Qt::Key_Down;
 // takes Ctrl+E as "end of line") lets it go to the window's shortcut instead.
 class TWindowKeyFilter : public QObject {
 public:
-  TWindowKeyFilter(QList<QKeyCombination> keys, QObject* parent) : QObject(parent), Keys(std::move(keys)) {}
+  TWindowKeyFilter(QList<QKeyCombination> keys, QObject* parent) : QObject(parent), FKeys(std::move(keys)) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
-    if (!Keys.contains(pressed)) return false;
+    if (!FKeys.contains(pressed)) return false;
     event->ignore();
     return true;
   }
 
 private:
-  QList<QKeyCombination> Keys;
+  QList<QKeyCombination> FKeys;
 };
 
 void Bind(TForm1& form, QKeyCombination key, const std::function<void()>& action) {

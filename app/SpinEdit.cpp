@@ -23,47 +23,47 @@ const QColor kArrowColor = ColorToQColor(clDarkOlive);
 
 }  // namespace
 
-TSpinButton::TSpinButton(TDirection direction, QWidget* parent) : QWidget(parent), Direction(direction) {
+TSpinButton::TSpinButton(TDirection direction, QWidget* parent) : QWidget(parent), FDirection(direction) {
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::ArrowCursor);
-  connect(&Repeat, &QTimer::timeout, this, &TSpinButton::RepeatStep);
+  connect(&FRepeat, &QTimer::timeout, this, &TSpinButton::RepeatStep);
 }
 
 void TSpinButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  Down = true;
+  FDown = true;
   update();
-  Repeat.start(kFirstRepeatMs);
+  FRepeat.start(kFirstRepeatMs);
   emit Step();
 }
 
 void TSpinButton::RepeatStep() {
-  Repeat.setInterval(kRepeatMs);
+  FRepeat.setInterval(kRepeatMs);
   emit Step();
 }
 
 void TSpinButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  Down = false;
-  Repeat.stop();
+  FDown = false;
+  FRepeat.stop();
   update();
 }
 
 void TSpinButton::hideEvent(QHideEvent*) {
-  Down = false;
-  Repeat.stop();
+  FDown = false;
+  FRepeat.stop();
 }
 
 void TSpinButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ColorToQColor(Down ? clSpinFaceDown : clSpinFace));
+  painter.fillRect(rect(), ColorToQColor(FDown ? clSpinFaceDown : clSpinFace));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(kArrowColor);
   const QPointF c = QRectF(rect()).center();
   const double w = 3.5, h = 2.0;
   QPolygonF arrow;
-  if (Direction == sdUp) {
+  if (FDirection == sdUp) {
     arrow << QPointF(c.x() - w, c.y() + h) << QPointF(c.x() + w, c.y() + h) << QPointF(c.x(), c.y() - h);
   } else {
     arrow << QPointF(c.x() - w, c.y() - h) << QPointF(c.x() + w, c.y() - h) << QPointF(c.x(), c.y() + h);
@@ -94,22 +94,22 @@ void TSpinText::keyPressEvent(QKeyEvent* event) {
 
 TSpinEditBase::TSpinEditBase(QWidget* parent)
     : QWidget(parent),
-      TextPart(new TSpinText(this)),
-      Up(new TSpinButton(TSpinButton::sdUp, this)),
-      Down(new TSpinButton(TSpinButton::sdDown, this)) {
+      FTextPart(new TSpinText(this)),
+      FUp(new TSpinButton(TSpinButton::sdUp, this)),
+      FDown(new TSpinButton(TSpinButton::sdDown, this)) {
   setFocusPolicy(Qt::NoFocus);
   setAutoFillBackground(true);
   QPalette look = palette();
   look.setColor(QPalette::Window, kBorderColor);
   setPalette(look);
-  connect(Up, &TSpinButton::Step, this, [this] { StepBy(+1); });
-  connect(Down, &TSpinButton::Step, this, [this] { StepBy(-1); });
-  connect(TextPart, &QLineEdit::textChanged, this, &TSpinEditBase::AnnounceValue);
+  connect(FUp, &TSpinButton::Step, this, [this] { StepBy(+1); });
+  connect(FDown, &TSpinButton::Step, this, [this] { StepBy(-1); });
+  connect(FTextPart, &QLineEdit::textChanged, this, &TSpinEditBase::AnnounceValue);
 }
 
 void TSpinEditBase::SetStepKeys(const QString& upKeys, const QString& downKeys) {
-  UpKeyText = upKeys;
-  DownKeyText = downKeys;
+  FUpKeyText = upKeys;
+  FDownKeyText = downKeys;
 }
 
 void TSpinEditBase::AnnounceValue() {
@@ -122,13 +122,13 @@ void TSpinEditBase::AnnounceValue() {
 void TSpinEditBase::resizeEvent(QResizeEvent*) {
   // A one-pixel border (the background showing through), the text, then the two stacked buttons.
   const int inner = height() - 2;
-  TextPart->setGeometry(1, 1, width() - 3 - kButtonWidth, inner);
-  Up->setGeometry(width() - 1 - kButtonWidth, 1, kButtonWidth, inner / 2);
-  Down->setGeometry(width() - 1 - kButtonWidth, 1 + inner / 2, kButtonWidth, inner - inner / 2);
+  FTextPart->setGeometry(1, 1, width() - 3 - kButtonWidth, inner);
+  FUp->setGeometry(width() - 1 - kButtonWidth, 1, kButtonWidth, inner / 2);
+  FDown->setGeometry(width() - 1 - kButtonWidth, 1 + inner / 2, kButtonWidth, inner - inner / 2);
 }
 
 TIntSpinEdit::TIntSpinEdit(int minValue, int maxValue, int increment, QWidget* parent)
-    : TSpinEditBase(parent), MinValue(minValue), MaxValue(maxValue), Increment(increment) {
+    : TSpinEditBase(parent), FMinValue(minValue), FMaxValue(maxValue), FIncrement(increment) {
   SetValue(minValue);
 }
 
@@ -136,37 +136,38 @@ int TIntSpinEdit::Value() const {
   try {
     return StrToInt(Text().toStdString());
   } catch (const EConvertError&) {
-    return MinValue;
+    return FMinValue;
   }
 }
 
-void TIntSpinEdit::SetValue(int value) { SetText(QString::number(std::clamp(value, MinValue, MaxValue))); }
+void TIntSpinEdit::SetValue(int value) { SetText(QString::number(std::clamp(value, FMinValue, FMaxValue))); }
 
 void TIntSpinEdit::StepBy(int direction) {
-  const long long next = static_cast<long long>(Value()) + static_cast<long long>(direction) * Increment;
-  SetValue(static_cast<int>(std::clamp<long long>(next, MinValue, MaxValue)));
+  const long long next = static_cast<long long>(Value()) + static_cast<long long>(direction) * FIncrement;
+  SetValue(static_cast<int>(std::clamp<long long>(next, FMinValue, FMaxValue)));
 }
 
 TFloatSpinEdit::TFloatSpinEdit(double minValue, double maxValue, double increment,
                                const TFormatSettings& settings, QWidget* parent)
     : TSpinEditBase(parent),
-      MinValue(minValue),
-      MaxValue(maxValue),
-      Increment(increment),
-      Settings(settings) {
+      FMinValue(minValue),
+      FMaxValue(maxValue),
+      FIncrement(increment),
+      FSettings(settings) {
   SetValue(minValue);
 }
 
 double TFloatSpinEdit::Value() const {
   try {
-    return static_cast<double>(StrToFloat(Text().toStdString(), Settings));
+    return static_cast<double>(StrToFloat(Text().toStdString(), FSettings));
   } catch (const EConvertError&) {
-    return MinValue;
+    return FMinValue;
   }
 }
 
 void TFloatSpinEdit::SetValue(double value) {
-  SetText(QString::fromStdString(FloatToStrGeneral(std::clamp(value, MinValue, MaxValue), 9, 2, Settings)));
+  SetText(
+      QString::fromStdString(FloatToStrGeneral(std::clamp(value, FMinValue, FMaxValue), 9, 2, FSettings)));
 }
 
-void TFloatSpinEdit::StepBy(int direction) { SetValue(Value() + direction * Increment); }
+void TFloatSpinEdit::StepBy(int direction) { SetValue(Value() + direction * FIncrement); }

@@ -23,7 +23,7 @@ public:
   TSpinButton(TDirection direction, QWidget* parent);
 
   // The timer that repeats the step while the button is held (exposed for tests).
-  QTimer& RepeatTimer() { return Repeat; }
+  QTimer& RepeatTimer() { return FRepeat; }
 
   static constexpr int kFirstRepeatMs = 400;
   static constexpr int kRepeatMs = 100;
@@ -40,9 +40,9 @@ protected:
 private:
   void RepeatStep();
 
-  TDirection Direction;
-  QTimer Repeat;
-  bool Down = false;
+  TDirection FDirection;
+  QTimer FRepeat;
+  bool FDown = false;
 };
 
 // The text part of a spin box: shows the value, takes no key.
@@ -61,12 +61,12 @@ class TSpinEditBase : public QWidget {
 
 public:
   // The box text as shown.
-  QString Text() const { return TextPart->text(); }
+  QString Text() const { return FTextPart->text(); }
   // Writes the text as it is, without reading or clamping it.
-  void SetText(const QString& text) { TextPart->setText(text); }
+  void SetText(const QString& text) { FTextPart->setText(text); }
 
-  TSpinButton* UpButton() const { return Up; }
-  TSpinButton* DownButton() const { return Down; }
+  TSpinButton* UpButton() const { return FUp; }
+  TSpinButton* DownButton() const { return FDown; }
 
   // One step up or down, exactly as a press on the matching button: for the keyboard shortcuts
   // and for assistive technology, since the box itself never takes the focus.
@@ -80,8 +80,8 @@ public:
   // The keys that step the box up and down, in French ("Ctrl+Haut"), as assistive technology
   // announces them; empty when none is set.
   void SetStepKeys(const QString& upKeys, const QString& downKeys);
-  const QString& UpKeys() const { return UpKeyText; }
-  const QString& DownKeys() const { return DownKeyText; }
+  const QString& UpKeys() const { return FUpKeyText; }
+  const QString& DownKeys() const { return FDownKeyText; }
 
 protected:
   explicit TSpinEditBase(QWidget* parent);
@@ -92,11 +92,11 @@ protected:
 private:
   void AnnounceValue();
 
-  TSpinText* TextPart;
-  TSpinButton* Up;
-  TSpinButton* Down;
-  QString UpKeyText;
-  QString DownKeyText;
+  TSpinText* FTextPart;
+  TSpinButton* FUp;
+  TSpinButton* FDown;
+  QString FUpKeyText;
+  QString FDownKeyText;
 };
 
 // A box of whole numbers written in decimal.
@@ -112,15 +112,15 @@ public:
   void SetValue(int value);
 
   double NumericValue() const override { return Value(); }
-  double MinimumValue() const override { return MinValue; }
-  double MaximumValue() const override { return MaxValue; }
-  double StepSize() const override { return Increment; }
+  double MinimumValue() const override { return FMinValue; }
+  double MaximumValue() const override { return FMaxValue; }
+  double StepSize() const override { return FIncrement; }
 
 protected:
   void StepBy(int direction) override;
 
 private:
-  int MinValue, MaxValue, Increment;
+  int FMinValue, FMaxValue, FIncrement;
 };
 
 // A box of decimal numbers written in the general number format with 9 significant digits, at least
@@ -138,14 +138,14 @@ public:
   void SetValue(double value);
 
   double NumericValue() const override { return Value(); }
-  double MinimumValue() const override { return MinValue; }
-  double MaximumValue() const override { return MaxValue; }
-  double StepSize() const override { return Increment; }
+  double MinimumValue() const override { return FMinValue; }
+  double MaximumValue() const override { return FMaxValue; }
+  double StepSize() const override { return FIncrement; }
 
 protected:
   void StepBy(int direction) override;
 
 private:
-  double MinValue, MaxValue, Increment;
-  TFormatSettings Settings;
+  double FMinValue, FMaxValue, FIncrement;
+  TFormatSettings FSettings;
 };

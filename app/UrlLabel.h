@@ -12,8 +12,8 @@ class TUrlLabel : public QLabel {
 public:
   TUrlLabel(const QString& caption, const QUrl& target, QWidget* parent);
 
-  const QUrl& Target() const { return Url; }
-  bool IsHovered() const { return Hovered; }
+  const QUrl& Target() const { return FUrl; }
+  bool IsHovered() const { return FHovered; }
 
 signals:
   // Emitted when the label is clicked, just before the target is opened.
@@ -29,6 +29,6 @@ private:
   void UpdateLook();
   void ShowAddressToCopy();
 
-  QUrl Url;
-  bool Hovered = false;
+  QUrl FUrl;
+  bool FHovered = false;
 };

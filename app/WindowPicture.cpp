@@ -22,7 +22,7 @@ QIcon BothScales(const QString& resource) {
 }  // namespace
 
 TWindowPicture::TWindowPicture(const QString& resource, QWidget* parent)
-    : QWidget(parent), Picture(BothScales(resource)) {}
+    : QWidget(parent), FPicture(BothScales(resource)) {}
 
 TWindowPicture* AddWindowPicture(QWidget* parent, const QString& resource, const QString& name,
                                  const QRect& bounds) {
@@ -39,5 +39,5 @@ void TWindowPicture::paintEvent(QPaintEvent*) {
   const QPaintDevice* target =
       painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
   const qreal scale = (target != nullptr ? target : painter.device())->devicePixelRatioF();
-  painter.drawPixmap(rect(), Picture.pixmap(size(), scale));
+  painter.drawPixmap(rect(), FPicture.pixmap(size(), scale));
 }

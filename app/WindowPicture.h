@@ -15,13 +15,13 @@ public:
   // Shows the picture of resource `resource` (":/images/logo.png"), and its "@2x" twin if any.
   TWindowPicture(const QString& resource, QWidget* parent);
 
-  const QIcon& Icon() const { return Picture; }
+  const QIcon& Icon() const { return FPicture; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  QIcon Picture;
+  QIcon FPicture;
 };
 
 // A new picture of `parent`, named `name` (the name tests and the accessibility tree find it by),

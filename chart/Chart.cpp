@@ -36,57 +36,57 @@ bool TChartSettings::operator==(const TChartSettings& other) const {
 // TChartSeries ---------------------------------------------------------------------------------
 
 void TChartSeries::Clear() {
-  Points.clear();
+  FPoints.clear();
   Changed();
 }
 
 int TChartSeries::Add(double value, const QString& label, TColor color) {
   const int index = Count();
-  Points.push_back(TChartValue{static_cast<double>(index), value, label, color});
+  FPoints.push_back(TChartValue{static_cast<double>(index), value, label, color});
   Changed();
   return index;
 }
 
 const TChartValue& TChartSeries::Point(int index) const {
   if (index < 0 || index >= Count()) throw EListError::IndexOutOfBounds(index);
-  return Points[static_cast<std::size_t>(index)];
+  return FPoints[static_cast<std::size_t>(index)];
 }
 
 QString TChartSeries::MarkText(int index) const {
-  return FormatMarkValue(SeriesMarks.ValueFormat, Point(index).Y, SeriesMarks.DecimalSeparator,
-                         SeriesMarks.ThousandSeparator);
+  return FormatMarkValue(FSeriesMarks.ValueFormat, Point(index).Y, FSeriesMarks.DecimalSeparator,
+                         FSeriesMarks.ThousandSeparator);
 }
 
 void TChartSeries::SetTitle(const QString& title) {
-  SeriesTitle = title;
+  FSeriesTitle = title;
   Changed();
 }
 
 void TChartSeries::SetShowInLegend(bool shown) {
-  InLegend = shown;
+  FInLegend = shown;
   Changed();
 }
 
 void TChartSeries::SetSeriesColor(TColor color) {
-  Color = color;
+  FColor = color;
   Changed();
 }
 
 void TChartSeries::SetMarks(const TSeriesMarks& marks) {
-  SeriesMarks = marks;
+  FSeriesMarks = marks;
   Changed();
 }
 
 void TChartSeries::CopyInto(TChartSeries& target) const {
-  target.SeriesTitle = SeriesTitle;
-  target.InLegend = InLegend;
-  target.Color = Color;
-  target.SeriesMarks = SeriesMarks;
-  target.Points = Points;
+  target.FSeriesTitle = FSeriesTitle;
+  target.FInLegend = FInLegend;
+  target.FColor = FColor;
+  target.FSeriesMarks = FSeriesMarks;
+  target.FPoints = FPoints;
 }
 
 void TChartSeries::Changed() {
-  if (Parent != nullptr) Parent->SeriesChanged();
+  if (FParent != nullptr) FParent->SeriesChanged();
 }
 
 // TBarSeries -----------------------------------------------------------------------------------
@@ -94,32 +94,32 @@ void TChartSeries::Changed() {
 std::unique_ptr<TChartSeries> TBarSeries::Clone() const {
   auto copy = std::make_unique<TBarSeries>();
   CopyInto(*copy);
-  copy->Style = Style;
-  copy->WidthPercent = WidthPercent;
-  copy->PenVisible = PenVisible;
-  copy->PenColor = PenColor;
-  copy->DarkSides = DarkSides;
+  copy->FStyle = FStyle;
+  copy->FWidthPercent = FWidthPercent;
+  copy->FPenVisible = FPenVisible;
+  copy->FPenColor = FPenColor;
+  copy->FDarkSides = FDarkSides;
   return copy;
 }
 
 void TBarSeries::SetBarStyle(TBarStyle style) {
-  Style = style;
+  FStyle = style;
   Changed();
 }
 
 void TBarSeries::SetBarWidthPercent(int percent) {
-  WidthPercent = std::clamp(percent, 1, 100);
+  FWidthPercent = std::clamp(percent, 1, 100);
   Changed();
 }
 
 void TBarSeries::SetBarPen(bool visible, TColor color) {
-  PenVisible = visible;
-  PenColor = color;
+  FPenVisible = visible;
+  FPenColor = color;
   Changed();
 }
 
 void TBarSeries::SetDark3D(bool dark) {
-  DarkSides = dark;
+  FDarkSides = dark;
   Changed();
 }
 
@@ -146,14 +146,14 @@ bool TChart::event(QEvent* event) {
 
 TChart::~TChart() {
   // The series die after this body; none may reach back into the chart while it is destroyed.
-  for (auto& series : SeriesList) series->Parent = nullptr;
+  for (auto& series : FSeriesList) series->FParent = nullptr;
 }
 
 void TChart::Paint(QPainter& painter, const QRect& rect) const {
   std::vector<const TChartSeries*> series;
-  series.reserve(SeriesList.size());
-  for (const auto& s : SeriesList) series.push_back(s.get());
-  PaintChart(painter, rect, ChartSettings, series);
+  series.reserve(FSeriesList.size());
+  for (const auto& s : FSeriesList) series.push_back(s.get());
+  PaintChart(painter, rect, FChartSettings, series);
 }
 
 QImage TChart::CopyAsBitmap() const {
@@ -166,17 +166,17 @@ QImage TChart::CopyAsBitmap() const {
 }
 
 void TChart::SetSettings(const TChartSettings& settings) {
-  ChartSettings = settings;
-  if (ChartSettings.Title.Text.isEmpty()) ChartSettings.Title.Text.append(QString());
+  FChartSettings = settings;
+  if (FChartSettings.Title.Text.isEmpty()) FChartSettings.Title.Text.append(QString());
   update();
 }
 
 void TChart::Assign(const TChart& source) {
-  if (&source != this) SetSettings(source.ChartSettings);
+  if (&source != this) SetSettings(source.FChartSettings);
 }
 
 void TChart::SetTitleLine(int index, const QString& text) {
-  QStringList& lines = ChartSettings.Title.Text;
+  QStringList& lines = FChartSettings.Title.Text;
   if (index < 0 || index > lines.size()) throw EListError::IndexOutOfBounds(index);
   if (index == lines.size())
     lines.append(text);
@@ -198,45 +198,45 @@ void TChart::AnnounceChange(int accessibleEventType) {
 }
 
 void TChart::ClearBackImage() {
-  ChartSettings.BackImage = QImage();
+  FChartSettings.BackImage = QImage();
   update();
 }
 
 void TChart::SetChartColor(TColor color) {
-  ChartSettings.Color = color;
+  FChartSettings.Color = color;
   update();
 }
 
 void TChart::SetTitleBackColor(TColor color) {
-  ChartSettings.Title.BackColor = color;
+  FChartSettings.Title.BackColor = color;
   update();
 }
 
 void TChart::SetTitleFontColor(TColor color) {
-  ChartSettings.Title.Font.Color = color;
+  FChartSettings.Title.Font.Color = color;
   update();
 }
 
 void TChart::SetBottomAxisLabelsColor(TColor color) {
-  ChartSettings.BottomAxis.LabelsFont.Color = color;
+  FChartSettings.BottomAxis.LabelsFont.Color = color;
   update();
 }
 
 TChartSeries* TChart::Series(int index) const {
   if (index < 0 || index >= SeriesCount()) throw EListError::IndexOutOfBounds(index);
-  return SeriesList[static_cast<std::size_t>(index)].get();
+  return FSeriesList[static_cast<std::size_t>(index)].get();
 }
 
 TChartSeries* TChart::AddSeries(std::unique_ptr<TChartSeries> series) {
   if (!series) return nullptr;
-  series->Parent = this;
-  SeriesList.push_back(std::move(series));
+  series->FParent = this;
+  FSeriesList.push_back(std::move(series));
   update();
-  return SeriesList.back().get();
+  return FSeriesList.back().get();
 }
 
 void TChart::FreeAllSeries() {
-  SeriesList.clear();
+  FSeriesList.clear();
   update();
 }
 

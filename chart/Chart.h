@@ -167,23 +167,23 @@ public:
   // (clNone: the series colour). Returns its index.
   int Add(double value, const QString& label, TColor color);
 
-  int Count() const { return static_cast<int>(Points.size()); }
+  int Count() const { return static_cast<int>(FPoints.size()); }
   // The point at `index`; throws EListError when index is not in 0 .. Count() - 1.
   const TChartValue& Point(int index) const;
   // The text of the mark of point `index` (its value in the marks' format); throws EListError.
   QString MarkText(int index) const;
 
   // The chart that owns and draws this series; nullptr while it belongs to none.
-  TChart* ParentChart() const { return Parent; }
+  TChart* ParentChart() const { return FParent; }
 
-  QString Title() const { return SeriesTitle; }
+  QString Title() const { return FSeriesTitle; }
   void SetTitle(const QString& title);
-  bool ShowInLegend() const { return InLegend; }
+  bool ShowInLegend() const { return FInLegend; }
   void SetShowInLegend(bool shown);
   // The colour of points added with clNone.
-  TColor SeriesColor() const { return Color; }
+  TColor SeriesColor() const { return FColor; }
   void SetSeriesColor(TColor color);
-  const TSeriesMarks& Marks() const { return SeriesMarks; }
+  const TSeriesMarks& Marks() const { return FSeriesMarks; }
   void SetMarks(const TSeriesMarks& marks);
 
 protected:
@@ -196,12 +196,12 @@ protected:
 private:
   friend class TChart;
 
-  TChart* Parent = nullptr;
-  QString SeriesTitle;
-  bool InLegend = true;
-  TColor Color = clNone;
-  TSeriesMarks SeriesMarks;
-  std::vector<TChartValue> Points;
+  TChart* FParent = nullptr;
+  QString FSeriesTitle;
+  bool FInLegend = true;
+  TColor FColor = clNone;
+  TSeriesMarks FSeriesMarks;
+  std::vector<TChartValue> FPoints;
 };
 
 enum TBarStyle { bsRectangle, bsRectGradient };
@@ -213,25 +213,25 @@ public:
   std::unique_ptr<TChartSeries> Clone() const override;
 
   // bsRectGradient shades each bar's front face from its colour at the bottom to white at the top.
-  TBarStyle BarStyle() const { return Style; }
+  TBarStyle BarStyle() const { return FStyle; }
   void SetBarStyle(TBarStyle style);
   // Width of a bar as a percentage of the space given to each point (1 to 100).
-  int BarWidthPercent() const { return WidthPercent; }
+  int BarWidthPercent() const { return FWidthPercent; }
   void SetBarWidthPercent(int percent);
   // Whether the outline of the bars is drawn, and in which colour.
-  bool BarPenVisible() const { return PenVisible; }
-  TColor BarPenColor() const { return PenColor; }
+  bool BarPenVisible() const { return FPenVisible; }
+  TColor BarPenColor() const { return FPenColor; }
   void SetBarPen(bool visible, TColor color);
   // When true, the side and top faces of 3D bars are drawn darker than the bar's colour.
-  bool Dark3D() const { return DarkSides; }
+  bool Dark3D() const { return FDarkSides; }
   void SetDark3D(bool dark);
 
 private:
-  TBarStyle Style = bsRectangle;
-  int WidthPercent = 70;
-  bool PenVisible = true;
-  TColor PenColor = clBlack;
-  bool DarkSides = true;
+  TBarStyle FStyle = bsRectangle;
+  int FWidthPercent = 70;
+  bool FPenVisible = true;
+  TColor FPenColor = clBlack;
+  bool FDarkSides = true;
 };
 
 // The chart widget. Its paintEvent only calls Paint; a disabled chart looks the same as an
@@ -251,7 +251,7 @@ public:
   QImage CopyAsBitmap() const;
 
   // Appearance -------------------------------------------------------------------------------
-  const TChartSettings& Settings() const { return ChartSettings; }
+  const TChartSettings& Settings() const { return FChartSettings; }
   // Replaces every appearance setting and repaints.
   void SetSettings(const TChartSettings& settings);
   // Takes every appearance setting of `source` (title, axes, walls, legend, 3D view, colours,
@@ -267,7 +267,7 @@ public:
   void SetBottomAxisLabelsColor(TColor color);
 
   // Series -----------------------------------------------------------------------------------
-  int SeriesCount() const { return static_cast<int>(SeriesList.size()); }
+  int SeriesCount() const { return static_cast<int>(FSeriesList.size()); }
   // The series at `index` in drawing order (not owned by the caller); throws EListError when
   // index is not in 0 .. SeriesCount() - 1.
   TChartSeries* Series(int index) const;
@@ -288,8 +288,8 @@ private:
   // as description, has changed. The type is a QAccessible::Event, kept out of this header.
   void AnnounceChange(int accessibleEventType);
 
-  TChartSettings ChartSettings;
-  std::vector<std::unique_ptr<TChartSeries>> SeriesList;
+  TChartSettings FChartSettings;
+  std::vector<std::unique_ptr<TChartSeries>> FSeriesList;
 };
 
 // Makes `chart` the parent chart of `series` (see TChart::AddSeries) and returns the series.

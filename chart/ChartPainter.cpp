@@ -28,11 +28,11 @@ class TChartPainter {
 public:
   TChartPainter(QPainter& painter, const QRect& rect, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series)
-      : Painter(painter), Bounds(rect), Settings(settings), SeriesList(series) {}
+      : FPainter(painter), FBounds(rect), FSettings(settings), FSeriesList(series) {}
 
   void Paint() {
     PaintBackground();
-    QRectF inner = QRectF(Bounds).adjusted(Inset(), Inset(), -Inset(), -Inset());
+    QRectF inner = QRectF(FBounds).adjusted(Inset(), Inset(), -Inset(), -Inset());
     inner = PaintTitle(inner);
     inner = PaintLegend(inner);
     LayoutPlot(inner);
@@ -43,33 +43,33 @@ public:
   }
 
 private:
-  double Inset() const { return std::max(0, Settings.BevelWidth) + kMargin; }
+  double Inset() const { return std::max(0, FSettings.BevelWidth) + kMargin; }
 
   // Background ---------------------------------------------------------------------------------
 
   void PaintBackground() {
-    if (Settings.Color != clNone) Painter.fillRect(Bounds, ColorToQColor(Settings.Color));
-    if (Settings.Gradient.Visible) {
-      QLinearGradient gradient(Bounds.topLeft(), Bounds.bottomLeft());
-      gradient.setColorAt(0, ColorToQColor(Settings.Gradient.StartColor));
-      gradient.setColorAt(1, ColorToQColor(Settings.Gradient.EndColor));
-      Painter.fillRect(Bounds, gradient);
+    if (FSettings.Color != clNone) FPainter.fillRect(FBounds, ColorToQColor(FSettings.Color));
+    if (FSettings.Gradient.Visible) {
+      QLinearGradient gradient(FBounds.topLeft(), FBounds.bottomLeft());
+      gradient.setColorAt(0, ColorToQColor(FSettings.Gradient.StartColor));
+      gradient.setColorAt(1, ColorToQColor(FSettings.Gradient.EndColor));
+      FPainter.fillRect(FBounds, gradient);
     }
-    if (!Settings.BackImage.isNull()) Painter.drawImage(QRectF(Bounds), Settings.BackImage);
+    if (!FSettings.BackImage.isNull()) FPainter.drawImage(QRectF(FBounds), FSettings.BackImage);
     PaintBevel();
   }
 
   // A raised frame: light along the top and left, dark along the bottom and right.
   void PaintBevel() {
-    const int width = std::min({Settings.BevelWidth, Bounds.width() / 2, Bounds.height() / 2});
-    const QRectF r(Bounds);
+    const int width = std::min({FSettings.BevelWidth, FBounds.width() / 2, FBounds.height() / 2});
+    const QRectF r(FBounds);
     for (int i = 0; i < width; ++i) {
       const double left = r.left() + i, top = r.top() + i;
       const double right = r.right() + 1 - i, bottom = r.bottom() + 1 - i;
-      Painter.fillRect(QRectF(left, top, right - left, 1), Qt::white);
-      Painter.fillRect(QRectF(left, top, 1, bottom - top), Qt::white);
-      Painter.fillRect(QRectF(left, bottom - 1, right - left, 1), ColorToQColor(clGray));
-      Painter.fillRect(QRectF(right - 1, top, 1, bottom - top), ColorToQColor(clGray));
+      FPainter.fillRect(QRectF(left, top, right - left, 1), Qt::white);
+      FPainter.fillRect(QRectF(left, top, 1, bottom - top), Qt::white);
+      FPainter.fillRect(QRectF(left, bottom - 1, right - left, 1), ColorToQColor(clGray));
+      FPainter.fillRect(QRectF(right - 1, top, 1, bottom - top), ColorToQColor(clGray));
     }
   }
 
@@ -78,24 +78,24 @@ private:
   // Draws the title's lines centred at the top of `area`; returns what is left below them. A
   // blank title keeps its place, so the plot does not move when a name is emptied.
   QRectF PaintTitle(const QRectF& area) {
-    const TChartTitle& title = Settings.Title;
+    const TChartTitle& title = FSettings.Title;
     if (!title.Visible || title.Text.isEmpty()) return area;
     const QFont font = title.Font.ToQFont();
-    const QFontMetricsF metrics(font, Painter.device());
+    const QFontMetricsF metrics(font, FPainter.device());
     double widest = 0;
     for (const QString& line : title.Text) widest = std::max(widest, metrics.horizontalAdvance(line));
     const double blockHeight = metrics.height() * title.Text.size() + 4;
     if (title.BackColor != clNone) {
       const double width = std::min(area.width(), widest + 8);
-      Painter.fillRect(QRectF(area.center().x() - width / 2, area.top(), width, blockHeight),
-                       ColorToQColor(title.BackColor));
+      FPainter.fillRect(QRectF(area.center().x() - width / 2, area.top(), width, blockHeight),
+                        ColorToQColor(title.BackColor));
     }
-    Painter.setFont(font);
-    Painter.setPen(ColorToQColor(title.Font.Color));
+    FPainter.setFont(font);
+    FPainter.setPen(ColorToQColor(title.Font.Color));
     double y = area.top() + 2;
     for (const QString& line : title.Text) {
-      Painter.drawText(QRectF(area.left(), y, area.width(), metrics.height()),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+      FPainter.drawText(QRectF(area.left(), y, area.width(), metrics.height()),
+                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
       y += metrics.height();
     }
     return area.adjusted(0, blockHeight + 2, 0, 0);
@@ -110,7 +110,7 @@ private:
   std::vector<TLegendItem> LegendItems() const {
     std::vector<TLegendItem> items;
     std::vector<const TChartSeries*> shown;
-    for (const TChartSeries* s : SeriesList)
+    for (const TChartSeries* s : FSeriesList)
       if (s->ShowInLegend()) shown.push_back(s);
     if (shown.size() == 1) {
       for (int i = 0; i < shown[0]->Count(); ++i)
@@ -123,33 +123,33 @@ private:
 
   // Draws the legend box at the right of `area`; returns what is left beside it.
   QRectF PaintLegend(const QRectF& area) {
-    if (!Settings.Legend.Visible) return area;
+    if (!FSettings.Legend.Visible) return area;
     const std::vector<TLegendItem> items = LegendItems();
     if (items.empty()) return area;
-    const QFont font = Settings.Legend.Font.ToQFont();
-    const QFontMetricsF metrics(font, Painter.device());
+    const QFont font = FSettings.Legend.Font.ToQFont();
+    const QFontMetricsF metrics(font, FPainter.device());
     double textWidth = 0;
     for (const TLegendItem& item : items)
       textWidth = std::max(textWidth, metrics.horizontalAdvance(item.Text));
     const double width = std::min(area.width() / 2, textWidth + kLegendSymbol + 12);
     const double height = metrics.height() * items.size() + 6;
     const QRectF box(area.right() - width, area.center().y() - height / 2, width, height);
-    Painter.setPen(Qt::black);
-    Painter.setBrush(ColorToQColor(Settings.Legend.BackColor));
-    Painter.drawRect(box);
-    Painter.setFont(font);
+    FPainter.setPen(Qt::black);
+    FPainter.setBrush(ColorToQColor(FSettings.Legend.BackColor));
+    FPainter.drawRect(box);
+    FPainter.setFont(font);
     double y = box.top() + 3;
     for (const TLegendItem& item : items) {
       const double symbolTop = y + (metrics.height() - kLegendSymbol) / 2;
-      Painter.setPen(Qt::black);
-      Painter.setBrush(ColorToQColor(item.Color));
-      Painter.drawRect(QRectF(box.left() + 4, symbolTop, kLegendSymbol, kLegendSymbol));
-      Painter.setPen(ColorToQColor(Settings.Legend.Font.Color));
-      Painter.drawText(QRectF(box.left() + kLegendSymbol + 8, y, textWidth + 2, metrics.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.Text);
+      FPainter.setPen(Qt::black);
+      FPainter.setBrush(ColorToQColor(item.Color));
+      FPainter.drawRect(QRectF(box.left() + 4, symbolTop, kLegendSymbol, kLegendSymbol));
+      FPainter.setPen(ColorToQColor(FSettings.Legend.Font.Color));
+      FPainter.drawText(QRectF(box.left() + kLegendSymbol + 8, y, textWidth + 2, metrics.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.Text);
       y += metrics.height();
     }
-    Painter.setBrush(Qt::NoBrush);
+    FPainter.setBrush(Qt::NoBrush);
     return area.adjusted(0, 0, -(width + 4), 0);
   }
 
@@ -162,21 +162,21 @@ private:
 
   int PointSlots() const {
     int slotCount = 0;
-    for (const TChartSeries* s : SeriesList) slotCount = std::max(slotCount, s->Count());
+    for (const TChartSeries* s : FSeriesList) slotCount = std::max(slotCount, s->Count());
     return slotCount;
   }
 
   bool AnyMarks() const {
-    return std::any_of(SeriesList.begin(), SeriesList.end(),
+    return std::any_of(FSeriesList.begin(), FSeriesList.end(),
                        [](const TChartSeries* s) { return s->Marks().Visible && s->Count() > 0; });
   }
 
   // The room a mark and its arrow need beyond the end of a bar.
   double MarkRoom() const {
     double room = 0;
-    for (const TChartSeries* s : SeriesList) {
+    for (const TChartSeries* s : FSeriesList) {
       if (!s->Marks().Visible || s->Count() == 0) continue;
-      const QFontMetricsF metrics(s->Marks().Font.ToQFont(), Painter.device());
+      const QFontMetricsF metrics(s->Marks().Font.ToQFont(), FPainter.device());
       room = std::max(room, std::max(0, s->Marks().ArrowLength) + metrics.height() + 4);
     }
     return room;
@@ -184,35 +184,35 @@ private:
 
   // The value range: automatic, always holding 0, so bars grow from 0.
   void ComputeValueRange() {
-    Minimum = 0;
-    Maximum = 0;
-    for (const TChartSeries* s : SeriesList)
+    FMinimum = 0;
+    FMaximum = 0;
+    for (const TChartSeries* s : FSeriesList)
       for (int i = 0; i < s->Count(); ++i) {
         const double y = s->Point(i).Y;
         if (!std::isfinite(y)) continue;
-        Minimum = std::min(Minimum, y);
-        Maximum = std::max(Maximum, y);
+        FMinimum = std::min(FMinimum, y);
+        FMaximum = std::max(FMaximum, y);
       }
-    if (Maximum - Minimum <= 0) Maximum = Minimum + 1;
+    if (FMaximum - FMinimum <= 0) FMaximum = FMinimum + 1;
   }
 
   double BottomAxisHeight() const {
-    const TChartAxis& axis = Settings.BottomAxis;
+    const TChartAxis& axis = FSettings.BottomAxis;
     if (!axis.Visible) return 0;
     double height = axis.TicksVisible ? kTickLength : 0;
     if (axis.LabelsVisible)
-      height += kLabelGap + QFontMetricsF(axis.LabelsFont.ToQFont(), Painter.device()).height();
+      height += kLabelGap + QFontMetricsF(axis.LabelsFont.ToQFont(), FPainter.device()).height();
     return height + 1;
   }
 
   double LeftAxisWidth() {
-    const TChartAxis& axis = Settings.LeftAxis;
+    const TChartAxis& axis = FSettings.LeftAxis;
     if (!axis.Visible) return 0;
     double width = axis.TicksVisible ? kTickLength : 0;
     if (axis.LabelsVisible) {
-      const QFontMetricsF metrics(axis.LabelsFont.ToQFont(), Painter.device());
+      const QFontMetricsF metrics(axis.LabelsFont.ToQFont(), FPainter.device());
       double widest = 0;
-      for (double v : {Minimum, Maximum})
+      for (double v : {FMinimum, FMaximum})
         widest = std::max(widest, metrics.horizontalAdvance(AxisLabel(v)) + 2);
       width += kLabelGap + widest;
     }
@@ -220,7 +220,7 @@ private:
   }
 
   QString AxisLabel(double value) const {
-    const TChartAxis& axis = Settings.LeftAxis;
+    const TChartAxis& axis = FSettings.LeftAxis;
     return FormatMarkValue(axis.ValueFormat, value, axis.DecimalSeparator, axis.ThousandSeparator);
   }
 
@@ -229,50 +229,50 @@ private:
     ComputeValueRange();
     // Whole pixels, so that lines and faces fall on pixel edges.
     const QRectF plot = area.adjusted(LeftAxisWidth(), 0, 0, -BottomAxisHeight());
-    Plot = QRectF(QPointF(std::round(plot.left()), std::round(plot.top())),
-                  QPointF(std::round(plot.right()), std::round(plot.bottom())));
-    if (Plot.width() < 1 || Plot.height() < 1) Plot = QRectF(area.topLeft(), QSizeF(1, 1));
-    Depth = 0;
-    if (Settings.View3D.View3D)
-      Depth = std::round(std::clamp(Settings.View3D.Chart3DPercent, 0, 100) / 100.0 *
-                         std::min(Plot.width(), Plot.height()));
-    Front = Plot.adjusted(0, Depth, -Depth, 0);
+    FPlot = QRectF(QPointF(std::round(plot.left()), std::round(plot.top())),
+                   QPointF(std::round(plot.right()), std::round(plot.bottom())));
+    if (FPlot.width() < 1 || FPlot.height() < 1) FPlot = QRectF(area.topLeft(), QSizeF(1, 1));
+    FDepth = 0;
+    if (FSettings.View3D.View3D)
+      FDepth = std::round(std::clamp(FSettings.View3D.Chart3DPercent, 0, 100) / 100.0 *
+                          std::min(FPlot.width(), FPlot.height()));
+    FFront = FPlot.adjusted(0, FDepth, -FDepth, 0);
     const double room = AnyMarks() ? MarkRoom() : 0;
-    ScaleTop = Front.top() + (Maximum > 0 ? room : 0);
-    ScaleBottom = Front.bottom() - (Minimum < 0 ? room : 0);
-    if (ScaleBottom - ScaleTop < 1) ScaleTop = ScaleBottom - 1;
+    FScaleTop = FFront.top() + (FMaximum > 0 ? room : 0);
+    FScaleBottom = FFront.bottom() - (FMinimum < 0 ? room : 0);
+    if (FScaleBottom - FScaleTop < 1) FScaleTop = FScaleBottom - 1;
   }
 
   double ValueToY(double value) const {
-    return ScaleBottom - (value - Minimum) / (Maximum - Minimum) * (ScaleBottom - ScaleTop);
+    return FScaleBottom - (value - FMinimum) / (FMaximum - FMinimum) * (FScaleBottom - FScaleTop);
   }
 
   double SlotCentre(int index) const {
     const int slotCount = std::max(1, PointSlots());
-    return Front.left() + Front.width() * (index + 0.5) / slotCount;
+    return FFront.left() + FFront.width() * (index + 0.5) / slotCount;
   }
 
   // The front plane moved to the back of the 3D view.
-  QPolygonF Shifted(const QPolygonF& front) const { return front.translated(Depth, -Depth); }
+  QPolygonF Shifted(const QPolygonF& front) const { return front.translated(FDepth, -FDepth); }
 
   // Walls and axes -----------------------------------------------------------------------------
 
   void PaintWalls() {
-    const QRectF back = Front.translated(Depth, -Depth);
-    if (Settings.BackColor != clNone) Painter.fillRect(back, ColorToQColor(Settings.BackColor));
-    if (!Settings.View3D.Walls) return;
-    const QColor wall = ColorToQColor(Settings.View3D.WallColor);
-    Painter.setPen(QPen(Qt::black, 1));
-    Painter.setBrush(Settings.BackColor != clNone ? ColorToQColor(Settings.BackColor) : wall);
-    Painter.drawRect(back);
-    if (Depth > 0) {
-      Painter.setBrush(wall.lighter(110));
-      Painter.drawPolygon(
-          QPolygonF({Front.topLeft(), back.topLeft(), back.bottomLeft(), Front.bottomLeft()}));
-      Painter.drawPolygon(
-          QPolygonF({Front.bottomLeft(), back.bottomLeft(), back.bottomRight(), Front.bottomRight()}));
+    const QRectF back = FFront.translated(FDepth, -FDepth);
+    if (FSettings.BackColor != clNone) FPainter.fillRect(back, ColorToQColor(FSettings.BackColor));
+    if (!FSettings.View3D.Walls) return;
+    const QColor wall = ColorToQColor(FSettings.View3D.WallColor);
+    FPainter.setPen(QPen(Qt::black, 1));
+    FPainter.setBrush(FSettings.BackColor != clNone ? ColorToQColor(FSettings.BackColor) : wall);
+    FPainter.drawRect(back);
+    if (FDepth > 0) {
+      FPainter.setBrush(wall.lighter(110));
+      FPainter.drawPolygon(
+          QPolygonF({FFront.topLeft(), back.topLeft(), back.bottomLeft(), FFront.bottomLeft()}));
+      FPainter.drawPolygon(
+          QPolygonF({FFront.bottomLeft(), back.bottomLeft(), back.bottomRight(), FFront.bottomRight()}));
     }
-    Painter.setBrush(Qt::NoBrush);
+    FPainter.setBrush(Qt::NoBrush);
   }
 
   // A one-pixel line through the centres of a pixel row or column (the one starting at its
@@ -280,16 +280,16 @@ private:
   void CrispLine(QPointF from, QPointF to) {
     if (from.y() == to.y()) from.ry() = to.ry() = std::round(from.y()) + 0.5;
     if (from.x() == to.x()) from.rx() = to.rx() = std::round(from.x()) + 0.5;
-    QPen pen = Painter.pen();
+    QPen pen = FPainter.pen();
     pen.setCapStyle(Qt::FlatCap);  // ends exactly at its end points
-    Painter.setPen(pen);
-    Painter.drawLine(from, to);
+    FPainter.setPen(pen);
+    FPainter.drawLine(from, to);
   }
 
   // A step of 1, 2 or 5 times a power of ten that leaves labels room to breathe.
   double TickStep(double labelHeight) const {
-    const double wanted = std::max(1.0, (ScaleBottom - ScaleTop) / (labelHeight * 2));
-    const double raw = (Maximum - Minimum) / wanted;
+    const double wanted = std::max(1.0, (FScaleBottom - FScaleTop) / (labelHeight * 2));
+    const double raw = (FMaximum - FMinimum) / wanted;
     const double power = std::pow(10, std::floor(std::log10(raw)));
     for (double factor : {1.0, 2.0, 5.0, 10.0})
       if (factor * power >= raw) return factor * power;
@@ -297,91 +297,91 @@ private:
   }
 
   void PaintLeftAxis() {
-    const TChartAxis& axis = Settings.LeftAxis;
+    const TChartAxis& axis = FSettings.LeftAxis;
     if (!axis.Visible) return;
     const QFont font = axis.LabelsFont.ToQFont();
-    const QFontMetricsF metrics(font, Painter.device());
+    const QFontMetricsF metrics(font, FPainter.device());
     const double step = TickStep(metrics.height());
-    Painter.setFont(font);
-    for (double v = std::ceil(Minimum / step) * step; v <= Maximum + step * 1e-9; v += step) {
+    FPainter.setFont(font);
+    for (double v = std::ceil(FMinimum / step) * step; v <= FMaximum + step * 1e-9; v += step) {
       const double y = ValueToY(v);
       if (axis.GridVisible) {
-        Painter.setPen(QPen(ColorToQColor(axis.GridColor), 1, Qt::DotLine));
-        CrispLine(QPointF(Front.left() + Depth, y - Depth), QPointF(Front.right() + Depth, y - Depth));
+        FPainter.setPen(QPen(ColorToQColor(axis.GridColor), 1, Qt::DotLine));
+        CrispLine(QPointF(FFront.left() + FDepth, y - FDepth), QPointF(FFront.right() + FDepth, y - FDepth));
       }
       if (axis.TicksVisible) {
-        Painter.setPen(ColorToQColor(axis.LineColor));
-        CrispLine(QPointF(Front.left() - kTickLength, y), QPointF(Front.left(), y));
+        FPainter.setPen(ColorToQColor(axis.LineColor));
+        CrispLine(QPointF(FFront.left() - kTickLength, y), QPointF(FFront.left(), y));
       }
       if (axis.LabelsVisible) {
-        Painter.setPen(ColorToQColor(axis.LabelsFont.Color));
-        const double right = Front.left() - (axis.TicksVisible ? kTickLength : 0) - kLabelGap;
-        Painter.drawText(
-            QRectF(Bounds.left(), y - metrics.height() / 2, right - Bounds.left(), metrics.height()),
+        FPainter.setPen(ColorToQColor(axis.LabelsFont.Color));
+        const double right = FFront.left() - (axis.TicksVisible ? kTickLength : 0) - kLabelGap;
+        FPainter.drawText(
+            QRectF(FBounds.left(), y - metrics.height() / 2, right - FBounds.left(), metrics.height()),
             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
             AxisLabel(std::abs(v) < step * 1e-9 ? 0 : v));
       }
     }
     if (axis.LineVisible) {
-      Painter.setPen(ColorToQColor(axis.LineColor));
-      CrispLine(Front.topLeft(), Front.bottomLeft());
+      FPainter.setPen(ColorToQColor(axis.LineColor));
+      CrispLine(FFront.topLeft(), FFront.bottomLeft());
     }
   }
 
   QString SlotLabel(int index) const {
-    for (const TChartSeries* s : SeriesList)
+    for (const TChartSeries* s : FSeriesList)
       if (index < s->Count() && !s->Point(index).Label.isEmpty()) return s->Point(index).Label;
     return QString();
   }
 
   void PaintBottomAxis() {
-    const TChartAxis& axis = Settings.BottomAxis;
+    const TChartAxis& axis = FSettings.BottomAxis;
     if (!axis.Visible) return;
     const QFont font = axis.LabelsFont.ToQFont();
-    const QFontMetricsF metrics(font, Painter.device());
-    Painter.setFont(font);
+    const QFontMetricsF metrics(font, FPainter.device());
+    FPainter.setFont(font);
     const int slotCount = PointSlots();
-    const double slotWidth = Front.width() / std::max(1, slotCount);
+    const double slotWidth = FFront.width() / std::max(1, slotCount);
     for (int i = 0; i < slotCount; ++i) {
       const double x = SlotCentre(i);
       if (axis.GridVisible) {
-        Painter.setPen(QPen(ColorToQColor(axis.GridColor), 1, Qt::DotLine));
-        CrispLine(QPointF(x + Depth, Front.top() - Depth), QPointF(x + Depth, Front.bottom() - Depth));
+        FPainter.setPen(QPen(ColorToQColor(axis.GridColor), 1, Qt::DotLine));
+        CrispLine(QPointF(x + FDepth, FFront.top() - FDepth), QPointF(x + FDepth, FFront.bottom() - FDepth));
       }
       if (axis.TicksVisible) {
-        Painter.setPen(ColorToQColor(axis.LineColor));
-        CrispLine(QPointF(x, Front.bottom()), QPointF(x, Front.bottom() + kTickLength));
+        FPainter.setPen(ColorToQColor(axis.LineColor));
+        CrispLine(QPointF(x, FFront.bottom()), QPointF(x, FFront.bottom() + kTickLength));
       }
       if (axis.LabelsVisible) {
-        Painter.setPen(ColorToQColor(axis.LabelsFont.Color));
-        const double top = Front.bottom() + (axis.TicksVisible ? kTickLength : 0) + kLabelGap;
+        FPainter.setPen(ColorToQColor(axis.LabelsFont.Color));
+        const double top = FFront.bottom() + (axis.TicksVisible ? kTickLength : 0) + kLabelGap;
         const double width = std::max(slotWidth, metrics.horizontalAdvance(SlotLabel(i)) + 2);
-        Painter.drawText(QRectF(x - width / 2, top, width, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, SlotLabel(i));
+        FPainter.drawText(QRectF(x - width / 2, top, width, metrics.height()),
+                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, SlotLabel(i));
       }
     }
     if (axis.LineVisible) {
-      Painter.setPen(ColorToQColor(axis.LineColor));
-      CrispLine(Front.bottomLeft(), Front.bottomRight());
+      FPainter.setPen(ColorToQColor(axis.LineColor));
+      CrispLine(FFront.bottomLeft(), FFront.bottomRight());
     }
   }
 
   // Series -------------------------------------------------------------------------------------
 
   void PaintSeries() {
-    Painter.save();
-    if (Settings.ClipPoints) Painter.setClipRect(Plot, Qt::IntersectClip);
-    const int bars = static_cast<int>(SeriesList.size());
-    for (int s = 0; s < bars; ++s) PaintBars(*SeriesList[static_cast<std::size_t>(s)], s, bars);
-    for (int s = 0; s < bars; ++s) PaintMarks(*SeriesList[static_cast<std::size_t>(s)], s, bars);
-    Painter.restore();
+    FPainter.save();
+    if (FSettings.ClipPoints) FPainter.setClipRect(FPlot, Qt::IntersectClip);
+    const int bars = static_cast<int>(FSeriesList.size());
+    for (int s = 0; s < bars; ++s) PaintBars(*FSeriesList[static_cast<std::size_t>(s)], s, bars);
+    for (int s = 0; s < bars; ++s) PaintMarks(*FSeriesList[static_cast<std::size_t>(s)], s, bars);
+    FPainter.restore();
   }
 
   // Several bar series share each point's space side by side.
   TBarGeometry BarAt(const TChartSeries& series, int index, int seriesIndex, int seriesCount) const {
     const auto* bars = dynamic_cast<const TBarSeries*>(&series);
     const int percent = bars != nullptr ? bars->BarWidthPercent() : 70;
-    const double slotWidth = Front.width() / std::max(1, PointSlots());
+    const double slotWidth = FFront.width() / std::max(1, PointSlots());
     const double total = slotWidth * percent / 100.0;
     const double width = total / std::max(1, seriesCount);
     const double left = SlotCentre(index) - total / 2 + width * seriesIndex;
@@ -389,7 +389,7 @@ private:
     TBarGeometry bar;
     bar.Front = QRectF(QPointF(std::round(left), std::round(std::min(valueY, zeroY))),
                        QPointF(std::round(left + width), std::round(std::max(valueY, zeroY))));
-    bar.Depth = Depth;
+    bar.Depth = FDepth;
     return bar;
   }
 
@@ -405,27 +405,27 @@ private:
   }
 
   void PaintBox(const TBarSeries& series, const TBarGeometry& bar, const QColor& color) {
-    Painter.setPen(series.BarPenVisible() ? QPen(ColorToQColor(series.BarPenColor()), 1) : QPen(Qt::NoPen));
+    FPainter.setPen(series.BarPenVisible() ? QPen(ColorToQColor(series.BarPenColor()), 1) : QPen(Qt::NoPen));
     const QRectF& f = bar.Front;
     if (bar.Depth > 0) {
       const QColor sides = series.Dark3D() ? color.darker(130) : color;
       const QPointF back(bar.Depth, -bar.Depth);
-      Painter.setBrush(sides);
-      Painter.drawPolygon(
+      FPainter.setBrush(sides);
+      FPainter.drawPolygon(
           QPolygonF({f.topRight(), f.topRight() + back, f.bottomRight() + back, f.bottomRight()}));
-      Painter.setBrush(series.Dark3D() ? color.darker(115) : color);
-      Painter.drawPolygon(QPolygonF({f.topLeft(), f.topLeft() + back, f.topRight() + back, f.topRight()}));
+      FPainter.setBrush(series.Dark3D() ? color.darker(115) : color);
+      FPainter.drawPolygon(QPolygonF({f.topLeft(), f.topLeft() + back, f.topRight() + back, f.topRight()}));
     }
     if (series.BarStyle() == bsRectGradient) {
       QLinearGradient gradient(f.bottomLeft(), f.topLeft());
       gradient.setColorAt(0, color);
       gradient.setColorAt(1, Qt::white);
-      Painter.setBrush(gradient);
+      FPainter.setBrush(gradient);
     } else {
-      Painter.setBrush(color);
+      FPainter.setBrush(color);
     }
-    Painter.drawRect(f);
-    Painter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(f);
+    FPainter.setBrush(Qt::NoBrush);
   }
 
   // Each mark stands above its bar (below a negative one), joined to the middle of the bar's
@@ -434,8 +434,8 @@ private:
     const TSeriesMarks& marks = series.Marks();
     if (!marks.Visible) return;
     const QFont font = marks.Font.ToQFont();
-    const QFontMetricsF metrics(font, Painter.device());
-    Painter.setFont(font);
+    const QFontMetricsF metrics(font, FPainter.device());
+    FPainter.setFont(font);
     for (int i = 0; i < series.Count(); ++i) {
       const TBarGeometry bar = BarAt(series, i, seriesIndex, seriesCount);
       const bool below = series.Point(i).Y < 0;
@@ -444,7 +444,7 @@ private:
       const double arrow = std::max(0, marks.ArrowLength);
       const double tip = below ? end + arrow : end - arrow;
       if (arrow > 0) {
-        Painter.setPen(QPen(ColorToQColor(marks.ArrowColor), 1));
+        FPainter.setPen(QPen(ColorToQColor(marks.ArrowColor), 1));
         CrispLine(QPointF(x, end), QPointF(x, tip));
       }
       const QString text = series.MarkText(i);
@@ -452,25 +452,25 @@ private:
       const double height = std::round(metrics.height() + 2);
       const double top = below ? tip : tip - height;
       const QRectF box(std::round(x - width / 2), std::round(top), width, height);
-      Painter.setPen(QPen(Qt::black, 1));
-      Painter.setBrush(ColorToQColor(marks.BackColor));
-      Painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
-      Painter.setPen(ColorToQColor(marks.Font.Color));
-      Painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+      FPainter.setPen(QPen(Qt::black, 1));
+      FPainter.setBrush(ColorToQColor(marks.BackColor));
+      FPainter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+      FPainter.setPen(ColorToQColor(marks.Font.Color));
+      FPainter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
-    Painter.setBrush(Qt::NoBrush);
+    FPainter.setBrush(Qt::NoBrush);
   }
 
-  QPainter& Painter;
-  const QRect Bounds;
-  const TChartSettings& Settings;
-  const std::vector<const TChartSeries*>& SeriesList;
+  QPainter& FPainter;
+  const QRect FBounds;
+  const TChartSettings& FSettings;
+  const std::vector<const TChartSeries*>& FSeriesList;
 
-  QRectF Plot;   // everything the series and walls use, 3D depth included
-  QRectF Front;  // the front plane, where bars stand and the axes run
-  double Depth = 0;
-  double Minimum = 0, Maximum = 1;
-  double ScaleTop = 0, ScaleBottom = 1;  // pixels of Maximum and Minimum
+  QRectF FPlot;   // everything the series and walls use, 3D depth included
+  QRectF FFront;  // the front plane, where bars stand and the axes run
+  double FDepth = 0;
+  double FMinimum = 0, FMaximum = 1;
+  double FScaleTop = 0, FScaleBottom = 1;  // pixels of FMaximum and FMinimum
 };
 
 }  // namespace

@@ -27,53 +27,55 @@ constexpr std::array<const char*, 12> kFonts = {
 
 class DocumentBuilder {
 public:
-  DocumentBuilder(FuzzedDataProvider& data, TPdfDoc& doc) : Data(data), Doc(doc) {}
+  DocumentBuilder(FuzzedDataProvider& data, TPdfDoc& doc) : FData(data), FDoc(doc) {}
 
   void Step() {
-    TPdfCanvas& canvas = *Doc.GetCanvas();
-    switch (Data.ConsumeIntegralInRange(0, 13)) {
+    TPdfCanvas& canvas = *FDoc.GetCanvas();
+    switch (FData.ConsumeIntegralInRange(0, 13)) {
       case 0:
-        Attempt([&] { Doc.AddPage(); });
+        Attempt([&] { FDoc.AddPage(); });
         break;
       case 1:
         // Page sizes readers draw at their resolution in reasonable time.
-        Attempt([&] { canvas.SetMediaWidth(Data.ConsumeIntegralInRange(1, 2000)); });
-        Attempt([&] { canvas.SetMediaHeight(Data.ConsumeIntegralInRange(1, 2000)); });
+        Attempt([&] { canvas.SetMediaWidth(FData.ConsumeIntegralInRange(1, 2000)); });
+        Attempt([&] { canvas.SetMediaHeight(FData.ConsumeIntegralInRange(1, 2000)); });
         break;
       case 2:
-        Attempt([&] { canvas.SelectFont(FontName(), FuzzedFloat(Data)); });
+        Attempt([&] { canvas.SelectFont(FontName(), FuzzedFloat(FData)); });
         break;
       case 3:
         Attempt([&] {
-          const TPdfBounds box{FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data)};
-          canvas.TextInRect(box, FuzzedBytes(Data, 80),
-                            static_cast<TAlignment>(Data.ConsumeIntegral<std::uint8_t>()),
-                            Data.ConsumeBool());
+          const TPdfBounds box{FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData),
+                               FuzzedFloat(FData)};
+          canvas.TextInRect(box, FuzzedBytes(FData, 80),
+                            static_cast<TAlignment>(FData.ConsumeIntegral<std::uint8_t>()),
+                            FData.ConsumeBool());
         });
         break;
       case 4:
-        Attempt([&] { canvas.SetCharSpace(FuzzedFloat(Data)); });
-        Attempt([&] { canvas.SetWordSpace(FuzzedFloat(Data)); });
+        Attempt([&] { canvas.SetCharSpace(FuzzedFloat(FData)); });
+        Attempt([&] { canvas.SetWordSpace(FuzzedFloat(FData)); });
         break;
       case 5:
         Attempt([&] {
           canvas.SaveGraphicsState();
-          canvas.SetStrokeColor(Data.ConsumeIntegral<std::int32_t>());
-          canvas.SetStrokeWidth(FuzzedFloat(Data));
-          canvas.SetLineDash(Data.ConsumeBytes<std::uint8_t>(Data.ConsumeIntegralInRange(0, 6)),
-                             Data.ConsumeIntegral<std::uint8_t>());
-          canvas.BeginSubpath(FuzzedFloat(Data), FuzzedFloat(Data));
-          canvas.AppendLine(FuzzedFloat(Data), FuzzedFloat(Data));
-          if (Data.ConsumeBool()) canvas.CloseSubpath();
-          Data.ConsumeBool() ? canvas.StrokePath() : canvas.CloseAndStrokePath();
+          canvas.SetStrokeColor(FData.ConsumeIntegral<std::int32_t>());
+          canvas.SetStrokeWidth(FuzzedFloat(FData));
+          canvas.SetLineDash(FData.ConsumeBytes<std::uint8_t>(FData.ConsumeIntegralInRange(0, 6)),
+                             FData.ConsumeIntegral<std::uint8_t>());
+          canvas.BeginSubpath(FuzzedFloat(FData), FuzzedFloat(FData));
+          canvas.AppendLine(FuzzedFloat(FData), FuzzedFloat(FData));
+          if (FData.ConsumeBool()) canvas.CloseSubpath();
+          FData.ConsumeBool() ? canvas.StrokePath() : canvas.CloseAndStrokePath();
           canvas.RestoreGraphicsState();
         });
         break;
       case 6:
         Attempt([&] {
-          canvas.SetFillColor(Data.ConsumeIntegral<std::int32_t>());
-          canvas.AppendRectangle(FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data));
-          Data.ConsumeBool() ? canvas.FillPath() : canvas.CloseFillAndStrokePath();
+          canvas.SetFillColor(FData.ConsumeIntegral<std::int32_t>());
+          canvas.AppendRectangle(FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData),
+                                 FuzzedFloat(FData));
+          FData.ConsumeBool() ? canvas.FillPath() : canvas.CloseFillAndStrokePath();
         });
         break;
       case 7:
@@ -81,25 +83,25 @@ public:
         break;
       case 8:
         Attempt([&] {
-          canvas.DrawXObject(ImageName(), FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data),
-                             FuzzedFloat(Data));
+          canvas.DrawXObject(ImageName(), FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData),
+                             FuzzedFloat(FData));
         });
         break;
       case 9:
         Attempt([&] {
-          canvas.DrawXObjectEx(ImageName(), FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data),
-                               FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data),
-                               FuzzedFloat(Data));
+          canvas.DrawXObjectEx(ImageName(), FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData),
+                               FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData),
+                               FuzzedFloat(FData));
         });
         break;
       case 10:
         Attempt([&] {
           canvas.SaveGraphicsState();
-          canvas.ConcatMatrix(FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data), FuzzedFloat(Data),
-                              FuzzedFloat(Data), FuzzedFloat(Data));
+          canvas.ConcatMatrix(FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData), FuzzedFloat(FData),
+                              FuzzedFloat(FData), FuzzedFloat(FData));
           canvas.OpenTextObject();
-          canvas.MoveTextPosition(FuzzedFloat(Data), FuzzedFloat(Data));
-          canvas.ShowTextString(FuzzedBytes(Data, 40));
+          canvas.MoveTextPosition(FuzzedFloat(FData), FuzzedFloat(FData));
+          canvas.ShowTextString(FuzzedBytes(FData, 40));
           canvas.CloseTextObject();
           canvas.RestoreGraphicsState();
         });
@@ -111,51 +113,51 @@ public:
         Catalog();
         break;
       default:
-        Attempt([&] { static_cast<void>(canvas.MeasureText(FuzzedBytes(Data, 80))); });
+        Attempt([&] { static_cast<void>(canvas.MeasureText(FuzzedBytes(FData, 80))); });
         break;
     }
   }
 
 private:
   std::string FontName() {
-    if (Data.ConsumeIntegralInRange(0, 7) == 0) return FuzzedBytes(Data, 24);  // mostly refused
-    return kFonts[Data.ConsumeIntegralInRange<std::size_t>(0, kFonts.size() - 1)];
+    if (FData.ConsumeIntegralInRange(0, 7) == 0) return FuzzedBytes(FData, 24);  // mostly refused
+    return kFonts[FData.ConsumeIntegralInRange<std::size_t>(0, kFonts.size() - 1)];
   }
 
   std::string ImageName() {
-    if (!Names.empty() && Data.ConsumeBool())
-      return Names[Data.ConsumeIntegralInRange<std::size_t>(0, Names.size() - 1)];
-    return FuzzedBytes(Data, 12);
+    if (!FNames.empty() && FData.ConsumeBool())
+      return FNames[FData.ConsumeIntegralInRange<std::size_t>(0, FNames.size() - 1)];
+    return FuzzedBytes(FData, 12);
   }
 
   void AddImage() {
     const std::string name = ImageName();
     Attempt([&] {
-      TBitmap bitmap(Data.ConsumeIntegralInRange(0, 24), Data.ConsumeIntegralInRange(0, 24),
-                     Data.ConsumeBool() ? pf8bit : pf24bit);
+      TBitmap bitmap(FData.ConsumeIntegralInRange(0, 24), FData.ConsumeIntegralInRange(0, 24),
+                     FData.ConsumeBool() ? pf8bit : pf24bit);
       for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
           bitmap.SetPixel(x, y,
-                          {Data.ConsumeIntegral<std::uint8_t>(), Data.ConsumeIntegral<std::uint8_t>(),
-                           Data.ConsumeIntegral<std::uint8_t>()});
+                          {FData.ConsumeIntegral<std::uint8_t>(), FData.ConsumeIntegral<std::uint8_t>(),
+                           FData.ConsumeIntegral<std::uint8_t>()});
       std::unique_ptr<TPdfImage> image;
-      if (Data.ConsumeBool()) {
+      if (FData.ConsumeBool()) {
         image = MakeImageObject(bitmap, "Pdf-Bitmap");
       } else {
         TJpegImage jpeg;
-        jpeg.SetGrayscale(Data.ConsumeBool());
+        jpeg.SetGrayscale(FData.ConsumeBool());
         jpeg.Assign(bitmap);
         image = MakeImageObject(jpeg, "Pdf-Jpeg");
       }
-      Doc.AddImage(name, std::move(image));
-      Names.push_back(name);
+      FDoc.AddImage(name, std::move(image));
+      FNames.push_back(name);
     });
   }
 
   void Information() {
-    TPdfInfo* info = Doc.GetInfo();
-    const std::string text = FuzzedBytes(Data, 64);
-    switch (Data.ConsumeIntegralInRange(0, 6)) {
+    TPdfInfo* info = FDoc.GetInfo();
+    const std::string text = FuzzedBytes(FData, 64);
+    switch (FData.ConsumeIntegralInRange(0, 6)) {
       case 0:
         info->SetTitle(text);
         break;
@@ -172,18 +174,18 @@ private:
         info->SetCreator(text);
         break;
       case 5:
-        Attempt([&] { info->SetCreationDate(FuzzedDouble(Data)); });
+        Attempt([&] { info->SetCreationDate(FuzzedDouble(FData)); });
         break;
       default:
-        Attempt([&] { info->SetModDate(FuzzedDouble(Data)); });
+        Attempt([&] { info->SetModDate(FuzzedDouble(FData)); });
         break;
     }
   }
 
   void Catalog() {
-    TPdfCatalog* catalog = Doc.GetRoot();
-    const auto value = Data.ConsumeIntegral<std::uint8_t>();
-    switch (Data.ConsumeIntegralInRange(0, 3)) {
+    TPdfCatalog* catalog = FDoc.GetRoot();
+    const auto value = FData.ConsumeIntegral<std::uint8_t>();
+    switch (FData.ConsumeIntegralInRange(0, 3)) {
       case 0:
         Attempt([&] { catalog->SetPageLayout(static_cast<TPdfPageLayout>(value)); });
         break;
@@ -204,9 +206,9 @@ private:
     }
   }
 
-  FuzzedDataProvider& Data;
-  TPdfDoc& Doc;
-  std::vector<std::string> Names;
+  FuzzedDataProvider& FData;
+  TPdfDoc& FDoc;
+  std::vector<std::string> FNames;
 };
 
 }  // namespace

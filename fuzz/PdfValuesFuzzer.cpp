@@ -61,26 +61,26 @@ void CheckNameText(std::string_view written) {
 
 class ValueBuilder {
 public:
-  ValueBuilder(FuzzedDataProvider& data, TPdfXref& xref) : Data(data), Xref(xref) {}
+  ValueBuilder(FuzzedDataProvider& data, TPdfXref& xref) : FData(data), FXref(xref) {}
 
   std::unique_ptr<TPdfObject> Leaf() {
-    switch (Data.ConsumeIntegralInRange(0, 7)) {
+    switch (FData.ConsumeIntegralInRange(0, 7)) {
       case 0:
         return std::make_unique<TPdfNull>();
       case 1:
-        return std::make_unique<TPdfBoolean>(Data.ConsumeBool());
+        return std::make_unique<TPdfBoolean>(FData.ConsumeBool());
       case 2:
-        return std::make_unique<TPdfNumber>(Data.ConsumeIntegral<std::int32_t>());
+        return std::make_unique<TPdfNumber>(FData.ConsumeIntegral<std::int32_t>());
       case 3: {
-        const double value = FuzzedDouble(Data);
+        const double value = FuzzedDouble(FData);
         auto real = std::make_unique<TPdfReal>(value);
         CheckNumberText(RealText(value), value, 0);
         return real;
       }
       case 4:
-        return std::make_unique<TPdfText>(FuzzedBytes(Data, 64));
+        return std::make_unique<TPdfText>(FuzzedBytes(FData, 64));
       case 5: {
-        auto name = std::make_unique<TPdfName>(FuzzedBytes(Data, 32));
+        auto name = std::make_unique<TPdfName>(FuzzedBytes(FData, 32));
         std::string written;
         name->AppendBody(written);
         CheckNameText(written);
@@ -88,23 +88,23 @@ public:
       }
       case 6: {
         auto binary = std::make_unique<TPdfBinary>();
-        binary->Data = "<" + HexOfBytes(FuzzedBytes(Data, 32)) + ">";
+        binary->Data = "<" + HexOfBytes(FuzzedBytes(FData, 32)) + ">";
         return binary;
       }
       default:
         // A reference to a numbered value of the table (the free entry 0 resolves to nothing).
         return TPdfVirtualObject::CreateVirtual(
-            Data.ConsumeIntegralInRange<std::int32_t>(1, Xref.EntryCount() - 1));
+            FData.ConsumeIntegralInRange<std::int32_t>(1, FXref.EntryCount() - 1));
     }
   }
 
   // Fills `dict` or `array` with fuzzed operations, descending into new containers.
   void Fill(TPdfDictionary& dict, std::size_t depth) {
     std::vector<std::string> keys;
-    while (Data.remaining_bytes() > 0 && !Data.ConsumeBool()) {
-      std::string key = keys.empty() || Data.ConsumeBool()
-                            ? FuzzedBytes(Data, 16)
-                            : keys[Data.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
+    while (FData.remaining_bytes() > 0 && !FData.ConsumeBool()) {
+      std::string key = keys.empty() || FData.ConsumeBool()
+                            ? FuzzedBytes(FData, 16)
+                            : keys[FData.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
       keys.push_back(key);
       // A key holding NUL is refused; every other put works.
       const bool refused = !Attempt([&] { Change(dict, key, depth); });
@@ -113,7 +113,7 @@ public:
   }
 
   void Change(TPdfDictionary& dict, const std::string& key, std::size_t depth) {
-    switch (Data.ConsumeIntegralInRange(0, 6)) {
+    switch (FData.ConsumeIntegralInRange(0, 6)) {
       case 0:
         dict.Put(key, Leaf());
         break;
@@ -126,14 +126,14 @@ public:
       case 3:
         // Handing a key back its own value, or the value a lookup resolved it to.
         if (TPdfObject* held = dict.Lookup(key))
-          Data.ConsumeBool() ? dict.Put(key, held) : dict.PutHidden(key, held);
+          FData.ConsumeBool() ? dict.Put(key, held) : dict.PutHidden(key, held);
         break;
       case 4:
         if (depth < kMaxDepth) {
-          if (Data.ConsumeBool()) {
-            Fill(*dict.Put(key, std::make_unique<TPdfDictionary>(&Xref)), depth + 1);
+          if (FData.ConsumeBool()) {
+            Fill(*dict.Put(key, std::make_unique<TPdfDictionary>(&FXref)), depth + 1);
           } else {
-            Fill(*dict.Put(key, std::make_unique<TPdfArray>(&Xref)), depth + 1);
+            Fill(*dict.Put(key, std::make_unique<TPdfArray>(&FXref)), depth + 1);
           }
         }
         break;
@@ -141,30 +141,30 @@ public:
         dict.Put(key, Numbered());
         break;
       default:
-        Attempt([&] { static_cast<void>(dict.ElementAt(Data.ConsumeIntegral<std::int32_t>())); });
+        Attempt([&] { static_cast<void>(dict.ElementAt(FData.ConsumeIntegral<std::int32_t>())); });
         break;
     }
   }
 
   void Fill(TPdfArray& array, std::size_t depth) {
-    while (Data.remaining_bytes() > 0 && !Data.ConsumeBool()) {
-      switch (Data.ConsumeIntegralInRange(0, 5)) {
+    while (FData.remaining_bytes() > 0 && !FData.ConsumeBool()) {
+      switch (FData.ConsumeIntegralInRange(0, 5)) {
         case 0:
           array.Append(Leaf());
           break;
         case 1:
           if (array.Count() > 0)
-            array.Append(array.ItemAt(Data.ConsumeIntegralInRange(0, array.Count() - 1)));
+            array.Append(array.ItemAt(FData.ConsumeIntegralInRange(0, array.Count() - 1)));
           break;
         case 2:
-          array.RemoveNameItem(FuzzedBytes(Data, 8));
+          array.RemoveNameItem(FuzzedBytes(FData, 8));
           break;
         case 3:
           if (depth < kMaxDepth) {
-            if (Data.ConsumeBool()) {
-              Fill(*array.Append(std::make_unique<TPdfDictionary>(&Xref)), depth + 1);
+            if (FData.ConsumeBool()) {
+              Fill(*array.Append(std::make_unique<TPdfDictionary>(&FXref)), depth + 1);
             } else {
-              Fill(*array.Append(std::make_unique<TPdfArray>(&Xref)), depth + 1);
+              Fill(*array.Append(std::make_unique<TPdfArray>(&FXref)), depth + 1);
             }
           }
           break;
@@ -172,7 +172,7 @@ public:
           array.Append(Numbered());
           break;
         default:
-          Attempt([&] { static_cast<void>(array.ItemAt(Data.ConsumeIntegral<std::int32_t>())); });
+          Attempt([&] { static_cast<void>(array.ItemAt(FData.ConsumeIntegral<std::int32_t>())); });
           break;
       }
     }
@@ -181,20 +181,20 @@ public:
 private:
   // A value numbered by the table: a stream with fuzzed data now and then, else a leaf.
   TPdfObject* Numbered() {
-    if (Data.ConsumeBool()) {
-      auto stream = std::make_unique<TPdfStream>(&Xref);
-      stream->Data = FuzzedBytes(Data, 64);
-      if (Data.ConsumeBool())
+    if (FData.ConsumeBool()) {
+      auto stream = std::make_unique<TPdfStream>(&FXref);
+      stream->Data = FuzzedBytes(FData, 64);
+      if (FData.ConsumeBool())
         stream->Dict.LookupArray("Filter")->Append(std::make_unique<TPdfName>("FlateDecode"));
-      return Xref.AddObject(std::move(stream));
+      return FXref.AddObject(std::move(stream));
     }
     std::unique_ptr<TPdfObject> leaf = Leaf();
-    if (leaf->Kind() != okDirect) return Xref.AddObject(std::make_unique<TPdfNull>());
-    return Xref.AddObject(std::move(leaf));
+    if (leaf->Kind() != okDirect) return FXref.AddObject(std::make_unique<TPdfNull>());
+    return FXref.AddObject(std::move(leaf));
   }
 
-  FuzzedDataProvider& Data;
-  TPdfXref& Xref;
+  FuzzedDataProvider& FData;
+  TPdfXref& FXref;
 };
 
 // A reference to any number, the table's or not, resolves to nothing or to the numbered value.

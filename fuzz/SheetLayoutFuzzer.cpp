@@ -24,12 +24,12 @@ namespace {
 
 class SheetBuilder {
 public:
-  SheetBuilder(FuzzedDataProvider& data, TComponent& owner, TPRPage& page) : Data(data), Owner(owner) {
-    Parents.push_back(&page);
+  SheetBuilder(FuzzedDataProvider& data, TComponent& owner, TPRPage& page) : FData(data), FOwner(owner) {
+    FParents.push_back(&page);
   }
 
   void Step() {
-    switch (Data.ConsumeIntegralInRange(0, 5)) {
+    switch (FData.ConsumeIntegralInRange(0, 5)) {
       case 0:
         AddPanel();
         break;
@@ -45,8 +45,8 @@ public:
         break;
       default:
         // Panels only: the page keeps a size that readers can draw at their resolution.
-        if (Parents.size() > 1) {
-          TWinControl* panel = Parents[Data.ConsumeIntegralInRange<std::size_t>(1, Parents.size() - 1)];
+        if (FParents.size() > 1) {
+          TWinControl* panel = FParents[FData.ConsumeIntegralInRange<std::size_t>(1, FParents.size() - 1)];
           Attempt([&] { panel->SetBounds(Coordinate(), Coordinate(), Coordinate(), Coordinate()); });
         }
         break;
@@ -56,29 +56,31 @@ public:
 private:
   // Mostly on the page, sometimes far off it or negative.
   int Coordinate() {
-    if (Data.ConsumeIntegralInRange(0, 9) == 0) return Data.ConsumeIntegral<int>();
-    return Data.ConsumeIntegralInRange(-50, 900);
+    if (FData.ConsumeIntegralInRange(0, 9) == 0) return FData.ConsumeIntegral<int>();
+    return FData.ConsumeIntegralInRange(-50, 900);
   }
 
-  TWinControl& Parent() { return *Parents[Data.ConsumeIntegralInRange<std::size_t>(0, Parents.size() - 1)]; }
+  TWinControl& Parent() {
+    return *FParents[FData.ConsumeIntegralInRange<std::size_t>(0, FParents.size() - 1)];
+  }
 
   template <class T>
   T* Place() {
-    T* made = Owner.MakeOwned<T>();
+    T* made = FOwner.MakeOwned<T>();
     Attempt([&] { made->SetParent(&Parent()); });
-    Attempt([&] { made->SetAlign(static_cast<TAlign>(Data.ConsumeIntegralInRange(0, 7))); });
+    Attempt([&] { made->SetAlign(static_cast<TAlign>(FData.ConsumeIntegralInRange(0, 7))); });
     Attempt([&] { made->SetBounds(Coordinate(), Coordinate(), Coordinate(), Coordinate()); });
     return made;
   }
 
   TColor Color() {
-    if (Data.ConsumeBool()) return static_cast<TColor>(Data.ConsumeIntegralInRange(0, 0xFFFFFF));
-    return static_cast<TColor>(Data.ConsumeIntegral<std::int32_t>());
+    if (FData.ConsumeBool()) return static_cast<TColor>(FData.ConsumeIntegralInRange(0, 0xFFFFFF));
+    return static_cast<TColor>(FData.ConsumeIntegral<std::int32_t>());
   }
 
   void AddPanel() {
     TPRPanel* panel = nullptr;
-    switch (Data.ConsumeIntegralInRange(0, 2)) {
+    switch (FData.ConsumeIntegralInRange(0, 2)) {
       case 0:
         panel = Place<TPRPanel>();
         break;
@@ -87,71 +89,71 @@ private:
         break;
       default: {
         auto* grid = Place<TPRGridPanel>();
-        Attempt([&] { grid->SetColCount(Data.ConsumeIntegralInRange(-1, 6)); });
-        Attempt([&] { grid->SetRowCount(Data.ConsumeIntegralInRange(-1, 6)); });
-        grid->SetPrintDirection(Data.ConsumeBool() ? pdHorz : pdVert);
+        Attempt([&] { grid->SetColCount(FData.ConsumeIntegralInRange(-1, 6)); });
+        Attempt([&] { grid->SetRowCount(FData.ConsumeIntegralInRange(-1, 6)); });
+        grid->SetPrintDirection(FData.ConsumeBool() ? pdHorz : pdVert);
         panel = grid;
         break;
       }
     }
     Attempt([&] { panel->SetColor(Color()); });
-    Parents.push_back(panel);
+    FParents.push_back(panel);
   }
 
   void AddLabel() {
     auto* label = Place<TPRLabel>();
-    label->SetCaption(FuzzedBytes(Data, 120));
+    label->SetCaption(FuzzedBytes(FData, 120));
     // 3 is the one value past the faces that the enumeration's range holds.
-    Attempt([&] { label->SetFontName(static_cast<TPRFontName>(Data.ConsumeIntegralInRange(0, 3))); });
-    Attempt([&] { label->SetFontSize(FuzzedFloat(Data)); });
-    label->SetFontBold(Data.ConsumeBool());
-    label->SetFontItalic(Data.ConsumeBool());
+    Attempt([&] { label->SetFontName(static_cast<TPRFontName>(FData.ConsumeIntegralInRange(0, 3))); });
+    Attempt([&] { label->SetFontSize(FuzzedFloat(FData)); });
+    label->SetFontBold(FData.ConsumeBool());
+    label->SetFontItalic(FData.ConsumeBool());
     Attempt([&] { label->SetFontColor(Color()); });
-    Attempt([&] { label->SetCharSpace(FuzzedFloat(Data)); });
-    Attempt([&] { label->SetWordSpace(FuzzedFloat(Data)); });
-    Attempt([&] { label->SetAlignment(static_cast<TAlignment>(Data.ConsumeIntegralInRange(0, 3))); });
-    label->SetClipping(Data.ConsumeBool());
-    Attempt([&] { label->SetAlignJustified(Data.ConsumeBool()); });
-    label->SetPrintable(Data.ConsumeIntegralInRange(0, 7) != 0);
+    Attempt([&] { label->SetCharSpace(FuzzedFloat(FData)); });
+    Attempt([&] { label->SetWordSpace(FuzzedFloat(FData)); });
+    Attempt([&] { label->SetAlignment(static_cast<TAlignment>(FData.ConsumeIntegralInRange(0, 3))); });
+    label->SetClipping(FData.ConsumeBool());
+    Attempt([&] { label->SetAlignJustified(FData.ConsumeBool()); });
+    label->SetPrintable(FData.ConsumeIntegralInRange(0, 7) != 0);
   }
 
   void AddRect() {
     auto* rect = Place<TPRRect>();
-    Attempt([&] { rect->SetLineWidth(FuzzedFloat(Data)); });
+    Attempt([&] { rect->SetLineWidth(FuzzedFloat(FData)); });
     Attempt([&] { rect->SetLineColor(Color()); });
-    Attempt([&] { rect->SetLineStyle(static_cast<TPenStyle>(Data.ConsumeIntegralInRange(0, 7))); });
+    Attempt([&] { rect->SetLineStyle(static_cast<TPenStyle>(FData.ConsumeIntegralInRange(0, 7))); });
     Attempt([&] { rect->SetFillColor(Color()); });
   }
 
   void AddPicture() {
     TBitmap bitmap;
     if (!Attempt([&] {
-          bitmap = TBitmap(Data.ConsumeIntegralInRange(0, 16), Data.ConsumeIntegralInRange(0, 16));
+          bitmap = TBitmap(FData.ConsumeIntegralInRange(0, 16), FData.ConsumeIntegralInRange(0, 16));
         }))
       return;
     for (int y = 0; y < bitmap.Height(); ++y)
       for (int x = 0; x < bitmap.Width(); ++x)
         bitmap.SetPixel(x, y,
-                        {Data.ConsumeIntegral<std::uint8_t>(), static_cast<std::uint8_t>(x * 16),
+                        {FData.ConsumeIntegral<std::uint8_t>(), static_cast<std::uint8_t>(x * 16),
                          static_cast<std::uint8_t>(y * 16)});
     TPicture picture;
-    const bool jpeg = Data.ConsumeBool();
+    const bool jpeg = FData.ConsumeBool();
     if (jpeg) {
       auto encoded = std::make_unique<TJpegImage>();
       if (!Attempt([&] { encoded->Assign(bitmap); })) return;
       picture.SetGraphic(std::move(encoded));
-    } else if (Data.ConsumeBool()) {
+    } else if (FData.ConsumeBool()) {
       picture.SetGraphic(bitmap);
     }
-    TPRImage* item = Data.ConsumeBool() ? Place<TPRJpegImage>() : Place<TPRImage>();
+    TPRImage* item = FData.ConsumeBool() ? Place<TPRJpegImage>() : Place<TPRImage>();
     Attempt([&] { item->SetPicture(picture); });
-    Attempt([&] { item->SetStretch(Data.ConsumeBool()); });
-    item->SetSharedImage(Data.ConsumeBool());
+    Attempt([&] { item->SetStretch(FData.ConsumeBool()); });
+    item->SetSharedImage(FData.ConsumeBool());
   }
 
-  FuzzedDataProvider& Data;
-  TComponent& Owner;
-  std::vector<TWinControl*> Parents;
+  FuzzedDataProvider& FData;
+  TComponent& FOwner;
+  std::vector<TWinControl*> FParents;
 };
 
 }  // namespace

@@ -9,34 +9,34 @@ constexpr TColor kGridColor = clSilver;
 // Draws into a surface whose origin lies at `origin` of the target's coordinates.
 class TOffsetPainter final : public TLayoutPainter {
 public:
-  TOffsetPainter(TLayoutPainter& target, TPoint origin) : Target(target), Origin(origin) {}
+  TOffsetPainter(TLayoutPainter& target, TPoint origin) : FTarget(target), FOrigin(origin) {}
 
   void DrawLine(TPoint from, TPoint to, const TLayoutPen& pen) override {
-    Target.DrawLine(Moved(from), Moved(to), pen);
+    FTarget.DrawLine(Moved(from), Moved(to), pen);
   }
   void DrawPolyline(const std::vector<TPoint>& points, const TLayoutPen& pen) override {
     std::vector<TPoint> moved;
     moved.reserve(points.size());
     for (TPoint p : points) moved.push_back(Moved(p));
-    Target.DrawPolyline(moved, pen);
+    FTarget.DrawPolyline(moved, pen);
   }
-  void FillRect(const TRect& rect, TColor color) override { Target.FillRect(Moved(rect), color); }
+  void FillRect(const TRect& rect, TColor color) override { FTarget.FillRect(Moved(rect), color); }
   void DrawText(int x, int y, std::string_view text, const TLayoutFont& font) override {
-    Target.DrawText(x + Origin.X, y + Origin.Y, text, font);
+    FTarget.DrawText(x + FOrigin.X, y + FOrigin.Y, text, font);
   }
   void DrawPicture(const TRect& rect, const TGraphic& picture) override {
-    Target.DrawPicture(Moved(rect), picture);
+    FTarget.DrawPicture(Moved(rect), picture);
   }
-  void SetClipRect(const TRect& rect) override { Target.SetClipRect(Moved(rect)); }
+  void SetClipRect(const TRect& rect) override { FTarget.SetClipRect(Moved(rect)); }
 
 private:
-  TPoint Moved(TPoint p) const { return {p.X + Origin.X, p.Y + Origin.Y}; }
+  TPoint Moved(TPoint p) const { return {p.X + FOrigin.X, p.Y + FOrigin.Y}; }
   TRect Moved(const TRect& r) const {
-    return {r.Left + Origin.X, r.Top + Origin.Y, r.Right + Origin.X, r.Bottom + Origin.Y};
+    return {r.Left + FOrigin.X, r.Top + FOrigin.Y, r.Right + FOrigin.X, r.Bottom + FOrigin.Y};
   }
 
-  TLayoutPainter& Target;
-  TPoint Origin;
+  TLayoutPainter& FTarget;
+  TPoint FOrigin;
 };
 
 TRect Intersection(const TRect& a, const TRect& b) {

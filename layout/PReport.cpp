@@ -89,7 +89,7 @@ void TPReport::FinishDocument() {
   // On failure the document stays open: the next StartDocument discards it, or a second
   // FinishDocument (say, to another folder) may still save it.
   WriteFileSafely(
-      FFileName, [this](std::ostream& stream) { FDocument->SaveToStream(stream); }, ByteWriter);
+      FFileName, [this](std::ostream& stream) { FDocument->SaveToStream(stream); }, FByteWriter);
   ReleaseDocument();
 }
 

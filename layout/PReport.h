@@ -125,7 +125,7 @@ public:
 
   // Replaces how FinishDocument writes bytes into the saved file (see SafeFileWrite.h); an empty
   // writer restores the default. Tests hand in writers that fail the way a full disk does.
-  void SetByteWriter(TFileByteWriter writer) { ByteWriter = std::move(writer); }
+  void SetByteWriter(TFileByteWriter writer) { FByteWriter = std::move(writer); }
 
 private:
   // Throws the locked setter's error while a document is open.
@@ -153,5 +153,5 @@ private:
   bool FUseOutlines = false;
   TPROutlineRoot* FLayoutOutlineRoot = nullptr;
   TPdfViewerPreferences FViewerPreference;
-  TFileByteWriter ByteWriter;
+  TFileByteWriter FByteWriter;
 };

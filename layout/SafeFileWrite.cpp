@@ -42,22 +42,22 @@ ESaveError WriteError(const std::string& path, int error) {
 // A file descriptor closed when it goes out of scope.
 class Descriptor {
 public:
-  explicit Descriptor(int descriptor = -1) : Fd(descriptor) {}
-  Descriptor(Descriptor&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+  explicit Descriptor(int descriptor = -1) : FFd(descriptor) {}
+  Descriptor(Descriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
   Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(Fd, other.Fd);
+    std::swap(FFd, other.FFd);
     return *this;
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (Fd >= 0) ::close(Fd);
+    if (FFd >= 0) ::close(FFd);
   }
-  int Get() const { return Fd; }
-  explicit operator bool() const { return Fd >= 0; }
+  int Get() const { return FFd; }
+  explicit operator bool() const { return FFd >= 0; }
 
 private:
-  int Fd;
+  int FFd;
 };
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -178,8 +178,8 @@ int WriteAll(const TFileByteWriter& writer, int descriptor, const char* bytes, s
 class DescriptorBuffer : public std::streambuf {
 public:
   DescriptorBuffer(int descriptor, const TFileByteWriter& writer)
-      : Fd(descriptor), Writer(writer), Bytes(1 << 16) {
-    setp(Bytes.data(), Bytes.data() + Bytes.size());
+      : FFd(descriptor), FWriter(writer), FBytes(1 << 16) {
+    setp(FBytes.data(), FBytes.data() + FBytes.size());
   }
   int Error() const { return FError; }
 
@@ -192,7 +192,7 @@ protected:
     return c;
   }
   std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    if (static_cast<std::size_t>(count) < Bytes.size()) return std::streambuf::xsputn(bytes, count);
+    if (static_cast<std::size_t>(count) < FBytes.size()) return std::streambuf::xsputn(bytes, count);
     // Large blocks go straight to the file instead of through the buffer.
     if (!Drain() || !Put(bytes, static_cast<std::size_t>(count))) return 0;
     return count;
@@ -201,18 +201,18 @@ protected:
 
 private:
   bool Put(const char* bytes, std::size_t count) {
-    if (FError == 0) FError = WriteAll(Writer, Fd, bytes, count);
+    if (FError == 0) FError = WriteAll(FWriter, FFd, bytes, count);
     return FError == 0;
   }
   bool Drain() {
     const bool written = Put(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(Bytes.data(), Bytes.data() + Bytes.size());
+    setp(FBytes.data(), FBytes.data() + FBytes.size());
     return written;
   }
 
-  int Fd;
-  const TFileByteWriter& Writer;
-  std::vector<char> Bytes;
+  int FFd;
+  const TFileByteWriter& FWriter;
+  std::vector<char> FBytes;
   int FError = 0;
 };
 
@@ -255,40 +255,40 @@ public:
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (!Committed && NameIsFile(Folder, Name, File.Get())) ::unlinkat(Folder, Name.c_str(), 0);
+    if (!FCommitted && NameIsFile(FFolder, FName, FFile.Get())) ::unlinkat(FFolder, FName.c_str(), 0);
   }
 
-  int Get() const { return File.Get(); }
+  int Get() const { return FFile.Get(); }
 
   // Syncs the file, renames it over `target` in the same folder and syncs the folder.
   void Commit(const std::string& target, const std::string& path) {
-    if (::fsync(File.Get()) != 0) throw WriteError(path, errno);
+    if (::fsync(FFile.Get()) != 0) throw WriteError(path, errno);
     // Someone who may write into the folder may have put something else under our name; never
     // move that into the target's place.
-    if (!NameIsFile(Folder, Name, File.Get())) throw CreateError(path, EEXIST);
-    if (::renameat(Folder, Name.c_str(), Folder, target.c_str()) != 0) throw CreateError(path, errno);
-    Committed = true;
+    if (!NameIsFile(FFolder, FName, FFile.Get())) throw CreateError(path, EEXIST);
+    if (::renameat(FFolder, FName.c_str(), FFolder, target.c_str()) != 0) throw CreateError(path, errno);
+    FCommitted = true;
     // The name can still be swapped between that check and the rename. A link moved into the
     // target's place that way would send the next save into the file it names: take it away.
-    if (!NameIsFile(Folder, target, File.Get())) {
+    if (!NameIsFile(FFolder, target, FFile.Get())) {
       struct stat moved {};
-      if (::fstatat(Folder, target.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
-        ::unlinkat(Folder, target.c_str(), 0);
+      if (::fstatat(FFolder, target.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
+        ::unlinkat(FFolder, target.c_str(), 0);
       throw CreateError(path, EEXIST);
     }
     // The file is in place; a folder that cannot be synced (some file systems refuse) makes the
     // rename no less done, so its error is not the save's.
-    ::fsync(Folder);
+    ::fsync(FFolder);
   }
 
 private:
   TemporaryFile(int folder, std::string name, Descriptor file)
-      : Folder(folder), Name(std::move(name)), File(std::move(file)) {}
+      : FFolder(folder), FName(std::move(name)), FFile(std::move(file)) {}
 
-  int Folder;
-  std::string Name;
-  Descriptor File;
-  bool Committed = false;
+  int FFolder;
+  std::string FName;
+  Descriptor FFile;
+  bool FCommitted = false;
 };
 
 // Gives the temporary the owner, group and permission bits of the file it replaces; false when

@@ -168,10 +168,11 @@ std::vector<TRgb> DefaultPalette(TPixelFormat format) {
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int width, int height, TPixelFormat format, TRowOrder order) : Format(format), Order(order) {
+TBitmap::TBitmap(int width, int height, TPixelFormat format, TRowOrder order)
+    : FFormat(format), FOrder(order) {
   BitsPerPixel(format);  // refuses an unknown format
   SetSize(width, height);
-  Colors = DefaultPalette(format);
+  FColors = DefaultPalette(format);
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
@@ -182,80 +183,80 @@ int TBitmap::BytesPerRow(int width, TPixelFormat format) {
 
 void TBitmap::SetSize(int width, int height) {
   if (width < 0 || height < 0) throw EInvalidGraphic("Invalid bitmap size " + SizeText(width, height));
-  const std::int64_t rowBytes = RowBytesOf(width, Format);
+  const std::int64_t rowBytes = RowBytesOf(width, FFormat);
   // Divided rather than multiplied: the product of two huge sides does not fit in 64 bits. A row
   // alone must fit as well, so that its length is an int even when there are no rows.
   if (rowBytes > MaxBitmapBytes || (height > 0 && rowBytes > MaxBitmapBytes / height))
     throw EInvalidGraphic("Bitmap too large: " + SizeText(width, height));
 
   TBitmap resized;
-  resized.Width_ = width;
-  resized.Height_ = height;
-  resized.Format = Format;
-  resized.Order = Order;
-  resized.RowBytes = static_cast<int>(rowBytes);
-  resized.Storage.assign(static_cast<std::size_t>(rowBytes * height), 0);
-  resized.Colors = Colors;
-  const int keptBytes = static_cast<int>(RowBytesOf(std::min(width, Width_), Format));
+  resized.FWidth = width;
+  resized.FHeight = height;
+  resized.FFormat = FFormat;
+  resized.FOrder = FOrder;
+  resized.FRowBytes = static_cast<int>(rowBytes);
+  resized.FStorage.assign(static_cast<std::size_t>(rowBytes * height), 0);
+  resized.FColors = FColors;
+  const int keptBytes = static_cast<int>(RowBytesOf(std::min(width, FWidth), FFormat));
   // Rows without bytes (a bitmap 0 pixels wide may have two billion of them) need no copying.
-  for (int row = 0; keptBytes > 0 && row < std::min(height, Height_); ++row)
+  for (int row = 0; keptBytes > 0 && row < std::min(height, FHeight); ++row)
     std::copy_n(ScanLine(row), keptBytes, resized.ScanLine(row));
   *this = std::move(resized);
 }
 
 std::size_t TBitmap::RowOffset(int row) const {
-  if (row < 0 || row >= Height_)
+  if (row < 0 || row >= FHeight)
     throw EInvalidGraphic("Scan line index out of range: " + std::to_string(row));
-  const int storedRow = Order == roTopDown ? row : Height_ - 1 - row;
-  return static_cast<std::size_t>(storedRow) * static_cast<std::size_t>(RowBytes);
+  const int storedRow = FOrder == roTopDown ? row : FHeight - 1 - row;
+  return static_cast<std::size_t>(storedRow) * static_cast<std::size_t>(FRowBytes);
 }
 
-std::uint8_t* TBitmap::ScanLine(int row) { return Storage.data() + RowOffset(row); }
-const std::uint8_t* TBitmap::ScanLine(int row) const { return Storage.data() + RowOffset(row); }
+std::uint8_t* TBitmap::ScanLine(int row) { return FStorage.data() + RowOffset(row); }
+const std::uint8_t* TBitmap::ScanLine(int row) const { return FStorage.data() + RowOffset(row); }
 
 void TBitmap::SetRowOrder(TRowOrder order) {
-  if (order == Order) return;
-  std::vector<std::uint8_t> flipped(Storage.size());
-  const std::size_t rowBytes = static_cast<std::size_t>(RowBytes);
-  for (int row = 0; rowBytes > 0 && row < Height_; ++row)
-    std::copy_n(Storage.data() + row * rowBytes, rowBytes, flipped.data() + (Height_ - 1 - row) * rowBytes);
-  Storage = std::move(flipped);
-  Order = order;
+  if (order == FOrder) return;
+  std::vector<std::uint8_t> flipped(FStorage.size());
+  const std::size_t rowBytes = static_cast<std::size_t>(FRowBytes);
+  for (int row = 0; rowBytes > 0 && row < FHeight; ++row)
+    std::copy_n(FStorage.data() + row * rowBytes, rowBytes, flipped.data() + (FHeight - 1 - row) * rowBytes);
+  FStorage = std::move(flipped);
+  FOrder = order;
 }
 
 void TBitmap::SetPalette(std::vector<TRgb> palette) {
-  if (!IsIndexedFormat(Format)) throw EInvalidGraphic("Only 1, 4 and 8 bit bitmaps have a palette");
-  if (static_cast<int>(palette.size()) > MaxPaletteSize(Format))
+  if (!IsIndexedFormat(FFormat)) throw EInvalidGraphic("Only 1, 4 and 8 bit bitmaps have a palette");
+  if (static_cast<int>(palette.size()) > MaxPaletteSize(FFormat))
     throw EInvalidGraphic("Palette of " + std::to_string(palette.size()) + " entries is too large for " +
-                          std::to_string(BitsPerPixel(Format)) + " bits per pixel");
-  Colors = std::move(palette);
+                          std::to_string(BitsPerPixel(FFormat)) + " bits per pixel");
+  FColors = std::move(palette);
 }
 
 int TBitmap::GetPaletteEntries(int start, int count, TRgb* out) const {
-  const int size = static_cast<int>(Colors.size());
+  const int size = static_cast<int>(FColors.size());
   if (start < 0 || count <= 0 || start >= size) return 0;
   const int copied = std::min(count, size - start);
-  std::copy_n(Colors.begin() + start, copied, out);
+  std::copy_n(FColors.begin() + start, copied, out);
   return copied;
 }
 
 void TBitmap::CheckInside(int x, int y) const {
-  if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
+  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
     throw EInvalidGraphic("Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
-                          SizeText(Width_, Height_) + " bitmap");
+                          SizeText(FWidth, FHeight) + " bitmap");
 }
 
 TRgb TBitmap::ColorIn(const std::uint8_t* row, int x) const {
-  if (!IsIndexedFormat(Format)) return ReadDirect(row, x, Format);
-  const auto index = static_cast<std::size_t>(ReadIndex(row, x, Format));
-  return index < Colors.size() ? Colors[index] : TRgb{};
+  if (!IsIndexedFormat(FFormat)) return ReadDirect(row, x, FFormat);
+  const auto index = static_cast<std::size_t>(ReadIndex(row, x, FFormat));
+  return index < FColors.size() ? FColors[index] : TRgb{};
 }
 
 void TBitmap::PutColorIn(std::uint8_t* row, int x, TRgb color) const {
-  if (IsIndexedFormat(Format))
-    WriteIndex(row, x, Format, NearestIndex(Colors, color));
+  if (IsIndexedFormat(FFormat))
+    WriteIndex(row, x, FFormat, NearestIndex(FColors, color));
   else
-    WriteDirect(row, x, Format, color);
+    WriteDirect(row, x, FFormat, color);
 }
 
 TRgb TBitmap::Pixel(int x, int y) const {
@@ -270,39 +271,39 @@ void TBitmap::SetPixel(int x, int y, TRgb color) {
 
 int TBitmap::PixelIndex(int x, int y) const {
   CheckInside(x, y);
-  if (!IsIndexedFormat(Format)) throw EInvalidGraphic("Only 1, 4 and 8 bit bitmaps have palette indices");
-  return ReadIndex(ScanLine(y), x, Format);
+  if (!IsIndexedFormat(FFormat)) throw EInvalidGraphic("Only 1, 4 and 8 bit bitmaps have palette indices");
+  return ReadIndex(ScanLine(y), x, FFormat);
 }
 
 void TBitmap::SetPixelIndex(int x, int y, int index) {
   CheckInside(x, y);
-  if (!IsIndexedFormat(Format)) throw EInvalidGraphic("Only 1, 4 and 8 bit bitmaps have palette indices");
-  if (index < 0 || index >= MaxPaletteSize(Format))
+  if (!IsIndexedFormat(FFormat)) throw EInvalidGraphic("Only 1, 4 and 8 bit bitmaps have palette indices");
+  if (index < 0 || index >= MaxPaletteSize(FFormat))
     throw EInvalidGraphic("Palette index " + std::to_string(index) + " is too large for " +
-                          std::to_string(BitsPerPixel(Format)) + " bits per pixel");
-  WriteIndex(ScanLine(y), x, Format, index);
+                          std::to_string(BitsPerPixel(FFormat)) + " bits per pixel");
+  WriteIndex(ScanLine(y), x, FFormat, index);
 }
 
 bool TBitmap::IndicesFit(TPixelFormat format) const {
-  if (!IsIndexedFormat(Format) || static_cast<int>(Colors.size()) > MaxPaletteSize(format)) return false;
-  if (BitsPerPixel(format) >= BitsPerPixel(Format)) return true;
-  for (int y = 0; Width_ > 0 && y < Height_; ++y)
-    for (int x = 0; x < Width_; ++x)
+  if (!IsIndexedFormat(FFormat) || static_cast<int>(FColors.size()) > MaxPaletteSize(format)) return false;
+  if (BitsPerPixel(format) >= BitsPerPixel(FFormat)) return true;
+  for (int y = 0; FWidth > 0 && y < FHeight; ++y)
+    for (int x = 0; x < FWidth; ++x)
       if (PixelIndex(x, y) >= MaxPaletteSize(format)) return false;
   return true;
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
-  if (format == Format) return;
-  TBitmap converted(Width_, Height_, format, Order);
+  if (format == FFormat) return;
+  TBitmap converted(FWidth, FHeight, format, FOrder);
   const bool keepIndices = IsIndexedFormat(format) && IndicesFit(format);
-  if (keepIndices) converted.Colors = Colors;
-  for (int y = 0; Width_ > 0 && y < Height_; ++y) {
+  if (keepIndices) converted.FColors = FColors;
+  for (int y = 0; FWidth > 0 && y < FHeight; ++y) {
     const std::uint8_t* from = ScanLine(y);
     std::uint8_t* to = converted.ScanLine(y);
-    for (int x = 0; x < Width_; ++x) {
+    for (int x = 0; x < FWidth; ++x) {
       if (keepIndices)
-        WriteIndex(to, x, format, ReadIndex(from, x, Format));
+        WriteIndex(to, x, format, ReadIndex(from, x, FFormat));
       else
         converted.PutColorIn(to, x, ColorIn(from, x));  // an indexed target takes the nearest colour
     }

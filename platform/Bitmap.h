@@ -43,12 +43,12 @@ public:
   // 0). Throws EInvalidGraphic for a negative size or one too large to hold.
   TBitmap(int width, int height, TPixelFormat format = pf24bit, TRowOrder order = roBottomUp);
 
-  bool Empty() const override { return Width_ == 0 || Height_ == 0; }
-  int Width() const override { return Width_; }
-  int Height() const override { return Height_; }
+  bool Empty() const override { return FWidth == 0 || FHeight == 0; }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
   std::unique_ptr<TGraphic> Clone() const override;
 
-  TPixelFormat PixelFormat() const { return Format; }
+  TPixelFormat PixelFormat() const { return FFormat; }
   // Converts every pixel to the new format; converting to the same format does nothing.
   // - To 15, 16, 24, 32 bits or the device format: the pixel's colour is packed, any alpha is
   //   dropped; the 32-bit and device formats get 255 in their fourth byte.
@@ -57,7 +57,7 @@ public:
   // - Otherwise to 1, 4 or 8 bits: each pixel takes the nearest colour of DefaultPalette(format).
   void SetPixelFormat(TPixelFormat format);
 
-  TRowOrder RowOrder() const { return Order; }
+  TRowOrder RowOrder() const { return FOrder; }
   // Changes the storage order only; the picture stays the same.
   void SetRowOrder(TRowOrder order);
 
@@ -66,7 +66,7 @@ public:
   void SetSize(int width, int height);
 
   // The stored length of one row in bytes, padding included.
-  int BytesPerRow() const { return RowBytes; }
+  int BytesPerRow() const { return FRowBytes; }
   static int BytesPerRow(int width, TPixelFormat format);
 
   // The bytes of row `row` counted from the top (0 is the top row), BytesPerRow() of them.
@@ -75,10 +75,10 @@ public:
   const std::uint8_t* ScanLine(int row) const;
 
   // All pixel bytes in storage order (bottom row first for roBottomUp).
-  const std::vector<std::uint8_t>& Bits() const { return Storage; }
+  const std::vector<std::uint8_t>& Bits() const { return FStorage; }
 
   // The palette of an indexed bitmap (empty for the other formats).
-  const std::vector<TRgb>& Palette() const { return Colors; }
+  const std::vector<TRgb>& Palette() const { return FColors; }
   // Replaces the palette. Throws EInvalidGraphic when the bitmap is not indexed or the palette has
   // more entries than the format can index. An empty palette is allowed; such a bitmap yields no
   // palette entries.
@@ -107,11 +107,11 @@ private:
   TRgb ColorIn(const std::uint8_t* row, int x) const;
   void PutColorIn(std::uint8_t* row, int x, TRgb color) const;
 
-  int Width_ = 0;
-  int Height_ = 0;
-  TPixelFormat Format = pfDevice;
-  TRowOrder Order = roBottomUp;
-  int RowBytes = 0;
-  std::vector<std::uint8_t> Storage;
-  std::vector<TRgb> Colors;
+  int FWidth = 0;
+  int FHeight = 0;
+  TPixelFormat FFormat = pfDevice;
+  TRowOrder FOrder = roBottomUp;
+  int FRowBytes = 0;
+  std::vector<std::uint8_t> FStorage;
+  std::vector<TRgb> FColors;
 };

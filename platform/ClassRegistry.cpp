@@ -11,13 +11,13 @@ void ClassRegistry::Ensure(std::once_flag& once, void (*fill)(ClassRegistry&)) {
 
 std::vector<std::string> ClassRegistry::Names() const {
   std::vector<std::string> names;
-  names.reserve(Entries.size());
-  for (const Entry& e : Entries) names.push_back(e.Name);
+  names.reserve(FEntries.size());
+  for (const Entry& e : FEntries) names.push_back(e.Name);
   return names;
 }
 
 const ClassRegistry::Entry* ClassRegistry::FindEntry(std::string_view name) const {
-  for (const Entry& e : Entries)
+  for (const Entry& e : FEntries)
     if (SameTextIgnoringCase(e.Name, name)) return &e;
   return nullptr;
 }

@@ -29,7 +29,7 @@ public:
   template <class Factory>
   void Register(std::string name, Factory factory) {
     if (FindEntry(name) != nullptr) return;
-    Entries.push_back(Entry{std::move(name), std::any(std::move(factory))});
+    FEntries.push_back(Entry{std::move(name), std::any(std::move(factory))});
   }
 
   // The factory of type Factory registered under `name` (any letter case), or nullptr when the
@@ -50,7 +50,7 @@ private:
   };
   const Entry* FindEntry(std::string_view name) const;
 
-  std::vector<Entry> Entries;
+  std::vector<Entry> FEntries;
 };
 
 // True when two names are equal regardless of ASCII letter case.

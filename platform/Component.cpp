@@ -20,54 +20,54 @@ bool IsValidName(std::string_view name) {
 TComponent::~TComponent() {
   // Each owned component is taken out of the list before it dies, so that its own destructor
   // finds nothing to leave.
-  while (!Owned.empty()) {
-    std::unique_ptr<TComponent> last = std::move(Owned.back());
-    Owned.pop_back();
-    last->Owner_ = nullptr;
+  while (!FOwned.empty()) {
+    std::unique_ptr<TComponent> last = std::move(FOwned.back());
+    FOwned.pop_back();
+    last->FOwner = nullptr;
   }
   // A component deleted while still owned leaves the list without being deleted twice.
-  if (Owner_ != nullptr) Owner_->RemoveComponent(this).release();
+  if (FOwner != nullptr) FOwner->RemoveComponent(this).release();
 }
 
 void TComponent::SetName(std::string name) {
-  if (name == Name_) return;
+  if (name == FName) return;
   if (!IsValidName(name)) throw Exception("'" + name + "' is not a valid component name");
-  if (Owner_ != nullptr) Owner_->CheckNameIsFree(name, this);
-  Name_ = std::move(name);
+  if (FOwner != nullptr) FOwner->CheckNameIsFree(name, this);
+  FName = std::move(name);
 }
 
 void TComponent::CheckNameIsFree(std::string_view name, const TComponent* except) const {
   if (name.empty()) return;
-  for (const auto& c : Owned)
-    if (c.get() != except && SameTextIgnoringCase(c->Name_, name))
+  for (const auto& c : FOwned)
+    if (c.get() != except && SameTextIgnoringCase(c->FName, name))
       throw Exception("A component named " + std::string(name) + " already exists");
 }
 
 void TComponent::Adopt(std::unique_ptr<TComponent> component) {
   if (component == nullptr) throw EInvalidOperation("InsertComponent: no component");
-  if (component->Owner_ != nullptr) throw EInvalidOperation("InsertComponent: the component has an owner");
-  CheckNameIsFree(component->Name_, nullptr);
-  component->Owner_ = this;
-  Owned.push_back(std::move(component));
+  if (component->FOwner != nullptr) throw EInvalidOperation("InsertComponent: the component has an owner");
+  CheckNameIsFree(component->FName, nullptr);
+  component->FOwner = this;
+  FOwned.push_back(std::move(component));
 }
 
 std::unique_ptr<TComponent> TComponent::RemoveComponent(TComponent* component) {
-  auto it = std::find_if(Owned.begin(), Owned.end(), [&](const auto& c) { return c.get() == component; });
-  if (it == Owned.end()) return nullptr;
+  auto it = std::find_if(FOwned.begin(), FOwned.end(), [&](const auto& c) { return c.get() == component; });
+  if (it == FOwned.end()) return nullptr;
   std::unique_ptr<TComponent> removed = std::move(*it);
-  Owned.erase(it);
-  removed->Owner_ = nullptr;
+  FOwned.erase(it);
+  removed->FOwner = nullptr;
   return removed;
 }
 
 TComponent* TComponent::Component(int index) const {
   if (index < 0 || index >= ComponentCount()) throw EListError::IndexOutOfBounds(index);
-  return Owned[static_cast<std::size_t>(index)].get();
+  return FOwned[static_cast<std::size_t>(index)].get();
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (const auto& c : Owned)
-    if (SameTextIgnoringCase(c->Name_, name)) return c.get();
+  for (const auto& c : FOwned)
+    if (SameTextIgnoringCase(c->FName, name)) return c.get();
   return nullptr;
 }

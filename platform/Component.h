@@ -24,11 +24,11 @@ public:
   // "_"), unique without regard to letter case among its owner's components. Throws Exception
   // "'x' is not a valid component name" or "A component named X already exists"; the name is then
   // unchanged.
-  const std::string& Name() const { return Name_; }
+  const std::string& Name() const { return FName; }
   void SetName(std::string name);
 
   // The owner, or nullptr.
-  TComponent* Owner() const { return Owner_; }
+  TComponent* Owner() const { return FOwner; }
 
   // Takes ownership of `component` (it must have no owner) and returns it. Throws Exception when
   // its name is already taken among this owner's components; `component` is then destroyed.
@@ -48,7 +48,7 @@ public:
   std::unique_ptr<TComponent> RemoveComponent(TComponent* component);
 
   // The owned components, in insertion order.
-  int ComponentCount() const { return static_cast<int>(Owned.size()); }
+  int ComponentCount() const { return static_cast<int>(FOwned.size()); }
   // Throws EListError for an index outside 0 .. ComponentCount() - 1.
   TComponent* Component(int index) const;
   // The owned component of that name (any letter case), or nullptr; an empty name finds nothing.
@@ -58,7 +58,7 @@ private:
   void Adopt(std::unique_ptr<TComponent> component);
   void CheckNameIsFree(std::string_view name, const TComponent* except) const;
 
-  std::string Name_;
-  TComponent* Owner_ = nullptr;
-  std::vector<std::unique_ptr<TComponent>> Owned;
+  std::string FName;
+  TComponent* FOwner = nullptr;
+  std::vector<std::unique_ptr<TComponent>> FOwned;
 };

@@ -10,14 +10,14 @@ namespace {
 // Sets a flag for the length of a scope, also when an exception leaves it.
 class FlagScope {
 public:
-  explicit FlagScope(bool& flag) : Flag(flag), Previous(flag) { Flag = true; }
-  ~FlagScope() { Flag = Previous; }
+  explicit FlagScope(bool& flag) : FFlag(flag), FPrevious(flag) { FFlag = true; }
+  ~FlagScope() { FFlag = FPrevious; }
   FlagScope(const FlagScope&) = delete;
   FlagScope& operator=(const FlagScope&) = delete;
 
 private:
-  bool& Flag;
-  bool Previous;
+  bool& FFlag;
+  bool FPrevious;
 };
 
 // The order in which the children of one alignment class take their place: the one nearest to
@@ -78,11 +78,11 @@ bool Erase(std::vector<TControl*>& list, const TControl* control) {
 TControl::~TControl() { Detach(); }
 
 void TControl::Detach() {
-  if (Parent_ != nullptr) Parent_->RemoveControl(this);
+  if (FParent != nullptr) FParent->RemoveControl(this);
 }
 
 void TControl::SetParent(TWinControl* parent) {
-  if (parent == Parent_) return;
+  if (parent == FParent) return;
   if (parent != nullptr && IsWindowed() && static_cast<const TWinControl*>(this)->ContainsControl(parent))
     throw EInvalidOperation("A control cannot be its own parent or the parent of its parent");
   Detach();
@@ -99,37 +99,37 @@ void TControl::SetBounds(int left, int top, int width, int height) {
                               std::to_string(height));
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (left == Left_ && top == Top_ && width == Width_ && height == Height_) return;
-  Left_ = left, Top_ = top, Width_ = width, Height_ = height;
-  AskParentToRealign(Align_ != alNone);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  FLeft = left, FTop = top, FWidth = width, FHeight = height;
+  AskParentToRealign(FAlign != alNone);
 }
 
 void TControl::SetVisible(bool visible) {
-  if (visible == Visible_) return;
-  Visible_ = visible;
-  AskParentToRealign(Align_ != alNone);
+  if (visible == FVisible) return;
+  FVisible = visible;
+  AskParentToRealign(FAlign != alNone);
 }
 
 void TControl::SetAlign(TAlign align) {
-  if (align == Align_) return;
-  const bool wasAligned = Align_ != alNone;
-  Align_ = align;
+  if (align == FAlign) return;
+  const bool wasAligned = FAlign != alNone;
+  FAlign = align;
   AskParentToRealign(wasAligned);
 }
 
 // The parent's own layout pass moves its children; those moves must not start another pass.
 void TControl::AskParentToRealign(bool wasAligned) {
-  if (Parent_ == nullptr || Parent_->Aligning) return;
-  if (wasAligned || Align_ != alNone) Parent_->Realign();
+  if (FParent == nullptr || FParent->FAligning) return;
+  if (wasAligned || FAlign != alNone) FParent->Realign();
 }
 
 // ---- TWinControl -------------------------------------------------------------------------------
 
 TWinControl::~TWinControl() {
-  for (TControl* c : NonWindowed) c->Parent_ = nullptr;
-  for (TControl* c : Windowed) c->Parent_ = nullptr;
-  NonWindowed.clear();
-  Windowed.clear();
+  for (TControl* c : FNonWindowed) c->FParent = nullptr;
+  for (TControl* c : FWindowed) c->FParent = nullptr;
+  FNonWindowed.clear();
+  FWindowed.clear();
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
@@ -141,31 +141,31 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 TControl* TWinControl::Control(int index) const {
   if (index < 0 || index >= ControlCount()) throw EListError::IndexOutOfBounds(index);
   const auto i = static_cast<std::size_t>(index);
-  return i < NonWindowed.size() ? NonWindowed[i] : Windowed[i - NonWindowed.size()];
+  return i < FNonWindowed.size() ? FNonWindowed[i] : FWindowed[i - FNonWindowed.size()];
 }
 
 std::vector<TControl*> TWinControl::Controls() const {
-  std::vector<TControl*> all = NonWindowed;
-  all.insert(all.end(), Windowed.begin(), Windowed.end());
+  std::vector<TControl*> all = FNonWindowed;
+  all.insert(all.end(), FWindowed.begin(), FWindowed.end());
   return all;
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {
-  for (const TControl* c = control; c != nullptr; c = c->Parent_)
+  for (const TControl* c = control; c != nullptr; c = c->FParent)
     if (c == this) return true;
   return false;
 }
 
 void TWinControl::SetFrameWidth(int width) {
   width = std::max(width, 0);
-  if (width == Frame) return;
-  Frame = width;
+  if (width == FFrame) return;
+  FFrame = width;
   Realign();
 }
 
 TRect TWinControl::AlignRect() const {
   const TRect client = ClientRect();
-  return {client.Left + Frame, client.Top + Frame, client.Right - Frame, client.Bottom - Frame};
+  return {client.Left + FFrame, client.Top + FFrame, client.Right - FFrame, client.Bottom - FFrame};
 }
 
 void TWinControl::Realign() {
@@ -174,7 +174,7 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TRect& rect) {
-  FlagScope aligning(Aligning);
+  FlagScope aligning(FAligning);
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl*> group;
     for (TControl* c : Controls())
@@ -186,14 +186,14 @@ void TWinControl::AlignControls(TRect& rect) {
 }
 
 void TWinControl::InsertControl(TControl* control) {
-  (control->IsWindowed() ? Windowed : NonWindowed).push_back(control);
-  control->Parent_ = this;
+  (control->IsWindowed() ? FWindowed : FNonWindowed).push_back(control);
+  control->FParent = this;
   Realign();
 }
 
 // Searches both lists: a control that is being destroyed no longer knows its own kind.
 void TWinControl::RemoveControl(TControl* control) {
-  if (!Erase(NonWindowed, control)) Erase(Windowed, control);
-  control->Parent_ = nullptr;
+  if (!Erase(FNonWindowed, control)) Erase(FWindowed, control);
+  control->FParent = nullptr;
   Realign();
 }

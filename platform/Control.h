@@ -50,7 +50,7 @@ public:
   // True for windowed controls, the ones that can hold children.
   virtual bool IsWindowed() const { return false; }
 
-  TWinControl* Parent() const { return Parent_; }
+  TWinControl* Parent() const { return FParent; }
   // Puts the control at the end of its kind's list in `parent` (nullptr: in no parent), taking
   // it out of its old parent first; both parents align their children again. Throws
   // EInvalidOperation "A control cannot be its own parent or the parent of its parent" when
@@ -59,14 +59,14 @@ public:
   // call the base; the override is not reached from a constructor.
   virtual void SetParent(TWinControl* parent);
 
-  int Left() const { return Left_; }
-  int Top() const { return Top_; }
-  int Width() const { return Width_; }
-  int Height() const { return Height_; }
-  void SetLeft(int left) { SetBounds(left, Top_, Width_, Height_); }
-  void SetTop(int top) { SetBounds(Left_, top, Width_, Height_); }
-  void SetWidth(int width) { SetBounds(Left_, Top_, width, Height_); }
-  void SetHeight(int height) { SetBounds(Left_, Top_, Width_, height); }
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int left) { SetBounds(left, FTop, FWidth, FHeight); }
+  void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
+  void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
+  void SetHeight(int height) { SetBounds(FLeft, FTop, FWidth, height); }
   // Moves and sizes the control in its parent's coordinates; a negative size becomes 0. An
   // aligned control is laid out again by its parent, which may override the new bounds. Throws
   // EInvalidOperation "Control bounds out of range: <left>, <top>, <width> x <height>" for a value
@@ -74,18 +74,18 @@ public:
   static constexpr int MaxCoordinate = 1 << 24;
   virtual void SetBounds(int left, int top, int width, int height);
   // (Left, Top, Left + Width, Top + Height).
-  TRect BoundsRect() const { return {Left_, Top_, Left_ + Width_, Top_ + Height_}; }
+  TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
 
   // Visibility decides painting and alignment only: an invisible aligned child takes no room.
-  bool Visible() const { return Visible_; }
+  bool Visible() const { return FVisible; }
   void SetVisible(bool visible);
 
-  TAlign Align() const { return Align_; }
+  TAlign Align() const { return FAlign; }
   void SetAlign(TAlign align);
 
   // The client area in the control's own coordinates, (0, 0, Width, Height) unless a class says
   // otherwise.
-  virtual TRect ClientRect() const { return {0, 0, Width_, Height_}; }
+  virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
 
 protected:
   TControl() = default;
@@ -95,13 +95,13 @@ private:
   void Detach();
   void AskParentToRealign(bool wasAligned);
 
-  TWinControl* Parent_ = nullptr;
-  int Left_ = 0;
-  int Top_ = 0;
-  int Width_ = 0;
-  int Height_ = 0;
-  bool Visible_ = true;
-  TAlign Align_ = alNone;
+  TWinControl* FParent = nullptr;
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  bool FVisible = true;
+  TAlign FAlign = alNone;
 };
 
 // A control that can hold children.
@@ -116,7 +116,7 @@ public:
   void SetBounds(int left, int top, int width, int height) override;
 
   // The children in control order (non-windowed ones first, see the top of this file).
-  int ControlCount() const { return static_cast<int>(NonWindowed.size() + Windowed.size()); }
+  int ControlCount() const { return static_cast<int>(FNonWindowed.size() + FWindowed.size()); }
   // Throws EListError for an index outside 0 .. ControlCount() - 1.
   TControl* Control(int index) const;
   std::vector<TControl*> Controls() const;
@@ -125,7 +125,7 @@ public:
 
   // The frame's width, by which the align rectangle is inset on every side (0 at first). A
   // negative width becomes 0.
-  int FrameWidth() const { return Frame; }
+  int FrameWidth() const { return FFrame; }
   void SetFrameWidth(int width);
 
   // Lays the aligned children out again in AlignRect().
@@ -143,10 +143,10 @@ private:
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 
-  std::vector<TControl*> NonWindowed;
-  std::vector<TControl*> Windowed;
-  int Frame = 0;
-  bool Aligning = false;
+  std::vector<TControl*> FNonWindowed;
+  std::vector<TControl*> FWindowed;
+  int FFrame = 0;
+  bool FAligning = false;
 };
 
 // A control that cannot hold children (labels, shapes, pictures).

@@ -45,18 +45,18 @@ bool IsValidUtf8(std::string_view text) {
 class TLocaleHandle {
 public:
   TLocaleHandle(int categoryMask, const std::string& name)
-      : Handle(newlocale(categoryMask, name.c_str(), static_cast<locale_t>(nullptr))) {}
+      : FHandle(newlocale(categoryMask, name.c_str(), static_cast<locale_t>(nullptr))) {}
   ~TLocaleHandle() {
-    if (Handle != static_cast<locale_t>(nullptr)) freelocale(Handle);
+    if (FHandle != static_cast<locale_t>(nullptr)) freelocale(FHandle);
   }
   TLocaleHandle(const TLocaleHandle&) = delete;
   TLocaleHandle& operator=(const TLocaleHandle&) = delete;
 
-  bool IsValid() const { return Handle != static_cast<locale_t>(nullptr); }
-  std::string Info(nl_item item) const { return nl_langinfo_l(item, Handle); }
+  bool IsValid() const { return FHandle != static_cast<locale_t>(nullptr); }
+  std::string Info(nl_item item) const { return nl_langinfo_l(item, FHandle); }
 
 private:
-  locale_t Handle;
+  locale_t FHandle;
 };
 
 void ReadNumberSeparators(const std::string& name, TFormatSettings& settings) {

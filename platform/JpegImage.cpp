@@ -34,12 +34,12 @@ bool IsStandaloneMarker(unsigned char m) { return (m >= 0xD0 && m <= 0xD7) || m 
 
 class MarkerWalker {
 public:
-  explicit MarkerWalker(std::string_view data) : Data(data) {}
+  explicit MarkerWalker(std::string_view data) : FData(data) {}
 
   TJpegFrameHeader Walk() {
-    if (Data.size() < 2 || Byte(0) != MarkerPrefix || Byte(1) != StartOfImage)
+    if (FData.size() < 2 || Byte(0) != MarkerPrefix || Byte(1) != StartOfImage)
       Refuse("no start-of-image marker");
-    Pos = 2;
+    FPos = 2;
     std::optional<TJpegFrameHeader> frame;
     for (;;) {
       const unsigned char marker = NextMarker();
@@ -48,7 +48,8 @@ public:
         return *frame;
       }
       if (IsStandaloneMarker(marker)) continue;
-      if (marker == StartOfImage) Refuse("second start-of-image marker at offset " + std::to_string(Pos - 2));
+      if (marker == StartOfImage)
+        Refuse("second start-of-image marker at offset " + std::to_string(FPos - 2));
       const std::string_view segment = NextSegment();
       if (IsFrameMarker(marker) && !frame) frame = ParseFrame(marker, segment);
       if (marker == StartOfScan) {
@@ -59,24 +60,24 @@ public:
   }
 
 private:
-  unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(Data[i]); }
+  unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(FData[i]); }
 
   unsigned char NextMarker() {
-    if (Pos >= Data.size()) Refuse("truncated, no end-of-image marker");
-    if (Byte(Pos) != MarkerPrefix) Refuse("marker expected at offset " + std::to_string(Pos));
-    while (Pos < Data.size() && Byte(Pos) == MarkerPrefix) ++Pos;  // fill bytes
-    if (Pos >= Data.size()) Refuse("truncated, no end-of-image marker");
-    return Byte(Pos++);
+    if (FPos >= FData.size()) Refuse("truncated, no end-of-image marker");
+    if (Byte(FPos) != MarkerPrefix) Refuse("marker expected at offset " + std::to_string(FPos));
+    while (FPos < FData.size() && Byte(FPos) == MarkerPrefix) ++FPos;  // fill bytes
+    if (FPos >= FData.size()) Refuse("truncated, no end-of-image marker");
+    return Byte(FPos++);
   }
 
-  // The body of the segment that starts at Pos with its 2-byte length.
+  // The body of the segment that starts at FPos with its 2-byte length.
   std::string_view NextSegment() {
-    if (Pos + 2 > Data.size()) Refuse("truncated inside a segment header");
-    const std::size_t length = (std::size_t{Byte(Pos)} << 8) | Byte(Pos + 1);
-    if (length < 2) Refuse("segment length below 2 at offset " + std::to_string(Pos));
-    if (Pos + length > Data.size()) Refuse("truncated inside a segment");
-    const std::string_view body = Data.substr(Pos + 2, length - 2);
-    Pos += length;
+    if (FPos + 2 > FData.size()) Refuse("truncated inside a segment header");
+    const std::size_t length = (std::size_t{Byte(FPos)} << 8) | Byte(FPos + 1);
+    if (length < 2) Refuse("segment length below 2 at offset " + std::to_string(FPos));
+    if (FPos + length > FData.size()) Refuse("truncated inside a segment");
+    const std::string_view body = FData.substr(FPos + 2, length - 2);
+    FPos += length;
     return body;
   }
 
@@ -95,20 +96,20 @@ private:
 
   // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
   void SkipEntropyCodedData() {
-    while (Pos + 1 < Data.size()) {
+    while (FPos + 1 < FData.size()) {
       // Most of a scan is coded bytes other than 0xFF: memchr jumps to the next candidate.
-      const void* prefix = std::memchr(Data.data() + Pos, MarkerPrefix, Data.size() - 1 - Pos);
+      const void* prefix = std::memchr(FData.data() + FPos, MarkerPrefix, FData.size() - 1 - FPos);
       if (prefix == nullptr) break;
-      Pos = static_cast<std::size_t>(static_cast<const char*>(prefix) - Data.data());
-      const unsigned char next = Byte(Pos + 1);
+      FPos = static_cast<std::size_t>(static_cast<const char*>(prefix) - FData.data());
+      const unsigned char next = Byte(FPos + 1);
       if (next != 0x00 && next != MarkerPrefix && !(next >= 0xD0 && next <= 0xD7)) return;
-      ++Pos;
+      ++FPos;
     }
     Refuse("truncated inside the scan data");
   }
 
-  std::string_view Data;
-  std::size_t Pos = 0;
+  std::string_view FData;
+  std::size_t FPos = 0;
 };
 
 // ---- Encoding ----------------------------------------------------------------------------------
@@ -214,24 +215,24 @@ std::unique_ptr<TGraphic> TJpegImage::Clone() const { return std::make_unique<TJ
 void TJpegImage::SetCompressionQuality(int quality) {
   if (quality < 1 || quality > 100)
     throw EInvalidGraphic("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
-  if (quality == Quality) return;
-  const int previous = Quality;
-  Quality = quality;
+  if (quality == FQuality) return;
+  const int previous = FQuality;
+  FQuality = quality;
   try {
-    if (Source) Encode();
+    if (FSource) Encode();
   } catch (...) {
-    Quality = previous;
+    FQuality = previous;
     throw;
   }
 }
 
 void TJpegImage::SetGrayscale(bool grayscale) {
-  if (grayscale == Gray) return;
-  Gray = grayscale;
+  if (grayscale == FGray) return;
+  FGray = grayscale;
   try {
-    if (Source) Encode();
+    if (FSource) Encode();
   } catch (...) {
-    Gray = !grayscale;
+    FGray = !grayscale;
     throw;
   }
 }
@@ -242,39 +243,39 @@ void TJpegImage::Assign(const TBitmap& bitmap) {
     return;
   }
   // Encoded before the copy is made: a refused bitmap costs no copy, and leaves nothing changed.
-  std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
+  std::string bytes = EncodeBitmap(bitmap, FQuality, FGray);
   Keep(std::move(bytes), std::make_shared<const TBitmap>(bitmap));
 }
 
 void TJpegImage::Assign(TBitmap&& bitmap) {
   if (bitmap.Empty()) {
-    Bytes.clear();
-    Header = {};
-    Source.reset();
+    FBytes.clear();
+    FHeader = {};
+    FSource.reset();
     return;
   }
-  std::string bytes = EncodeBitmap(bitmap, Quality, Gray);
+  std::string bytes = EncodeBitmap(bitmap, FQuality, FGray);
   Keep(std::move(bytes), std::make_shared<const TBitmap>(std::move(bitmap)));
 }
 
 void TJpegImage::Keep(std::string bytes, std::shared_ptr<const TBitmap> source) {
   const TJpegFrameHeader header = ReadJpegFrameHeader(bytes);
-  Source = std::move(source);
-  Bytes = std::move(bytes);
-  Header = header;
+  FSource = std::move(source);
+  FBytes = std::move(bytes);
+  FHeader = header;
 }
 
 void TJpegImage::Encode() {
-  std::string bytes = EncodeBitmap(*Source, Quality, Gray);
-  Header = ReadJpegFrameHeader(bytes);
-  Bytes = std::move(bytes);
+  std::string bytes = EncodeBitmap(*FSource, FQuality, FGray);
+  FHeader = ReadJpegFrameHeader(bytes);
+  FBytes = std::move(bytes);
 }
 
 void TJpegImage::LoadFromData(std::string data) {
   const TJpegFrameHeader header = ReadJpegFrameHeader(data);
-  Bytes = std::move(data);
-  Header = header;
-  Source.reset();
+  FBytes = std::move(data);
+  FHeader = header;
+  FSource.reset();
 }
 
 void TJpegImage::LoadFromStream(std::istream& in) {
@@ -290,7 +291,7 @@ void TJpegImage::LoadFromFile(const std::string& path) {
 }
 
 void TJpegImage::SaveToStream(std::ostream& out) const {
-  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  out.write(FBytes.data(), static_cast<std::streamsize>(FBytes.size()));
   if (!out) throw Exception("Stream write error");
 }
 

@@ -35,23 +35,23 @@ public:
   // An empty picture: no data, size 0 x 0, quality 80, colour.
   TJpegImage();
 
-  bool Empty() const override { return Bytes.empty(); }
-  int Width() const override { return Header.Width; }
-  int Height() const override { return Header.Height; }
+  bool Empty() const override { return FBytes.empty(); }
+  int Width() const override { return FHeader.Width; }
+  int Height() const override { return FHeader.Height; }
   std::unique_ptr<TGraphic> Clone() const override;
 
   // The frame header of the data (all zero when empty).
-  const TJpegFrameHeader& FrameHeader() const { return Header; }
+  const TJpegFrameHeader& FrameHeader() const { return FHeader; }
   // The complete JPEG file, from its start-of-image marker on.
-  const std::string& Data() const { return Bytes; }
+  const std::string& Data() const { return FBytes; }
 
   // The quality used when encoding, 1 (smallest file) to 100 (best picture). Throws
   // EInvalidGraphic outside that range. A picture filled from a bitmap is encoded again at the new
   // quality; loaded data is never re-encoded.
-  int CompressionQuality() const { return Quality; }
+  int CompressionQuality() const { return FQuality; }
   void SetCompressionQuality(int quality);
   // Greyscale encoding (one component) instead of colour; re-encodes as the quality setter does.
-  bool Grayscale() const { return Gray; }
+  bool Grayscale() const { return FGray; }
   void SetGrayscale(bool grayscale);
 
   // Encodes `bitmap` (any pixel format; alpha is dropped) with the current quality and colour
@@ -79,10 +79,10 @@ private:
   // Takes the encoding `bytes` of `source` as the picture's data.
   void Keep(std::string bytes, std::shared_ptr<const TBitmap> source);
 
-  std::string Bytes;
-  TJpegFrameHeader Header;
-  int Quality = DefaultQuality;
-  bool Gray = false;
+  std::string FBytes;
+  TJpegFrameHeader FHeader;
+  int FQuality = DefaultQuality;
+  bool FGray = false;
   // The bitmap last assigned, while the data is its encoding; shared with the picture's copies.
-  std::shared_ptr<const TBitmap> Source;
+  std::shared_ptr<const TBitmap> FSource;
 };

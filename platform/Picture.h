@@ -17,21 +17,21 @@ public:
 
   // The graphic held, owned by the container, or nullptr when there is none. Callers look for a
   // kind with dynamic_cast<const TBitmap*> or dynamic_cast<const TJpegImage*>.
-  const TGraphic* Graphic() const { return Held.get(); }
-  TGraphic* Graphic() { return Held.get(); }
-  bool HasGraphic() const { return Held != nullptr; }
+  const TGraphic* Graphic() const { return FHeld.get(); }
+  TGraphic* Graphic() { return FHeld.get(); }
+  bool HasGraphic() const { return FHeld != nullptr; }
 
   // Holds a copy of `graphic`, dropping the one held before.
   void SetGraphic(const TGraphic& graphic);
   // Takes ownership of `graphic`; nullptr empties the container.
   void SetGraphic(std::unique_ptr<TGraphic> graphic);
   // Drops the graphic.
-  void Clear() { Held.reset(); }
+  void Clear() { FHeld.reset(); }
 
   // The graphic's size in pixels; 0 without a graphic.
-  int Width() const { return Held ? Held->Width() : 0; }
-  int Height() const { return Held ? Held->Height() : 0; }
+  int Width() const { return FHeld ? FHeld->Width() : 0; }
+  int Height() const { return FHeld ? FHeld->Height() : 0; }
 
 private:
-  std::unique_ptr<TGraphic> Held;
+  std::unique_ptr<TGraphic> FHeld;
 };

@@ -22,24 +22,24 @@ QPointer<QWidget>& MessageOwner() {
 // appears, so it is placed again at every resize.
 class TKeepCentred : public QObject {
 public:
-  TKeepCentred(QWidget& box, const QWidget* owner) : Box(box), Owner(owner) {
-    if (Owner != nullptr) Box.installEventFilter(this);
+  TKeepCentred(QWidget& box, const QWidget* owner) : FBox(box), FOwner(owner) {
+    if (FOwner != nullptr) FBox.installEventFilter(this);
   }
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
-      const QRect around = Owner->frameGeometry();
-      const QSize size = Box.frameGeometry().size();
-      Box.move(around.x() + (around.width() - size.width()) / 2,
-               around.y() + (around.height() - size.height()) / 2);
+      const QRect around = FOwner->frameGeometry();
+      const QSize size = FBox.frameGeometry().size();
+      FBox.move(around.x() + (around.width() - size.width()) / 2,
+                around.y() + (around.height() - size.height()) / 2);
     }
     return false;
   }
 
 private:
-  QWidget& Box;
-  const QWidget* Owner;
+  QWidget& FBox;
+  const QWidget* FOwner;
 };
 
 }  // namespace

@@ -133,7 +133,7 @@ void TQuickReportImage::CreateItems() {
     if (item.Kind == rkLabel) {
       auto* label = band.Add<TQRLabel>(name, item.Bounds);
       ConfigureLabel(*label, item);
-      if (item.Field != nullptr) RecordLabels.push_back({label, item.Field});
+      if (item.Field != nullptr) FRecordLabels.push_back({label, item.Field});
     } else if (item.Kind == rkRule) {
       band.Add<TQRShape>(name, item.Bounds, Qt::black);
     } else if (item.Kind == rkPicture) {
@@ -150,7 +150,7 @@ T* TQuickReportImage::Find(const char* name) const {
 }
 
 TQuickReportImage::TQuickReportImage(const TChart* sourceChart)
-    : QuickRep1(QStringLiteral("DetailBand1"), kDetailBandSize), SourceChart(sourceChart) {
+    : QuickRep1(QStringLiteral("DetailBand1"), kDetailBandSize), FSourceChart(sourceChart) {
   QuickRep1.ReportTitle = QStringLiteral(" Aperçu avant impression");
   QuickRep1.MarginMillimetres = 10.0;
   QuickRep1.PrintIfEmpty = true;
@@ -195,12 +195,12 @@ TQuickReportImage::TQuickReportImage(const TChart* sourceChart)
 }
 
 void TQuickReportImage::CopyRecord(const TPatientRecord& record) {
-  for (const TRecordLabel& shown : RecordLabels)
+  for (const TRecordLabel& shown : FRecordLabels)
     shown.Label->Caption = QString::fromStdString(record.*shown.Field);
 }
 
 TChart& TQuickReportImage::QRDBChart1() const { return QRChart1->Chart(); }
 
 void TQuickReportImage::QuickRepNeedData(TQuickRep& /*sender*/, bool& /*moreData*/) {
-  if (SourceChart != nullptr) CopyChartToReport(*SourceChart, *QRChart1);
+  if (FSourceChart != nullptr) CopyChartToReport(*FSourceChart, *QRChart1);
 }

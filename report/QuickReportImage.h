@@ -26,7 +26,7 @@ public:
   TQuickReportImage(const TQuickReportImage&) = delete;
   TQuickReportImage& operator=(const TQuickReportImage&) = delete;
 
-  void SetSourceChart(const TChart* sourceChart) { SourceChart = sourceChart; }
+  void SetSourceChart(const TChart* sourceChart) { FSourceChart = sourceChart; }
 
   // The data request of the report: copies the source chart into QRChart1. It never changes
   // `moreData`, so the report prints exactly one detail band.
@@ -94,6 +94,6 @@ private:
   template <class T>
   T* Find(const char* name) const;
 
-  const TChart* SourceChart;
-  std::vector<TRecordLabel> RecordLabels;
+  const TChart* FSourceChart;
+  std::vector<TRecordLabel> FRecordLabels;
 };

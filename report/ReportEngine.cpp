@@ -39,17 +39,17 @@ QImage BlankPageImage() {
 }  // namespace
 
 TQRPrintable* TQRBand::FindItem(const QString& name) const {
-  for (const auto& item : Items)
+  for (const auto& item : FItems)
     if (item->Name() == name) return item.get();
   return nullptr;
 }
 
 void TQRBand::Print(QPainter& painter) const {
-  painter.fillRect(QRect(QPoint(0, 0), BandSize), Color);
-  for (const auto& item : Items) item->Print(painter);
+  painter.fillRect(QRect(QPoint(0, 0), FBandSize), Color);
+  for (const auto& item : FItems) item->Print(painter);
 }
 
-TQuickRep::TQuickRep(const QString& bandName, const QSize& bandSize) : Band(bandName, bandSize) {}
+TQuickRep::TQuickRep(const QString& bandName, const QSize& bandSize) : FBand(bandName, bandSize) {}
 
 bool TQuickRep::RequestData(bool moreData) {
   if (OnNeedData) OnNeedData(*this, moreData);
@@ -62,7 +62,7 @@ void TQuickRep::PaintBandAt(QPainter& painter, double deviceTop) const {
   painter.save();
   painter.translate(marginLeft, deviceTop);
   painter.scale(device.logicalDpiX() / kReportPixelsPerInch, device.logicalDpiY() / kReportPixelsPerInch);
-  Band.Print(painter);
+  FBand.Print(painter);
   painter.restore();
 }
 
@@ -71,7 +71,7 @@ int TQuickRep::Render(QPainter& painter, const std::function<bool()>& nextPage) 
   // Margins are whole device pixels, so that on a 96-dpi image the items fall on pixel edges.
   const double marginTop = std::round(MarginMillimetres / kMillimetresPerInch * device.logicalDpiY());
   const double pageBottom = device.height() - marginTop;
-  const double bandHeight = Band.Size().height() * device.logicalDpiY() / kReportPixelsPerInch;
+  const double bandHeight = FBand.Size().height() * device.logicalDpiY() / kReportPixelsPerInch;
 
   int pages = 0;
   double top = marginTop;
@@ -120,8 +120,8 @@ void TQuickRep::ConfigurePrinter(QPrinter& printer) const {
 }
 
 void TQuickRep::ShowPrintMessage(const QString& message) const {
-  if (MessageHandler)
-    MessageHandler(message);
+  if (FMessageHandler)
+    FMessageHandler(message);
   else
     ::ShowPrintMessage(message);
 }

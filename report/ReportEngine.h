@@ -29,12 +29,12 @@ class TQuickRep;
 // added. The band owns its items.
 class TQRBand {
 public:
-  TQRBand(QString name, const QSize& size) : BandName(std::move(name)), BandSize(size) {}
+  TQRBand(QString name, const QSize& size) : FBandName(std::move(name)), FBandSize(size) {}
   TQRBand(const TQRBand&) = delete;
   TQRBand& operator=(const TQRBand&) = delete;
 
-  const QString& Name() const { return BandName; }
-  QSize Size() const { return BandSize; }
+  const QString& Name() const { return FBandName; }
+  QSize Size() const { return FBandSize; }
   QColor Color = Qt::white;
 
   // Creates an item with `args`, adds it after the band's items and returns it (owned by the band).
@@ -42,13 +42,13 @@ public:
   TItem* Add(TArgs&&... args) {
     auto item = std::make_unique<TItem>(std::forward<TArgs>(args)...);
     TItem* added = item.get();
-    Items.push_back(std::move(item));
+    FItems.push_back(std::move(item));
     return added;
   }
 
-  int ItemCount() const { return static_cast<int>(Items.size()); }
+  int ItemCount() const { return static_cast<int>(FItems.size()); }
   // The item at `index` (0 .. ItemCount() - 1), in printing order; not owned by the caller.
-  TQRPrintable* Item(int index) const { return Items.at(static_cast<std::size_t>(index)).get(); }
+  TQRPrintable* Item(int index) const { return FItems.at(static_cast<std::size_t>(index)).get(); }
   // The item named `name`, or nullptr.
   TQRPrintable* FindItem(const QString& name) const;
 
@@ -57,9 +57,9 @@ public:
   void Print(QPainter& painter) const;
 
 private:
-  QString BandName;
-  QSize BandSize;
-  std::vector<std::unique_ptr<TQRPrintable>> Items;
+  QString FBandName;
+  QSize FBandSize;
+  std::vector<std::unique_ptr<TQRPrintable>> FItems;
 };
 
 // The data request: the engine sets `moreData` to true before the first request and to false
@@ -82,8 +82,8 @@ public:
   bool PrintIfEmpty = true;
   TQRNeedDataEvent OnNeedData;
 
-  TQRBand& DetailBand() { return Band; }
-  const TQRBand& DetailBand() const { return Band; }
+  TQRBand& DetailBand() { return FBand; }
+  const TQRBand& DetailBand() const { return FBand; }
 
   // Runs the data requests and paints the pages with `painter`, which must be active on a device
   // the size of the paper. Between two pages `nextPage` is called to start a fresh page on that
@@ -110,7 +110,7 @@ public:
 
   // Tells the print messages to `handler` instead of the user's warning box; an empty handler
   // restores the box.
-  void SetMessageHandler(TPrintMessageHandler handler) { MessageHandler = std::move(handler); }
+  void SetMessageHandler(TPrintMessageHandler handler) { FMessageHandler = std::move(handler); }
 
 private:
   // Hides the free function of the same name in the report's code: every message goes through
@@ -119,6 +119,6 @@ private:
   bool RequestData(bool moreData);
   void PaintBandAt(QPainter& painter, double deviceTop) const;
 
-  TQRBand Band;
-  TPrintMessageHandler MessageHandler;
+  TQRBand FBand;
+  TPrintMessageHandler FMessageHandler;
 };

@@ -54,89 +54,91 @@ bool LineFits(int index, const QTextLine& line, double height) {
 class TLabelLayout {
 public:
   TLabelLayout(const TQRLabel& label, double width, bool wrap, double height = kUnlimitedHeight)
-      : Caption(QString(label.Caption).replace(QLatin1Char('\n'), QChar::LineSeparator)),
-        Layout(QString(), label.Font.ToQFont(), ReportMetricsDevice()) {
+      : FCaption(QString(label.Caption).replace(QLatin1Char('\n'), QChar::LineSeparator)),
+        FLayout(QString(), label.Font.ToQFont(), ReportMetricsDevice()) {
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    Layout.setTextOption(option);
+    FLayout.setTextOption(option);
     for (qsizetype start = kFirstStart;; start *= 4) {
-      const bool whole = start >= Caption.size();
+      const bool whole = start >= FCaption.size();
       // Breaks and glyphs depend only on the text near them, so once the line that no longer fits
       // ends inside the start, the lines above it are those of the whole caption.
-      if (LayOut(whole ? Caption : Caption.left(start), width, height) || whole) break;
+      if (LayOut(whole ? FCaption : FCaption.left(start), width, height) || whole) break;
     }
     PlaceLines(label, width);
   }
   // The lines a label of height `height` shows: those that fit whole, and always the first.
   int VisibleLineCount(double height) const {
     int count = 0;
-    while (count < Layout.lineCount() && LineFits(count, Layout.lineAt(count), height)) ++count;
+    while (count < FLayout.lineCount() && LineFits(count, FLayout.lineAt(count), height)) ++count;
     return count;
   }
 
-  double Width(int line) const { return Widths[static_cast<std::size_t>(line)]; }
-  double NaturalWidth() const { return Widths.empty() ? 0 : *std::max_element(Widths.begin(), Widths.end()); }
+  double Width(int line) const { return FWidths[static_cast<std::size_t>(line)]; }
+  double NaturalWidth() const {
+    return FWidths.empty() ? 0 : *std::max_element(FWidths.begin(), FWidths.end());
+  }
   double TotalHeight() const {
-    const int n = Layout.lineCount();
+    const int n = FLayout.lineCount();
     if (n == 0) return 0;
-    const QTextLine last = Layout.lineAt(n - 1);
+    const QTextLine last = FLayout.lineAt(n - 1);
     return last.y() + last.height();
   }
   QString Text(int line) const {
-    const QTextLine l = Layout.lineAt(line);
-    return Layout.text().mid(l.textStart(), l.textLength()).trimmed();
+    const QTextLine l = FLayout.lineAt(line);
+    return FLayout.text().mid(l.textStart(), l.textLength()).trimmed();
   }
   void Draw(QPainter& painter, int line, const QPointF& origin) const {
-    Layout.lineAt(line).draw(&painter, origin + QPointF(Offsets[static_cast<std::size_t>(line)], 0));
+    FLayout.lineAt(line).draw(&painter, origin + QPointF(FOffsets[static_cast<std::size_t>(line)], 0));
   }
 
 private:
   // Lays `text` out line by line until a line does not fit in `height`; true when that line ends
   // before the end of `text` (so more text would not change the lines that fit).
   bool LayOut(const QString& text, double width, double height) {
-    Layout.setText(text);
-    Layout.beginLayout();
+    FLayout.setText(text);
+    FLayout.beginLayout();
     double y = 0;
     bool stoppedInside = false;
-    for (QTextLine line = Layout.createLine(); line.isValid(); line = Layout.createLine()) {
+    for (QTextLine line = FLayout.createLine(); line.isValid(); line = FLayout.createLine()) {
       line.setLineWidth(width);
       line.setPosition(QPointF(0, y));
       y += line.height();
-      if (!LineFits(Layout.lineCount() - 1, line, height)) {
+      if (!LineFits(FLayout.lineCount() - 1, line, height)) {
         stoppedInside = line.textStart() + line.textLength() < text.size();
         break;
       }
     }
-    Layout.endLayout();
+    FLayout.endLayout();
     return stoppedInside;
   }
 
   // Blanks at the very end of the caption take room, so that a blank date "  /  /    " keeps its
   // separators where a typed date has them; blanks where a line breaks do not.
   void PlaceLines(const TQRLabel& label, double width) {
-    const QString& text = Caption;
+    const QString& text = FCaption;
     qsizetype trailing = 0;
     while (trailing < text.size() && text.at(text.size() - 1 - trailing).isSpace()) ++trailing;
-    const QFontMetricsF metrics(Layout.font(), ReportMetricsDevice());
+    const QFontMetricsF metrics(FLayout.font(), ReportMetricsDevice());
     const double trailingWidth = metrics.horizontalAdvance(text.right(trailing));
-    for (int i = 0; i < Layout.lineCount(); ++i) {
+    for (int i = 0; i < FLayout.lineCount(); ++i) {
       // Only the line that ends the caption carries its trailing blanks; with the layout stopped
       // early, the last line laid out need not be that one.
-      const QTextLine line = Layout.lineAt(i);
+      const QTextLine line = FLayout.lineAt(i);
       const bool endsCaption = line.textStart() + line.textLength() >= text.size();
       const double lineWidth = line.naturalTextWidth() + (endsCaption ? trailingWidth : 0);
-      Widths.push_back(lineWidth);
+      FWidths.push_back(lineWidth);
       double offset = 0;
       if (label.Alignment & Qt::AlignRight) offset = width - lineWidth;
       if (label.Alignment & Qt::AlignHCenter) offset = (width - lineWidth) / 2;
-      Offsets.push_back(offset);
+      FOffsets.push_back(offset);
     }
   }
 
-  QString Caption;
-  QTextLayout Layout;
-  std::vector<double> Widths;
-  std::vector<double> Offsets;
+  QString FCaption;
+  QTextLayout FLayout;
+  std::vector<double> FWidths;
+  std::vector<double> FOffsets;
 };
 
 }  // namespace
@@ -195,20 +197,20 @@ void TQRImage::Print(QPainter& painter) const {
 }
 
 TQRChart::TQRChart(QString name, const QRect& bounds)
-    : TQRPrintable(std::move(name), bounds), ItemChart(std::make_unique<TChart>()) {
-  ItemChart->resize(bounds.size());
+    : TQRPrintable(std::move(name), bounds), FItemChart(std::make_unique<TChart>()) {
+  FItemChart->resize(bounds.size());
 }
 
 TQRChart::~TQRChart() = default;
 
 void TQRChart::Print(QPainter& painter) const {
   const QRect bounds = Bounds();
-  const QSize chartSize = ItemChart->size();
+  const QSize chartSize = FItemChart->size();
   if (chartSize.isEmpty() || bounds.isEmpty()) return;
   painter.save();
   painter.setClipRect(bounds, Qt::IntersectClip);
   painter.translate(bounds.topLeft());
   painter.scale(double(bounds.width()) / chartSize.width(), double(bounds.height()) / chartSize.height());
-  ItemChart->Paint(painter, QRect(QPoint(0, 0), chartSize));
+  FItemChart->Paint(painter, QRect(QPoint(0, 0), chartSize));
   painter.restore();
 }

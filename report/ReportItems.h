@@ -33,23 +33,23 @@ struct TQRFont {
 // The common part of every band item: a name and a fixed rectangle in report pixels.
 class TQRPrintable {
 public:
-  TQRPrintable(QString name, const QRect& bounds) : ItemName(std::move(name)), ItemBounds(bounds) {}
+  TQRPrintable(QString name, const QRect& bounds) : FItemName(std::move(name)), FItemBounds(bounds) {}
   virtual ~TQRPrintable() = default;
   TQRPrintable(const TQRPrintable&) = delete;
   TQRPrintable& operator=(const TQRPrintable&) = delete;
 
-  const QString& Name() const { return ItemName; }
+  const QString& Name() const { return FItemName; }
   // Where the item paints, relative to its band's top-left corner.
-  virtual QRect Bounds() const { return ItemBounds; }
-  void SetBounds(const QRect& bounds) { ItemBounds = bounds; }
+  virtual QRect Bounds() const { return FItemBounds; }
+  void SetBounds(const QRect& bounds) { FItemBounds = bounds; }
 
   // Paints the item; `painter` is in report pixels with the band's top-left corner at (0, 0).
   // Leaves the painter's state as it found it.
   virtual void Print(QPainter& painter) const = 0;
 
 private:
-  QString ItemName;
-  QRect ItemBounds;
+  QString FItemName;
+  QRect FItemBounds;
 };
 
 // A text label. A fixed-size label wraps its text at word boundaries (inside a word when one word
@@ -108,10 +108,10 @@ public:
   ~TQRChart() override;
 
   // The item's chart (owned by the item; never null).
-  TChart& Chart() const { return *ItemChart; }
+  TChart& Chart() const { return *FItemChart; }
 
   void Print(QPainter& painter) const override;
 
 private:
-  std::unique_ptr<TChart> ItemChart;
+  std::unique_ptr<TChart> FItemChart;
 };

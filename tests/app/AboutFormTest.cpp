@@ -30,46 +30,46 @@ struct TApplicationFirst {
 class AboutFormTest : public ::testing::Test, private TApplicationFirst {
 protected:
   void SetUp() override {
-    Owner.setWindowFlags(Qt::FramelessWindowHint);
-    Owner.setFixedSize(704, 529);
-    Owner.move(100, 80);
-    Owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Owner));
+    FOwner.setWindowFlags(Qt::FramelessWindowHint);
+    FOwner.setFixedSize(704, 529);
+    FOwner.move(100, 80);
+    FOwner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&FOwner));
   }
 
   // Shows the box modally on the owner and runs `whileShown` inside its modal loop; the box must
   // be closed by then, else it is closed here and the test fails.
   void ShowAndRun(const std::function<void()>& whileShown) {
     bool ran = false;
-    QTimer::singleShot(0, &Box, [&] {
+    QTimer::singleShot(0, &FBox, [&] {
       ran = true;
-      EXPECT_EQ(QApplication::activeModalWidget(), &Box);
+      EXPECT_EQ(QApplication::activeModalWidget(), &FBox);
       whileShown();
-      if (Box.isVisible()) {
+      if (FBox.isVisible()) {
         ADD_FAILURE() << "the about box is still open";
-        Box.reject();
+        FBox.reject();
       }
     });
-    Box.ShowCenteredOn(&Owner);
+    FBox.ShowCenteredOn(&FOwner);
     EXPECT_TRUE(ran);
   }
 
   // A click at `at` (box coordinates) through the box's window, as the mouse makes one: it reaches
   // whatever widget of the box is there, and a right button raises the context menu event.
-  void ClickAt(Qt::MouseButton button, QPoint at) { QTest::mouseClick(Box.windowHandle(), button, {}, at); }
+  void ClickAt(Qt::MouseButton button, QPoint at) { QTest::mouseClick(FBox.windowHandle(), button, {}, at); }
 
-  QWidget Owner;
-  TAboutForm Box{&Owner};
+  QWidget FOwner;
+  TAboutForm FBox{&FOwner};
 };
 
 TEST_F(AboutFormTest, OpensCentredOnTheOwnerEveryTimeAlsoAfterTheOwnerMoved) {
   for (const QPoint ownerAt : {QPoint(100, 80), QPoint(100, 80), QPoint(420, 230)}) {
-    Owner.move(ownerAt);
+    FOwner.move(ownerAt);
     ShowAndRun([&] {
-      EXPECT_EQ(Box.size(), QSize(404, 239));
-      EXPECT_EQ(Box.pos(), ownerAt + QPoint((704 - 404) / 2, (529 - 239) / 2));
-      EXPECT_TRUE(Box.windowFlags() & Qt::FramelessWindowHint);
-      Box.reject();
+      EXPECT_EQ(FBox.size(), QSize(404, 239));
+      EXPECT_EQ(FBox.pos(), ownerAt + QPoint((704 - 404) / 2, (529 - 239) / 2));
+      EXPECT_TRUE(FBox.windowFlags() & Qt::FramelessWindowHint);
+      FBox.reject();
     });
   }
 }
@@ -80,16 +80,16 @@ TEST_F(AboutFormTest, RightClickAnywhereClosesTheBox) {
        {QPoint(20, 120), QPoint(200, 115), QPoint(200, 162), QPoint(70, 184), QPoint(160, 184)}) {
     SCOPED_TRACE(at.x());
     ShowAndRun([&] { ClickAt(Qt::RightButton, at); });
-    EXPECT_FALSE(Box.isVisible());
+    EXPECT_FALSE(FBox.isVisible());
   }
 }
 
 TEST_F(AboutFormTest, EscapeAndEnterCloseTheBoxAsTheRightClickDoes) {
   for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
     SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-    ShowAndRun([&] { QTest::keyClick(Box.windowHandle(), key); });
-    EXPECT_FALSE(Box.isVisible());
-    EXPECT_EQ(Box.result(), QDialog::Rejected);
+    ShowAndRun([&] { QTest::keyClick(FBox.windowHandle(), key); });
+    EXPECT_FALSE(FBox.isVisible());
+    EXPECT_EQ(FBox.result(), QDialog::Rejected);
   }
 }
 
@@ -98,31 +98,31 @@ TEST_F(AboutFormTest, LeftClicksOutsideTheLinksDoNothing) {
     for (const QPoint at : {QPoint(20, 120), QPoint(200, 115), QPoint(200, 162), QPoint(70, 184)})
       ClickAt(Qt::LeftButton, at);
     QApplication::processEvents();
-    EXPECT_TRUE(Box.isVisible());
-    EXPECT_EQ(Box.pos(), Owner.pos() + QPoint(150, 145));
-    Box.reject();
+    EXPECT_TRUE(FBox.isVisible());
+    EXPECT_EQ(FBox.pos(), FOwner.pos() + QPoint(150, 145));
+    FBox.reject();
   });
 }
 
 TEST_F(AboutFormTest, RoundedRegionIsSetAtEveryShowing) {
   for (int showing = 0; showing < 2; ++showing) {
-    Box.clearMask();  // whatever happened in between, the next showing shapes it again
+    FBox.clearMask();  // whatever happened in between, the next showing shapes it again
     ShowAndRun([&] {
-      const QRegion region = Box.mask();
+      const QRegion region = FBox.mask();
       for (const QPoint inside :
            {QPoint(202, 1), QPoint(1, 120), QPoint(403, 120), QPoint(202, 238), QPoint(30, 10)})
         EXPECT_TRUE(region.contains(inside)) << inside.x() << "," << inside.y();
       for (const QPoint outside :
            {QPoint(0, 120), QPoint(202, 0), QPoint(3, 3), QPoint(401, 236), QPoint(403, 3)})
         EXPECT_FALSE(region.contains(outside)) << outside.x() << "," << outside.y();
-      Box.reject();
+      FBox.reject();
     });
   }
 }
 
 TEST_F(AboutFormTest, ShowsTheReversedGradientTheOutlineAndWhiteCredit) {
-  for (int step = 0; step < 25; ++step) Box.Fader()->Step();
-  const QImage image = Box.grab().toImage();
+  for (int step = 0; step < 25; ++step) FBox.Fader()->Step();
+  const QImage image = FBox.grab().toImage();
   if (const char* dir = std::getenv("CORPULIX_ABOUT_PNG_DIR"))
     image.save(QString::fromLocal8Bit(dir) + "/about-box.png");
   const auto near = [](QColor c, QColor expected) {

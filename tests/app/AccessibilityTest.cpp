@@ -32,15 +32,15 @@ QString Description(QObject* object) { return Accessible(object)->text(QAccessib
 class AccessibilityTest : public testing::Test, private TWithApplication {
 protected:
   void SetUp() override {
-    Forms = CreateProgramForms(CommaSettings());
-    Form = Forms.Form1.get();
-    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
-    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
+    FForms = CreateProgramForms(CommaSettings());
+    FForm = FForms.Form1.get();
+    FForm->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(FHelp));
+    ASSERT_TRUE(ShowAndWaitForStartup(*FForm));
   }
 
-  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
-  TProgramForms Forms;
-  TForm1* Form = nullptr;
+  THelpLog FHelp = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms FForms;
+  TForm1* FForm = nullptr;
 };
 
 TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
@@ -50,19 +50,19 @@ TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
     QAccessible::Role Role;
     const char* Name = nullptr;  // the caption, unless said otherwise
   } fields[] = {
-      {Form->EditNOM, "Nom", QAccessible::EditableText},
-      {Form->EditPRENOM, "Prénom", QAccessible::EditableText},
-      {Form->EditNAISSANCE, "Date de naissance", QAccessible::EditableText},
-      {Form->EditEXAMEN, "Date de l' examen", QAccessible::EditableText},
+      {FForm->EditNOM, "Nom", QAccessible::EditableText},
+      {FForm->EditPRENOM, "Prénom", QAccessible::EditableText},
+      {FForm->EditNAISSANCE, "Date de naissance", QAccessible::EditableText},
+      {FForm->EditEXAMEN, "Date de l' examen", QAccessible::EditableText},
       // On Linux a list's name is its chosen item; the caption reaches it as its label.
-      {Form->EditSEXE, "Sexe", QAccessible::ComboBox, "Féminin"},
-      {Form->EditTAILLE, "Taille", QAccessible::SpinBox},
-      {Form->EditACTUEL, "Poids actuel", QAccessible::SpinBox},
-      {Form->EDITIMC, "Index de masse corporelle", QAccessible::EditableText},
-      {Form->EditIDEAL, "Poids idéal", QAccessible::EditableText},
-      {Form->EditMINIMAL, "Poids minimal", QAccessible::EditableText},
-      {Form->EditMAXIMAL, "Poids maximal", QAccessible::EditableText},
-      {Form->EditDIFFERENCE, "Poids différentiel", QAccessible::EditableText},
+      {FForm->EditSEXE, "Sexe", QAccessible::ComboBox, "Féminin"},
+      {FForm->EditTAILLE, "Taille", QAccessible::SpinBox},
+      {FForm->EditACTUEL, "Poids actuel", QAccessible::SpinBox},
+      {FForm->EDITIMC, "Index de masse corporelle", QAccessible::EditableText},
+      {FForm->EditIDEAL, "Poids idéal", QAccessible::EditableText},
+      {FForm->EditMINIMAL, "Poids minimal", QAccessible::EditableText},
+      {FForm->EditMAXIMAL, "Poids maximal", QAccessible::EditableText},
+      {FForm->EditDIFFERENCE, "Poids différentiel", QAccessible::EditableText},
   };
   for (const auto& f : fields) {
     SCOPED_TRACE(f.Caption);
@@ -77,7 +77,7 @@ TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
     auto* caption = qobject_cast<QLabel*>(labels.front().first->object());
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), QString::fromUtf8(f.Caption));
-    EXPECT_EQ(caption->parentWidget(), Form);
+    EXPECT_EQ(caption->parentWidget(), FForm);
   }
 }
 
@@ -89,8 +89,8 @@ TEST_F(AccessibilityTest, MeasurementBoxesAreSpinButtonsThatStepButTakeNoFocus) 
     const char* Down;
     const char* AfterUp;
   } boxes[] = {
-      {Form->EditTAILLE, 170, 50, 250, 1, "Ctrl+Haut", "Ctrl+Bas", "171"},
-      {Form->EditACTUEL, 64.5, 10, 250, 0.5, "Ctrl+Maj+Haut", "Ctrl+Maj+Bas", "65"},
+      {FForm->EditTAILLE, 170, 50, 250, 1, "Ctrl+Haut", "Ctrl+Bas", "171"},
+      {FForm->EditACTUEL, 64.5, 10, 250, 0.5, "Ctrl+Maj+Haut", "Ctrl+Maj+Bas", "65"},
   };
   for (const auto& b : boxes) {
     SCOPED_TRACE(b.Box->objectName().toStdString());
@@ -131,10 +131,10 @@ TEST_F(AccessibilityTest, CommandPicturesAreButtonsWhosePressRunsTheCommand) {
     const char* Name;
     const char* Key;
   } pictures[] = {
-      {Form->Image1, "Nouveau", "Ctrl+N"},   {Form->Image10, "Calculer", "F9"},
-      {Form->Image11, "Imprimer", "Ctrl+P"}, {Form->Image12, "Exporter", "Ctrl+E"},
-      {Form->Image7, "Aide", "F1"},          {Form->Image3, "A propos", "Ctrl+F1"},
-      {Form->Image8, "Quitter", "Ctrl+Q"},
+      {FForm->Image1, "Nouveau", "Ctrl+N"},   {FForm->Image10, "Calculer", "F9"},
+      {FForm->Image11, "Imprimer", "Ctrl+P"}, {FForm->Image12, "Exporter", "Ctrl+E"},
+      {FForm->Image7, "Aide", "F1"},          {FForm->Image3, "A propos", "Ctrl+F1"},
+      {FForm->Image8, "Quitter", "Ctrl+Q"},
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.Name);
@@ -153,40 +153,41 @@ TEST_F(AccessibilityTest, CommandPicturesAreButtonsWhosePressRunsTheCommand) {
   }
 
   // Pressing "Nouveau" then "Calculer" as a screen reader would.
-  Accessible(Form->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Accessible(FForm->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->EditNOM->text(), QString());
-  EXPECT_EQ(Form->EditIDEAL->text(), QString());
-  Accessible(Form->Image10)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(FForm->EditNOM->text(), QString());
+  EXPECT_EQ(FForm->EditIDEAL->text(), QString());
+  Accessible(FForm->Image10)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->EditIDEAL->text(), QStringLiteral("55,04"));
+  EXPECT_EQ(FForm->EditIDEAL->text(), QStringLiteral("55,04"));
 }
 
 TEST_F(AccessibilityTest, TheChartIsNamedByItsTitleAndDescribedByItsFourWeights) {
-  QAccessibleInterface* chart = Accessible(Form->Chart1);
+  QAccessibleInterface* chart = Accessible(FForm->Chart1);
   EXPECT_EQ(chart->role(), QAccessible::Chart);
   EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Graphique des poids de VEZIVODIDE Véronique"));
   EXPECT_EQ(
       chart->text(QAccessible::Description),
       QStringLiteral("Poids minimal 52,02 kg\u00a0; poids idéal 62,14 kg\u00a0; poids actuel 64,5 kg\u00a0; "
                      "poids maximal 72,25 kg"));
-  ClickCommand(Form->Image1);
+  ClickCommand(FForm->Image1);
   EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Graphique des poids"));
   EXPECT_EQ(
       chart->text(QAccessible::Description),
       QStringLiteral(
           "Poids minimal 0 kg\u00a0; poids idéal 0 kg\u00a0; poids actuel 0 kg\u00a0; poids maximal 0 kg"));
   // The export's copy of the chart and its picture, beyond the window's edge, are never shown.
-  EXPECT_TRUE(Accessible(Form->Chart2)->state().invisible);
-  EXPECT_TRUE(Accessible(Form->ImageCopy)->state().invisible);
+  EXPECT_TRUE(Accessible(FForm->Chart2)->state().invisible);
+  EXPECT_TRUE(Accessible(FForm->ImageCopy)->state().invisible);
   EXPECT_FALSE(chart->state().invisible);
 }
 
 TEST_F(AccessibilityTest, TheAboutBoxIsNamedAndDescribed) {
-  TAboutForm& box = Form->AboutBox();
+  TAboutForm& box = FForm->AboutBox();
   EXPECT_EQ(Name(&box), QStringLiteral("A propos de CORPULIX"));
-  EXPECT_EQ(Description(&box), QStringLiteral("Logiciel développé par le Docteur Étienne Marcillac, Médecin "
-                                              "nutritionniste. Échap, Entrée ou un clic droit ferment la fenêtre."));
+  EXPECT_EQ(Description(&box),
+            QStringLiteral("Logiciel développé par le Docteur Étienne Marcillac, Médecin "
+                           "nutritionniste. Échap, Entrée ou un clic droit ferment la fenêtre."));
   EXPECT_EQ(Name(box.Fader()), QStringLiteral("Titres et qualifications"));
   EXPECT_TRUE(Description(box.Fader()).startsWith(box.Fader()->Lines().front()));
   EXPECT_EQ(Name(box.WebLink()), box.WebLink()->text());

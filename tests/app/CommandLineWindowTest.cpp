@@ -64,33 +64,33 @@ protected:
   void SetUp() override {
     const char* program = std::getenv("CORPULIX_PROGRAM");
     ASSERT_NE(program, nullptr) << "CORPULIX_PROGRAM names the program to run";
-    Program = QString::fromLocal8Bit(program);
-    Settings = TFormatSettings::FromLocaleNames(GetParam(), GetParam());
-    Form = std::make_unique<TForm1>(Settings);
-    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
+    FProgram = QString::fromLocal8Bit(program);
+    FSettings = TFormatSettings::FromLocaleNames(GetParam(), GetParam());
+    FForm = std::make_unique<TForm1>(FSettings);
+    FForm->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
   }
 
   // The window after "Nouveau", the patient typed in and "Calculer".
   void TypeIntoWindow(const TPatient& p) {
-    Form->Image1Click();
-    TypeText(Form->EditNOM, U(p.Surname));
-    TypeText(Form->EditPRENOM, U(p.FirstName));
-    Form->EditNAISSANCE->setFocus();
-    Form->EditNAISSANCE->setCursorPosition(0);
-    TypeText(Form->EditNAISSANCE, LocaleDate(p.BirthDate));
-    Form->EditSEXE->setCurrentIndex(p.SexIndex);
-    Form->EditTAILLE->SetValue(p.Height);
-    Form->EditACTUEL->SetValue(p.Weight);
-    Form->Image10Click();
+    FForm->Image1Click();
+    TypeText(FForm->EditNOM, U(p.Surname));
+    TypeText(FForm->EditPRENOM, U(p.FirstName));
+    FForm->EditNAISSANCE->setFocus();
+    FForm->EditNAISSANCE->setCursorPosition(0);
+    TypeText(FForm->EditNAISSANCE, LocaleDate(p.BirthDate));
+    FForm->EditSEXE->setCurrentIndex(p.SexIndex);
+    FForm->EditTAILLE->SetValue(p.Height);
+    FForm->EditACTUEL->SetValue(p.Weight);
+    FForm->Image10Click();
   }
 
   // A "dd/MM/yyyy" date in the locale's short form.
   QString LocaleDate(const char* date) const {
     QString text = U(date);
     if (text.isEmpty()) return text;
-    if (Settings.ShortDateFormat.rfind("MM", 0) == 0)
+    if (FSettings.ShortDateFormat.rfind("MM", 0) == 0)
       text = text.mid(3, 2) + text.mid(2, 1) + text.left(2) + text.mid(5);
-    return text.replace(QLatin1Char('/'), QLatin1Char(Settings.DateSeparator));
+    return text.replace(QLatin1Char('/'), QLatin1Char(FSettings.DateSeparator));
   }
 
   // The same patient as options; what was not typed is not given.
@@ -104,7 +104,7 @@ protected:
     options << QStringLiteral("--taille") << QString::number(p.Height);
     QString weight = QString::number(p.Weight);
     options << QStringLiteral("--poids")
-            << weight.replace(QLatin1Char('.'), QLatin1Char(Settings.DecimalSeparator));
+            << weight.replace(QLatin1Char('.'), QLatin1Char(FSettings.DecimalSeparator));
     return options;
   }
 
@@ -116,23 +116,23 @@ protected:
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
-    process.start(Program, arguments);
+    process.start(FProgram, arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput();
   }
 
-  QString Program;
-  TFormatSettings Settings;
-  std::unique_ptr<TForm1> Form;
+  QString FProgram;
+  TFormatSettings FSettings;
+  std::unique_ptr<TForm1> FForm;
 };
 
 TEST_P(CommandLineWindowTest, ComputedValuesAreTheWindowsResults) {
   for (const TPatient& p : kPatients) {
     TypeIntoWindow(p);
-    const QString shown[] = {Form->EDITIMC->text(), Form->EditIDEAL->text(), Form->EditMINIMAL->text(),
-                             Form->EditMAXIMAL->text(), Form->EditDIFFERENCE->text()};
+    const QString shown[] = {FForm->EDITIMC->text(), FForm->EditIDEAL->text(), FForm->EditMINIMAL->text(),
+                             FForm->EditMAXIMAL->text(), FForm->EditDIFFERENCE->text()};
     const char* keys[] = {"imc", "poids_ideal", "poids_minimal", "poids_maximal", "poids_differentiel"};
 
     QString expectedText;
@@ -147,7 +147,7 @@ TEST_P(CommandLineWindowTest, ComputedValuesAreTheWindowsResults) {
     ASSERT_EQ(json.size(), 5);
     for (int i = 0; i < 5; ++i) {
       QString number = shown[i];
-      number.replace(QLatin1Char(Settings.DecimalSeparator), QLatin1Char('.'));
+      number.replace(QLatin1Char(FSettings.DecimalSeparator), QLatin1Char('.'));
       EXPECT_EQ(json.value(QLatin1String(keys[i])).toDouble(), number.toDouble())
           << keys[i] << " " << p.Height;
     }
@@ -160,8 +160,8 @@ TEST_P(CommandLineWindowTest, ExportedSheetIsTheWindowsButForItsDates) {
     TypeIntoWindow(p);
     const QString fromWindow = folder.filePath(QStringLiteral("window.pdf"));
     const QString fromCommandLine = folder.filePath(QStringLiteral("command-line.pdf"));
-    Form->PrepareExport();
-    Form->WriteExport(fromWindow);
+    FForm->PrepareExport();
+    FForm->WriteExport(fromWindow);
     Run(Options(p) << QStringLiteral("--exporter") << fromCommandLine);
 
     const std::string windowBytes = WithoutDates(ReadBytes(fromWindow));

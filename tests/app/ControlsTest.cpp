@@ -33,17 +33,17 @@ class ControlsTest : public testing::Test, private TWithApplication {
 protected:
   // A shown, active window holding the controls under test.
   void ShowHost() {
-    Host.resize(300, 120);
-    Host.show();
-    Host.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Host));
+    FHost.resize(300, 120);
+    FHost.show();
+    FHost.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FHost));
   }
 
-  QWidget Host;
+  QWidget FHost;
 };
 
 TEST_F(ControlsTest, DateFieldTypingGoesThroughTheMask) {
-  auto* field = new TMaskEdit('/', &Host);
+  auto* field = new TMaskEdit('/', &FHost);
   ShowHost();
   field->setFocus();
   QSignalSpy refused(field, &TMaskEdit::Refused);
@@ -68,7 +68,7 @@ TEST_F(ControlsTest, DateFieldTypingGoesThroughTheMask) {
 }
 
 TEST_F(ControlsTest, DateFieldPasteIsCheckedWhole) {
-  auto* field = new TMaskEdit('.', &Host);
+  auto* field = new TMaskEdit('.', &FHost);
   ShowHost();
   field->setFocus();
   QSignalSpy refused(field, &TMaskEdit::Refused);
@@ -89,7 +89,7 @@ TEST_F(ControlsTest, DateFieldPasteIsCheckedWhole) {
 }
 
 TEST_F(ControlsTest, ReadOnlyDateFieldRefusesEveryEdit) {
-  auto* field = new TMaskEdit('/', &Host);
+  auto* field = new TMaskEdit('/', &FHost);
   field->SetText(QStringLiteral("20/12/2026"));
   field->setReadOnly(true);
   ShowHost();
@@ -104,8 +104,8 @@ TEST_F(ControlsTest, ReadOnlyDateFieldRefusesEveryEdit) {
 }
 
 TEST_F(ControlsTest, SpinBoxesStepClampAndWriteTheirTextForm) {
-  auto* height = new TIntSpinEdit(50, 250, 1, &Host);
-  auto* weight = new TFloatSpinEdit(10.0, 250.0, 0.5, CommaSettings(), &Host);
+  auto* height = new TIntSpinEdit(50, 250, 1, &FHost);
+  auto* weight = new TFloatSpinEdit(10.0, 250.0, 0.5, CommaSettings(), &FHost);
   height->SetValue(249);
   weight->SetValue(64.5);
   EXPECT_EQ(weight->Text(), QStringLiteral("64,5"));
@@ -131,7 +131,7 @@ TEST_F(ControlsTest, SpinBoxesStepClampAndWriteTheirTextForm) {
 }
 
 TEST_F(ControlsTest, HoldingASpinButtonRepeatsItsStep) {
-  auto* height = new TIntSpinEdit(50, 250, 1, &Host);
+  auto* height = new TIntSpinEdit(50, 250, 1, &FHost);
   height->SetValue(170);
   ShowHost();
   TSpinButton* up = height->UpButton();
@@ -150,8 +150,8 @@ TEST_F(ControlsTest, HoldingASpinButtonRepeatsItsStep) {
 }
 
 TEST_F(ControlsTest, SpinBoxesNeverTakeTheFocus) {
-  auto* other = new TFlatEdit(&Host);
-  auto* height = new TIntSpinEdit(50, 250, 1, &Host);
+  auto* other = new TFlatEdit(&FHost);
+  auto* height = new TIntSpinEdit(50, 250, 1, &FHost);
   height->move(0, 40);
   height->SetValue(170);
   ShowHost();
@@ -168,7 +168,7 @@ TEST_F(ControlsTest, SpinBoxesNeverTakeTheFocus) {
 }
 
 TEST_F(ControlsTest, UpperCaseEditKeepsEveryLetterInUpperCase) {
-  auto* surname = new TFlatEdit(&Host);
+  auto* surname = new TFlatEdit(&FHost);
   surname->SetUpperCase(true);
   ShowHost();
   surname->setFocus();
@@ -188,7 +188,7 @@ TEST_F(ControlsTest, UpperCaseEditKeepsEveryLetterInUpperCase) {
 }
 
 TEST_F(ControlsTest, UpperCaseEditUndoesAndRedoesOneTypedCharacterAtATime) {
-  auto* surname = new TFlatEdit(&Host);
+  auto* surname = new TFlatEdit(&FHost);
   surname->SetUpperCase(true);
   ShowHost();
   surname->setFocus();
@@ -218,8 +218,8 @@ TEST_F(ControlsTest, UpperCaseEditUndoesAndRedoesOneTypedCharacterAtATime) {
 }
 
 TEST_F(ControlsTest, ReadOnlyFieldsRefuseTheMouseButNotTab) {
-  auto* before = new TFlatEdit(&Host);
-  auto* result = new TFlatEdit(&Host);
+  auto* before = new TFlatEdit(&FHost);
+  auto* result = new TFlatEdit(&FHost);
   result->move(0, 40);
   result->setReadOnly(true);
   result->setText(QStringLiteral("62,14"));
@@ -318,16 +318,16 @@ TEST(HelpWindowPlace, CentredOnTheMainWindowInsideTheScreensFreeArea) {
 }
 
 TEST_F(ControlsTest, HelpWindowOpensCentredOnItsOwner) {
-  Host.setFixedSize(704, 529);
+  FHost.setFixedSize(704, 529);
   ShowHost();
-  Host.move(Host.screen()->availableGeometry().topLeft() + QPoint(40, 30));
-  THelpWindowViewer viewer(&Host);
+  FHost.move(FHost.screen()->availableGeometry().topLeft() + QPoint(40, 30));
+  THelpWindowViewer viewer(&FHost);
   viewer.Execute(HelpPages().absoluteFilePath(QStringLiteral("index.html")), THelpCommand::DisplayIndex, 0);
   ASSERT_NE(viewer.Window(), nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.Window()));
   const QRect help = viewer.Window()->frameGeometry();
-  EXPECT_LE((help.center() - Host.frameGeometry().center()).manhattanLength(), 2);
-  EXPECT_TRUE(Host.screen()->availableGeometry().contains(help));
+  EXPECT_LE((help.center() - FHost.frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_TRUE(FHost.screen()->availableGeometry().contains(help));
 }
 
 // Takes the links of one scheme for as long as it lives, as a mail program or a browser would.
@@ -335,21 +335,21 @@ class TLinkCatcher : public QObject {
   Q_OBJECT
 
 public:
-  explicit TLinkCatcher(const QString& scheme) : Scheme(scheme) {
-    QDesktopServices::setUrlHandler(Scheme, this, "Open");
+  explicit TLinkCatcher(const QString& scheme) : FScheme(scheme) {
+    QDesktopServices::setUrlHandler(FScheme, this, "Open");
   }
-  ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(Scheme); }
+  ~TLinkCatcher() override { QDesktopServices::unsetUrlHandler(FScheme); }
   QList<QUrl> Opened;
 
 public slots:
   void Open(const QUrl& url) { Opened << url; }
 
 private:
-  QString Scheme;
+  QString FScheme;
 };
 
 TEST_F(ControlsTest, ALinkNoProgramOpensGivesItsAddressToCopy) {
-  Host.setFixedSize(404, 239);
+  FHost.setFixedSize(404, 239);
   const struct {
     const char* Target;
     const char* Expected;
@@ -363,7 +363,7 @@ TEST_F(ControlsTest, ALinkNoProgramOpensGivesItsAddressToCopy) {
   ShowHost();
   for (const auto& l : links) {
     const QUrl target(QString::fromUtf8(l.Target));
-    auto* link = new TUrlLabel(QStringLiteral("lien"), target, &Host);
+    auto* link = new TUrlLabel(QStringLiteral("lien"), target, &FHost);
     link->setGeometry(100, 100, 200, 20);
     link->show();
     QString caption, text;
@@ -382,7 +382,7 @@ TEST_F(ControlsTest, ALinkNoProgramOpensGivesItsAddressToCopy) {
     EXPECT_EQ(caption, QStringLiteral("Information"));
     EXPECT_EQ(text, QString::fromUtf8(l.Expected));
     EXPECT_TRUE(interaction & Qt::TextSelectableByMouse) << "the address can be copied";
-    EXPECT_LE((centre - Host.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_LE((centre - FHost.frameGeometry().center()).manhattanLength(), 2);
 
     // With a program for the link, the link opens in it and nothing is said.
     TLinkCatcher program(target.scheme());

@@ -61,14 +61,14 @@ std::string ReadBytes(const QString& path) {
 class ExportSheetFile : public testing::Test {
 protected:
   ExportSheetFile() {
-    Sheet.CopyRecord(SampleTexts());
-    Sheet.SetSnapshot(SolidSnapshot());
-    Sheet.Write(Path.toStdString());
+    FSheet.CopyRecord(SampleTexts());
+    FSheet.SetSnapshot(SolidSnapshot());
+    FSheet.Write(FPath.toStdString());
   }
 
   const TSheetPdfFile& File() {
-    if (!Parsed) Parsed = std::make_unique<TSheetPdfFile>(ReadBytes(Path));
-    return *Parsed;
+    if (!FParsed) FParsed = std::make_unique<TSheetPdfFile>(ReadBytes(FPath));
+    return *FParsed;
   }
   int PageNumber() { return File().OfType("Page").at(0); }
   // The object a page resource names, such as "F0" or "PRJpegImage1".
@@ -80,10 +80,10 @@ protected:
     return TSheetPdfFile::Reference(trailer.substr(at, trailer.find("\r\n", at) - at));
   }
 
-  TExportSheet Sheet;
-  QTemporaryDir Folder;
-  QString Path = QDir(Folder.path()).filePath(QStringLiteral("ABC Def_15 12 2026.pdf"));
-  std::unique_ptr<TSheetPdfFile> Parsed;
+  TExportSheet FSheet;
+  QTemporaryDir FFolder;
+  QString FPath = QDir(FFolder.path()).filePath(QStringLiteral("ABC Def_15 12 2026.pdf"));
+  std::unique_ptr<TSheetPdfFile> FParsed;
 };
 
 TEST_F(ExportSheetFile, IsOnePageOfTheSheetsSize) {
@@ -372,13 +372,13 @@ TEST_F(ExportSheetFile, DrawsTheItemsInTheSheetsOrderAtTheirPlaces) {
   EXPECT_BYTES_EQ(content.substr(first.size()), Utf8ToWin1252(kExpectedContent));
 }
 
-TEST_F(ExportSheetFile, PassesThePdfReaders) { EXPECT_TRUE(PassesPdfReaders(Path.toStdString())); }
+TEST_F(ExportSheetFile, PassesThePdfReaders) { EXPECT_TRUE(PassesPdfReaders(FPath.toStdString())); }
 
 // What a reader extracts: the French texts with their accents, the patient's values, and no
 // body-mass index.
 TEST_F(ExportSheetFile, ReadsAsFrenchTextWithThePatientsValues) {
   const CommandResult text =
-      RunCommand("pdftotext -layout -enc UTF-8 " + ShellQuoted(Path.toStdString()) + " -");
+      RunCommand("pdftotext -layout -enc UTF-8 " + ShellQuoted(FPath.toStdString()) + " -");
   ASSERT_EQ(text.ExitCode, 0) << text.Errors;
   for (const char* expected :
        {"Calcul du poids idéal", "Prénom", "Date de l' examen", "Poids différentiel", "Remarques", "Féminin",
@@ -394,8 +394,8 @@ TEST_F(ExportSheetFile, ReadsAsFrenchTextWithThePatientsValues) {
 // Rendered at 72 dots per inch, one pixel per point: the snapshot fills its fitted box and the
 // banner runs down the left edge, both where the content puts them.
 TEST_F(ExportSheetFile, RendersTheSnapshotAndTheBannerWhereTheyBelong) {
-  const QString stem = QDir(Folder.path()).filePath(QStringLiteral("render"));
-  const CommandResult run = RunCommand("pdftoppm -r 72 -png -singlefile " + ShellQuoted(Path.toStdString()) +
+  const QString stem = QDir(FFolder.path()).filePath(QStringLiteral("render"));
+  const CommandResult run = RunCommand("pdftoppm -r 72 -png -singlefile " + ShellQuoted(FPath.toStdString()) +
                                        " " + ShellQuoted(stem.toStdString()));
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
   const QImage page(stem + QStringLiteral(".png"));
@@ -484,9 +484,9 @@ TEST(ExportSheetTemplate, FieldTextsReachTheLabelsInTheProgramsCodePage) {
 TEST_F(ExportSheetFile, AWideSurnameRunsLeftOfItsBoxUncut) {
   TPatientRecord texts = SampleTexts();
   texts.Surname = "MONTGOLFIER-DELAROCHEFOUCAULD";
-  Sheet.CopyRecord(texts);
-  Sheet.Write(Path.toStdString());
-  Parsed.reset();
+  FSheet.CopyRecord(texts);
+  FSheet.Write(FPath.toStdString());
+  FParsed.reset();
   const std::vector<std::string> lines =
       ContentLines(File().StreamData(TSheetPdfFile::Reference(File().Value(PageNumber(), "Contents"))));
   const auto shown = std::find(lines.begin(), lines.end(), "(MONTGOLFIER-DELAROCHEFOUCAULD) Tj");

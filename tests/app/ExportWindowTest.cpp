@@ -46,19 +46,19 @@ template <class T>
 class TAnswerOf {
 public:
   explicit TAnswerOf(std::function<void(T&)> answer) {
-    QObject::connect(&Poll, &QTimer::timeout, [this, answer = std::move(answer)] {
+    QObject::connect(&FPoll, &QTimer::timeout, [this, answer = std::move(answer)] {
       T* widget = qobject_cast<T*>(QApplication::activeModalWidget());
       if (widget == nullptr || !widget->isVisible()) return;
-      Poll.stop();
+      FPoll.stop();
       Answered = true;
       answer(*widget);
     });
-    Poll.start(10);
+    FPoll.start(10);
   }
   bool Answered = false;
 
 private:
-  QTimer Poll;
+  QTimer FPoll;
 };
 
 QString FileOf(const QFileDialog& dialog) {
@@ -85,14 +85,14 @@ std::string ReadBytes(const QString& path) {
 class ExportWindowTest : public testing::Test, private TWithApplication {
 protected:
   void SetUp() override {
-    Home.Make("Corpulix");
-    Forms = CreateProgramForms(Settings());
-    Form = Forms.Form1.get();
-    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
-    Form->SetClock([] { return TDateTimeParts{2026, 12, 15}; });
-    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
-    Form->EditNOM->setText(QStringLiteral("ABC"));
-    Form->EditPRENOM->setText(QStringLiteral("Def"));
+    FHome.Make("Corpulix");
+    FForms = CreateProgramForms(Settings());
+    FForm = FForms.Form1.get();
+    FForm->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(std::make_shared<std::vector<THelpCall>>()));
+    FForm->SetClock([] { return TDateTimeParts{2026, 12, 15}; });
+    ASSERT_TRUE(ShowAndWaitForStartup(*FForm));
+    FForm->EditNOM->setText(QStringLiteral("ABC"));
+    FForm->EditPRENOM->setText(QStringLiteral("Def"));
   }
 
   virtual TFormatSettings Settings() const { return CommaSettings(); }
@@ -100,25 +100,25 @@ protected:
   // Clicks "Exporter" and lets `answer` handle the save dialog; returns whether a dialog came.
   bool Export(const std::function<void(QFileDialog&)>& answer) {
     TAnswerOf<QFileDialog> dialog([&](QFileDialog& d) {
-      Proposed = FileOf(d);
-      OpenedIn = d.directory().path();
+      FProposed = FileOf(d);
+      FOpenedIn = d.directory().path();
       answer(d);
     });
-    QTest::mouseClick(Form->Image12, Qt::LeftButton);
+    QTest::mouseClick(FForm->Image12, Qt::LeftButton);
     QCoreApplication::processEvents();
     return dialog.Answered;
   }
 
   QString InCorpulix(const char* name) const {
-    return QDir(Home.Path("Corpulix")).filePath(QString::fromUtf8(name));
+    return QDir(FHome.Path("Corpulix")).filePath(QString::fromUtf8(name));
   }
-  QStringList CorpulixFiles() const { return QDir(Home.Path("Corpulix")).entryList(QDir::Files); }
+  QStringList CorpulixFiles() const { return QDir(FHome.Path("Corpulix")).entryList(QDir::Files); }
 
-  FreshHome Home;
-  TProgramForms Forms;
-  TForm1* Form = nullptr;
-  QString Proposed;
-  QString OpenedIn;
+  FreshHome FHome;
+  TProgramForms FForms;
+  TForm1* FForm = nullptr;
+  QString FProposed;
+  QString FOpenedIn;
 };
 
 TEST_F(ExportWindowTest, ProposesSurnameFirstNameAndDateInTheCorpulixFolder) {
@@ -134,63 +134,63 @@ TEST_F(ExportWindowTest, ProposesSurnameFirstNameAndDateInTheCorpulixFolder) {
     EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible()) << "no places bar";
     // Once shown, the dialog moves to (left + 104, top + 130) of the main window.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.pos() == Form->pos() + QPoint(104, 130); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.pos() == FForm->pos() + QPoint(104, 130); }, 2000));
     place = d.pos();
     d.reject();
   }));
-  EXPECT_EQ(Proposed, QStringLiteral("ABC Def_15 12 2026.pdf"));
-  EXPECT_EQ(OpenedIn, Home.Path("Corpulix"));
+  EXPECT_EQ(FProposed, QStringLiteral("ABC Def_15 12 2026.pdf"));
+  EXPECT_EQ(FOpenedIn, FHome.Path("Corpulix"));
   EXPECT_EQ(title, QStringLiteral(" Créer un document PDF"));
   EXPECT_EQ(filter, QStringLiteral(" Fichiers Acrobat Format (*.PDF)"));
   // The one filter's pattern is "*.pdf" (Qt keeps its filters without the outer blanks).
   EXPECT_EQ(filters, QStringList{QStringLiteral("Fichiers Acrobat Format (*.PDF) (*.pdf)")});
-  EXPECT_EQ(place, Form->pos() + QPoint(104, 130));
+  EXPECT_EQ(place, FForm->pos() + QPoint(104, 130));
 }
 
 TEST_F(ExportWindowTest, EmptyNamesGiveABlankAnUnderscoreAndTheDate) {
-  QTest::mouseClick(Form->Image1, Qt::LeftButton);  // "Nouveau"
+  QTest::mouseClick(FForm->Image1, Qt::LeftButton);  // "Nouveau"
   QCoreApplication::processEvents();
   ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
-  EXPECT_EQ(Proposed, QStringLiteral(" _15 12 2026.pdf"));
+  EXPECT_EQ(FProposed, QStringLiteral(" _15 12 2026.pdf"));
 }
 
 TEST_F(ExportWindowTest, CancellingWritesNothingButTheSheetHoldsTheFields) {
-  Form->Chart1->resize(200, 150);  // the snapshot keeps its own size whatever the window chart's
+  FForm->Chart1->resize(200, 150);  // the snapshot keeps its own size whatever the window chart's
   ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
   EXPECT_TRUE(CorpulixFiles().isEmpty());
-  EXPECT_EQ(Form->ExportSheet->PRLabel9->Caption(), "ABC");
-  EXPECT_EQ(Form->ExportSheet->PRLabel17->Caption(), "F\xE9minin");
-  EXPECT_EQ(Form->ExportSheet->PRLabel59->Caption(), Form->EditIDEAL->text().toStdString());
-  EXPECT_EQ(Form->ExportSheet->PRJpegImage1->Picture().Width(), 457);
-  EXPECT_EQ(Form->ExportSheet->PRJpegImage1->Picture().Height(), 337);
-  EXPECT_EQ(Form->ExportSheet->PReport1->Document(), nullptr);
+  EXPECT_EQ(FForm->ExportSheet->PRLabel9->Caption(), "ABC");
+  EXPECT_EQ(FForm->ExportSheet->PRLabel17->Caption(), "F\xE9minin");
+  EXPECT_EQ(FForm->ExportSheet->PRLabel59->Caption(), FForm->EditIDEAL->text().toStdString());
+  EXPECT_EQ(FForm->ExportSheet->PRJpegImage1->Picture().Width(), 457);
+  EXPECT_EQ(FForm->ExportSheet->PRJpegImage1->Picture().Height(), 337);
+  EXPECT_EQ(FForm->ExportSheet->PReport1->Document(), nullptr);
 }
 
 // A weight changed without "Calculer": the sheet, its snapshot and the window show results of the
 // weight they show.
 TEST_F(ExportWindowTest, AWeightChangedSinceTheComputationIsComputedFirst) {
-  Form->EditACTUEL->SetValue(80);
+  FForm->EditACTUEL->SetValue(80);
   ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
-  EXPECT_EQ(Form->ExportSheet->PRLabel61->Caption(), "80");
-  EXPECT_EQ(Form->ExportSheet->PRLabel59->Caption(), "62,14");
-  EXPECT_EQ(Form->ExportSheet->PRLabel65->Caption(), "17,86");
-  EXPECT_EQ(Form->EDITIMC->text().toStdString(), "27,68");
-  EXPECT_EQ(Form->Chart2->Series(0)->Point(2).Y, 80.0);
+  EXPECT_EQ(FForm->ExportSheet->PRLabel61->Caption(), "80");
+  EXPECT_EQ(FForm->ExportSheet->PRLabel59->Caption(), "62,14");
+  EXPECT_EQ(FForm->ExportSheet->PRLabel65->Caption(), "17,86");
+  EXPECT_EQ(FForm->EDITIMC->text().toStdString(), "27,68");
+  EXPECT_EQ(FForm->Chart2->Series(0)->Point(2).Y, 80.0);
 }
 
 // The snapshot chart: the window chart's look and a copy of its bars, recoloured for paper, at its
 // own size; the window chart keeps its own.
 TEST_F(ExportWindowTest, TheSnapshotChartCopiesTheWindowChartForPaper) {
-  TChartSettings look = Form->Chart1->Settings();
+  TChartSettings look = FForm->Chart1->Settings();
   look.Color = RgbColor(10, 20, 30);
   look.Title.BackColor = RgbColor(40, 50, 60);
   look.Title.Font.Color = RgbColor(200, 0, 0);
   look.BottomAxis.LabelsFont.Color = RgbColor(0, 200, 0);
   look.BackImage = QImage(4, 4, QImage::Format_RGB32);
-  Form->Chart1->SetSettings(look);
+  FForm->Chart1->SetSettings(look);
   ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
 
-  const TChart& snapshot = *Form->Chart2;
+  const TChart& snapshot = *FForm->Chart2;
   TChartSettings expected = look;
   expected.Color = clWhite;
   expected.Title.BackColor = clWhite;
@@ -199,14 +199,14 @@ TEST_F(ExportWindowTest, TheSnapshotChartCopiesTheWindowChartForPaper) {
   expected.BackImage = QImage();
   EXPECT_TRUE(snapshot.Settings() == expected);
   EXPECT_EQ(snapshot.size(), QSize(457, 337));
-  ASSERT_EQ(snapshot.SeriesCount(), Form->Chart1->SeriesCount());
+  ASSERT_EQ(snapshot.SeriesCount(), FForm->Chart1->SeriesCount());
   for (int i = 0; i < snapshot.SeriesCount(); ++i) {
-    ASSERT_EQ(snapshot.Series(i)->Count(), Form->Chart1->Series(i)->Count());
+    ASSERT_EQ(snapshot.Series(i)->Count(), FForm->Chart1->Series(i)->Count());
     for (int p = 0; p < snapshot.Series(i)->Count(); ++p)
-      EXPECT_EQ(snapshot.Series(i)->Point(p), Form->Chart1->Series(i)->Point(p));
-    EXPECT_NE(snapshot.Series(i), Form->Chart1->Series(i));
+      EXPECT_EQ(snapshot.Series(i)->Point(p), FForm->Chart1->Series(i)->Point(p));
+    EXPECT_NE(snapshot.Series(i), FForm->Chart1->Series(i));
   }
-  EXPECT_TRUE(Form->Chart1->Settings() == look);
+  EXPECT_TRUE(FForm->Chart1->Settings() == look);
 }
 
 // The file of one export, read back: one page, the two pictures, the fields as the window shows
@@ -227,17 +227,17 @@ TEST_F(ExportWindowTest, ConfirmingWritesTheSheetWithTheFieldsAsShown) {
   const CommandResult text =
       RunCommand("pdftotext -layout -enc UTF-8 " + ShellQuoted(QFile::encodeName(path).toStdString()) + " -");
   for (const QString& shown :
-       {Form->EditNOM->text(), Form->EditPRENOM->text(), Form->EditNAISSANCE->Text(),
-        Form->EditEXAMEN->Text(), Form->EditSEXE->currentText(), Form->EditTAILLE->Text(),
-        Form->EditIDEAL->text(), Form->EditACTUEL->Text(), Form->EditMINIMAL->text(),
-        Form->EditMAXIMAL->text(), Form->EditDIFFERENCE->text()}) {
+       {FForm->EditNOM->text(), FForm->EditPRENOM->text(), FForm->EditNAISSANCE->Text(),
+        FForm->EditEXAMEN->Text(), FForm->EditSEXE->currentText(), FForm->EditTAILLE->Text(),
+        FForm->EditIDEAL->text(), FForm->EditACTUEL->Text(), FForm->EditMINIMAL->text(),
+        FForm->EditMAXIMAL->text(), FForm->EditDIFFERENCE->text()}) {
     EXPECT_NE(text.Output.find(shown.toStdString()), std::string::npos) << shown.toStdString() << "\n"
                                                                         << text.Output;
   }
-  EXPECT_EQ(text.Output.find(Form->EDITIMC->text().toStdString()), std::string::npos)
+  EXPECT_EQ(text.Output.find(FForm->EDITIMC->text().toStdString()), std::string::npos)
       << "the body-mass index";
 
-  const QString stem = QDir(Home.Path("")).filePath(QStringLiteral("render"));
+  const QString stem = QDir(FHome.Path("")).filePath(QStringLiteral("render"));
   ASSERT_EQ(
       RunCommand("pdftoppm -r 72 -png -singlefile " + ShellQuoted(QFile::encodeName(path).toStdString()) +
                  " " + ShellQuoted(QFile::encodeName(stem).toStdString()))
@@ -301,9 +301,9 @@ TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
 TEST_F(ExportWindowTest, TwoExportsInARowGiveTwoIndependentOnePageFiles) {
   ASSERT_TRUE(Export([](QFileDialog& d) { TypeAndConfirm(d, QStringLiteral("premier.pdf")); }));
   const std::string first = ReadBytes(InCorpulix("premier.pdf"));
-  Form->EditNOM->setText(QStringLiteral("XYZ"));
+  FForm->EditNOM->setText(QStringLiteral("XYZ"));
   ASSERT_TRUE(Export([](QFileDialog& d) { TypeAndConfirm(d, QStringLiteral("second.pdf")); }));
-  EXPECT_EQ(Proposed, QStringLiteral("XYZ Def_15 12 2026.pdf"));
+  EXPECT_EQ(FProposed, QStringLiteral("XYZ Def_15 12 2026.pdf"));
   EXPECT_EQ(ReadBytes(InCorpulix("premier.pdf")), first);
   for (const char* name : {"premier.pdf", "second.pdf"}) {
     const TSheetPdfFile file(ReadBytes(InCorpulix(name)));
@@ -345,7 +345,7 @@ TEST_F(ExportWindowTest, AFailedSaveIsToldInFrenchAndLeavesNoFile) {
   const Case cases[] = {
       {"a full disk",
        [this] {
-         Form->ExportSheet->PReport1->SetByteWriter([](int, const char*, std::size_t) -> ssize_t {
+         FForm->ExportSheet->PReport1->SetByteWriter([](int, const char*, std::size_t) -> ssize_t {
            errno = ENOSPC;
            return -1;
          });
@@ -370,7 +370,7 @@ TEST_F(ExportWindowTest, AFailedSaveIsToldInFrenchAndLeavesNoFile) {
     EXPECT_EQ(message, sentence + c.Reason);
     EXPECT_TRUE(CorpulixFiles().isEmpty());
 
-    Form->ExportSheet->PReport1->SetByteWriter({});
+    FForm->ExportSheet->PReport1->SetByteWriter({});
     QFile::remove(path);
     ASSERT_TRUE(Export(ConfirmProposed));
     EXPECT_EQ(CorpulixFiles(), QStringList{QStringLiteral("ABC Def_15 12 2026.pdf")});
@@ -382,10 +382,10 @@ TEST_F(ExportWindowTest, AFailedSaveIsToldInFrenchAndLeavesNoFile) {
 TEST_F(ExportWindowTest, TheFooterLinesAreThePrintedReportsOnes) {
   const auto caption = [this](const char* name) {
     return Win1252ToUtf8(
-        dynamic_cast<TPRLabel*>(Form->ExportSheet->Components.FindComponent(name))->Caption());
+        dynamic_cast<TPRLabel*>(FForm->ExportSheet->Components.FindComponent(name))->Caption());
   };
-  EXPECT_EQ(caption("PRLabel1"), Form->ReportForm().QRLabel11->Caption.toStdString());
-  EXPECT_EQ(caption("PRLabel2"), Form->ReportForm().QRLabel13->Caption.toStdString());
+  EXPECT_EQ(caption("PRLabel1"), FForm->ReportForm().QRLabel11->Caption.toStdString());
+  EXPECT_EQ(caption("PRLabel2"), FForm->ReportForm().QRLabel13->Caption.toStdString());
 }
 
 // A system whose dates read 15-12-2026: the export's blanks never reach the fields.
@@ -401,14 +401,14 @@ protected:
 TEST_F(ExportUnderDashedDates, TheDateFieldsKeepTheSystemsSeparator) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(Export([](QFileDialog& d) { d.reject(); }));
-    EXPECT_EQ(Proposed, QStringLiteral("ABC Def_15 12 2026.pdf")) << round;
+    EXPECT_EQ(FProposed, QStringLiteral("ABC Def_15 12 2026.pdf")) << round;
   }
-  EXPECT_EQ(Form->FormatSettings().DateSeparator, '-');
-  EXPECT_EQ(Form->EditEXAMEN->Text().count(QLatin1Char('-')), 2) << Form->EditEXAMEN->Text().toStdString();
-  Form->EditNAISSANCE->SetText(QString());
-  Form->EditNAISSANCE->setFocus();
-  TypeText(Form->EditNAISSANCE, QStringLiteral("01021990"));
-  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("01-02-1990"));
+  EXPECT_EQ(FForm->FormatSettings().DateSeparator, '-');
+  EXPECT_EQ(FForm->EditEXAMEN->Text().count(QLatin1Char('-')), 2) << FForm->EditEXAMEN->Text().toStdString();
+  FForm->EditNAISSANCE->SetText(QString());
+  FForm->EditNAISSANCE->setFocus();
+  TypeText(FForm->EditNAISSANCE, QStringLiteral("01021990"));
+  EXPECT_EQ(FForm->EditNAISSANCE->Text(), QStringLiteral("01-02-1990"));
 }
 
 }  // namespace

@@ -38,21 +38,21 @@ class Form1Test : public testing::Test, private TWithApplication {
 protected:
   // Creates and shows the program's windows as main() does, then waits for the start-up computation.
   void Start(const TFormatSettings& settings = PointSettings()) {
-    Forms = CreateProgramForms(settings);
-    Form = Forms.Form1.get();
-    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
-    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
+    FForms = CreateProgramForms(settings);
+    FForm = FForms.Form1.get();
+    FForm->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(FHelp));
+    ASSERT_TRUE(ShowAndWaitForStartup(*FForm));
   }
 
   // The five result texts: ideal, minimal, maximal, index, differential.
   QStringList Results() const {
-    return {Form->EditIDEAL->text(), Form->EditMINIMAL->text(), Form->EditMAXIMAL->text(),
-            Form->EDITIMC->text(), Form->EditDIFFERENCE->text()};
+    return {FForm->EditIDEAL->text(), FForm->EditMINIMAL->text(), FForm->EditMAXIMAL->text(),
+            FForm->EDITIMC->text(), FForm->EditDIFFERENCE->text()};
   }
 
-  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
-  TProgramForms Forms;
-  TForm1* Form = nullptr;
+  THelpLog FHelp = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms FForms;
+  TForm1* FForm = nullptr;
 };
 
 // The expected texts written with "." turned into the separator of `settings`.
@@ -69,22 +69,22 @@ protected:
 
 TEST_P(Form1UnderEachSeparator, StartUpShowsTheSamplePatientAndItsResults) {
   Start(Settings());
-  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
-  EXPECT_EQ(Form->EditPRENOM->text(), QStringLiteral("Véronique"));
-  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("12/09/1974"));
-  EXPECT_EQ(Form->EditEXAMEN->Text(), QString::fromStdString(FormatShortDate(NowParts(), Settings())));
-  EXPECT_EQ(Form->EditSEXE->currentText(), QStringLiteral("Féminin"));
-  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("170"));
-  EXPECT_EQ(Form->EditACTUEL->Text(), WithSeparator({QStringLiteral("64.5")}, Settings())[0]);
+  EXPECT_EQ(FForm->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
+  EXPECT_EQ(FForm->EditPRENOM->text(), QStringLiteral("Véronique"));
+  EXPECT_EQ(FForm->EditNAISSANCE->Text(), QStringLiteral("12/09/1974"));
+  EXPECT_EQ(FForm->EditEXAMEN->Text(), QString::fromStdString(FormatShortDate(NowParts(), Settings())));
+  EXPECT_EQ(FForm->EditSEXE->currentText(), QStringLiteral("Féminin"));
+  EXPECT_EQ(FForm->EditTAILLE->Text(), QStringLiteral("170"));
+  EXPECT_EQ(FForm->EditACTUEL->Text(), WithSeparator({QStringLiteral("64.5")}, Settings())[0]);
   EXPECT_EQ(Results(), WithSeparator({"62.14", "52.02", "72.25", "22.32", "2.36"}, Settings()));
-  EXPECT_EQ(Form->TailleCm, 170);
-  EXPECT_EQ(Form->PoidsActuel, 64.5);
-  EXPECT_EQ(Form->PoidsIdeal, 62.14);
-  EXPECT_EQ(Form->PoidsMinimal, 52.02);
-  EXPECT_EQ(Form->PoidsMaximal, 72.25);
-  EXPECT_EQ(QApplication::focusWidget(), Form->MMJPanel1);
-  EXPECT_EQ(Form->windowTitle(), QStringLiteral(" CORPULIX 4.0"));
-  EXPECT_EQ(Form->frameGeometry().center(), Form->screen()->geometry().center());
+  EXPECT_EQ(FForm->TailleCm, 170);
+  EXPECT_EQ(FForm->PoidsActuel, 64.5);
+  EXPECT_EQ(FForm->PoidsIdeal, 62.14);
+  EXPECT_EQ(FForm->PoidsMinimal, 52.02);
+  EXPECT_EQ(FForm->PoidsMaximal, 72.25);
+  EXPECT_EQ(QApplication::focusWidget(), FForm->MMJPanel1);
+  EXPECT_EQ(FForm->windowTitle(), QStringLiteral(" CORPULIX 4.0"));
+  EXPECT_EQ(FForm->frameGeometry().center(), FForm->screen()->geometry().center());
 }
 
 struct TComputationCase {
@@ -103,31 +103,31 @@ TEST_P(Form1UnderEachSeparator, ComputationTable) {
       {170, 55, {"62.14", "52.02", "72.25", "19.03", "-7.14"}},
   };
   for (const TComputationCase& c : cases) {
-    Form->EditTAILLE->SetValue(c.Taille);
-    Form->EditACTUEL->SetValue(c.Poids);
-    ClickCommand(Form->Image10);
+    FForm->EditTAILLE->SetValue(c.Taille);
+    FForm->EditACTUEL->SetValue(c.Poids);
+    ClickCommand(FForm->Image10);
     EXPECT_EQ(Results(), WithSeparator(c.Results, Settings())) << c.Taille << " cm, " << c.Poids << " kg";
-    EXPECT_EQ(Form->TailleCm, c.Taille);
-    EXPECT_EQ(Form->PoidsActuel, c.Poids);
+    EXPECT_EQ(FForm->TailleCm, c.Taille);
+    EXPECT_EQ(FForm->PoidsActuel, c.Poids);
   }
 }
 
 TEST_P(Form1UnderEachSeparator, AWeightTextOfAnotherFormatStopsTheComputation) {
   Start(Settings());
   const QStringList before = Results();
-  Form->EditTAILLE->SetValue(160);
+  FForm->EditTAILLE->SetValue(160);
   const QString foreign = GetParam() ? QStringLiteral("64.5") : QStringLiteral("64,5");
-  Form->EditACTUEL->SetText(foreign);
+  FForm->EditACTUEL->SetText(foreign);
   QString shown;
   TModalAnswer answer([&](QWidget* box) {
     shown = static_cast<QMessageBox*>(box)->text();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  ClickCommand(Form->Image10);
+  ClickCommand(FForm->Image10);
   ASSERT_TRUE(answer.Answered());
   EXPECT_EQ(shown, QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte.").arg(foreign));
-  EXPECT_EQ(Form->TailleCm, 160);  // the first step had run
-  EXPECT_EQ(Form->PoidsActuel, 64.5);
+  EXPECT_EQ(FForm->TailleCm, 160);  // the first step had run
+  EXPECT_EQ(FForm->PoidsActuel, 64.5);
   EXPECT_EQ(Results(), before);
 }
 
@@ -139,41 +139,41 @@ INSTANTIATE_TEST_SUITE_P(Separators, Form1UnderEachSeparator, testing::Values(fa
 TEST_F(Form1Test, AHeightThatIsNoIntegerChangesNothing) {
   Start();
   const QStringList before = Results();
-  Form->EditTAILLE->SetText(QStringLiteral("abc"));
+  FForm->EditTAILLE->SetText(QStringLiteral("abc"));
   QString title, shown;
   TModalAnswer answer([&](QWidget* box) {
     title = box->windowTitle();
     shown = static_cast<QMessageBox*>(box)->text();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  ClickCommand(Form->Image10);
+  ClickCommand(FForm->Image10);
   ASSERT_TRUE(answer.Answered());
   EXPECT_EQ(title, QStringLiteral(" CORPULIX 4.0"));
   EXPECT_EQ(shown, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
-  EXPECT_EQ(Form->TailleCm, 170);
+  EXPECT_EQ(FForm->TailleCm, 170);
   EXPECT_EQ(Results(), before);
 }
 
 TEST_F(Form1Test, NouveauThenCalculer) {
   Start();
-  const QString examDate = Form->EditEXAMEN->Text();
-  ClickCommand(Form->Image1);
-  EXPECT_EQ(Form->EditNOM->text(), QString());
-  EXPECT_EQ(Form->EditPRENOM->text(), QString());
-  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("  /  /    "));
-  EXPECT_EQ(Form->EditEXAMEN->Text(), examDate);
-  EXPECT_EQ(Form->EditSEXE->currentIndex(), -1);
-  EXPECT_EQ(Form->EditSEXE->currentText(), QString());
-  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("160"));
-  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("60"));
+  const QString examDate = FForm->EditEXAMEN->Text();
+  ClickCommand(FForm->Image1);
+  EXPECT_EQ(FForm->EditNOM->text(), QString());
+  EXPECT_EQ(FForm->EditPRENOM->text(), QString());
+  EXPECT_EQ(FForm->EditNAISSANCE->Text(), QStringLiteral("  /  /    "));
+  EXPECT_EQ(FForm->EditEXAMEN->Text(), examDate);
+  EXPECT_EQ(FForm->EditSEXE->currentIndex(), -1);
+  EXPECT_EQ(FForm->EditSEXE->currentText(), QString());
+  EXPECT_EQ(FForm->EditTAILLE->Text(), QStringLiteral("160"));
+  EXPECT_EQ(FForm->EditACTUEL->Text(), QStringLiteral("60"));
   EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
-  EXPECT_EQ(Form->TailleCm, 170);  // kept until the next computation
-  EXPECT_EQ(Form->PoidsActuel + Form->PoidsIdeal + Form->PoidsMinimal + Form->PoidsMaximal, 0);
-  EXPECT_EQ(QApplication::focusWidget(), Form->EditNOM);
+  EXPECT_EQ(FForm->TailleCm, 170);  // kept until the next computation
+  EXPECT_EQ(FForm->PoidsActuel + FForm->PoidsIdeal + FForm->PoidsMinimal + FForm->PoidsMaximal, 0);
+  EXPECT_EQ(QApplication::focusWidget(), FForm->EditNOM);
 
-  ClickCommand(Form->Image10);
+  ClickCommand(FForm->Image10);
   EXPECT_EQ(Results(), QStringList({"55.04", "46.08", "64.00", "23.44", "4.96"}));
-  EXPECT_EQ(Form->TailleCm, 160);
+  EXPECT_EQ(FForm->TailleCm, 160);
 }
 
 TEST_F(Form1Test, FirstNameStartsWithACapital) {
@@ -189,47 +189,47 @@ TEST_F(Form1Test, FirstNameStartsWithACapital) {
                {"Véronique", 0, 9, "m", "M"},
                {"", 0, 0, "7a", "7a"}};
   for (const auto& c : cases) {
-    Form->EditPRENOM->setText(QString::fromUtf8(c.Before));
-    Form->EditPRENOM->setFocus();
+    FForm->EditPRENOM->setText(QString::fromUtf8(c.Before));
+    FForm->EditPRENOM->setFocus();
     if (c.SelLength > 0) {
-      Form->EditPRENOM->setSelection(c.SelStart, c.SelLength);
+      FForm->EditPRENOM->setSelection(c.SelStart, c.SelLength);
     } else {
-      Form->EditPRENOM->setCursorPosition(c.SelStart);
+      FForm->EditPRENOM->setCursorPosition(c.SelStart);
     }
-    TypeText(Form->EditPRENOM, QString::fromUtf8(c.Typed));
-    EXPECT_EQ(Form->EditPRENOM->text(), QString::fromUtf8(c.After)) << c.Before << " + " << c.Typed;
+    TypeText(FForm->EditPRENOM, QString::fromUtf8(c.Typed));
+    EXPECT_EQ(FForm->EditPRENOM->text(), QString::fromUtf8(c.After)) << c.Before << " + " << c.Typed;
   }
 }
 
 TEST_F(Form1Test, SurnameIsShownInCapitals) {
   Start();
-  Form->EditNOM->clear();
-  Form->EditNOM->setFocus();
-  TypeText(Form->EditNOM, QStringLiteral("dupont"));
-  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("DUPONT"));
+  FForm->EditNOM->clear();
+  FForm->EditNOM->setFocus();
+  TypeText(FForm->EditNOM, QStringLiteral("dupont"));
+  EXPECT_EQ(FForm->EditNOM->text(), QStringLiteral("DUPONT"));
 }
 
 TEST_F(Form1Test, MeasurementsStepWithinTheirLimits) {
   Start(CommaSettings());
-  ClickCommand(Form->EditACTUEL->UpButton());
-  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("65"));
-  ClickCommand(Form->EditACTUEL->UpButton());
-  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("65,5"));
-  Form->EditTAILLE->SetValue(250);
-  ClickCommand(Form->EditTAILLE->UpButton());
-  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("250"));
-  Form->EditACTUEL->SetValue(10);
-  ClickCommand(Form->EditACTUEL->DownButton());
-  EXPECT_EQ(Form->EditACTUEL->Text(), QStringLiteral("10"));
-  Form->EditTAILLE->SetValue(50);
-  ClickCommand(Form->EditTAILLE->DownButton());
-  EXPECT_EQ(Form->EditTAILLE->Text(), QStringLiteral("50"));
-  EXPECT_EQ(QApplication::focusWidget(), Form->MMJPanel1);  // the buttons took no focus
+  ClickCommand(FForm->EditACTUEL->UpButton());
+  EXPECT_EQ(FForm->EditACTUEL->Text(), QStringLiteral("65"));
+  ClickCommand(FForm->EditACTUEL->UpButton());
+  EXPECT_EQ(FForm->EditACTUEL->Text(), QStringLiteral("65,5"));
+  FForm->EditTAILLE->SetValue(250);
+  ClickCommand(FForm->EditTAILLE->UpButton());
+  EXPECT_EQ(FForm->EditTAILLE->Text(), QStringLiteral("250"));
+  FForm->EditACTUEL->SetValue(10);
+  ClickCommand(FForm->EditACTUEL->DownButton());
+  EXPECT_EQ(FForm->EditACTUEL->Text(), QStringLiteral("10"));
+  FForm->EditTAILLE->SetValue(50);
+  ClickCommand(FForm->EditTAILLE->DownButton());
+  EXPECT_EQ(FForm->EditTAILLE->Text(), QStringLiteral("50"));
+  EXPECT_EQ(QApplication::focusWidget(), FForm->MMJPanel1);  // the buttons took no focus
 }
 
 TEST_F(Form1Test, DateFieldsFollowTheirMask) {
   Start();
-  TMaskEdit* birth = Form->EditNAISSANCE;
+  TMaskEdit* birth = FForm->EditNAISSANCE;
   birth->setFocus();
   birth->selectAll();
   TypeText(birth, QStringLiteral("a"));  // refused: the old date stays
@@ -239,16 +239,16 @@ TEST_F(Form1Test, DateFieldsFollowTheirMask) {
   QTest::keyClick(birth, Qt::Key_Tab);  // leaving the field checks nothing
   EXPECT_EQ(birth->Text(), QStringLiteral("31/02/1999"));
 
-  Form->Image1Click();
+  FForm->Image1Click();
   birth->setFocus();
   TypeText(birth, QStringLiteral("1"));
   QTest::keyClick(birth, Qt::Key_Tab);
   EXPECT_EQ(birth->Text(), QStringLiteral("1 /  /    "));
 
-  const QString today = Form->EditEXAMEN->Text();
-  Form->EditEXAMEN->setFocus();
-  TypeText(Form->EditEXAMEN, QStringLiteral("01012000"));
-  EXPECT_EQ(Form->EditEXAMEN->Text(), today);
+  const QString today = FForm->EditEXAMEN->Text();
+  FForm->EditEXAMEN->setFocus();
+  TypeText(FForm->EditEXAMEN, QStringLiteral("01012000"));
+  EXPECT_EQ(FForm->EditEXAMEN->Text(), today);
 }
 
 TEST_F(Form1Test, DateFieldsUseTheLocaleSeparatorAndOrder) {
@@ -256,20 +256,20 @@ TEST_F(Form1Test, DateFieldsUseTheLocaleSeparatorAndOrder) {
   settings.DateSeparator = '-';
   settings.ShortDateFormat = "MM/dd/yyyy";
   Start(settings);
-  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("12-09-1974"));
+  EXPECT_EQ(FForm->EditNAISSANCE->Text(), QStringLiteral("12-09-1974"));
   const TDateTimeParts today = NowParts();
-  EXPECT_EQ(Form->EditEXAMEN->Text(), QStringLiteral("%1-%2-%3")
-                                          .arg(today.Month, 2, 10, QLatin1Char('0'))
-                                          .arg(today.Day, 2, 10, QLatin1Char('0'))
-                                          .arg(today.Year));
-  ClickCommand(Form->Image1);
-  EXPECT_EQ(Form->EditNAISSANCE->Text(), QStringLiteral("  -  -    "));
-  EXPECT_EQ(Form->EditNAISSANCE->text(), QStringLiteral("__-__-____"));
+  EXPECT_EQ(FForm->EditEXAMEN->Text(), QStringLiteral("%1-%2-%3")
+                                           .arg(today.Month, 2, 10, QLatin1Char('0'))
+                                           .arg(today.Day, 2, 10, QLatin1Char('0'))
+                                           .arg(today.Year));
+  ClickCommand(FForm->Image1);
+  EXPECT_EQ(FForm->EditNAISSANCE->Text(), QStringLiteral("  -  -    "));
+  EXPECT_EQ(FForm->EditNAISSANCE->text(), QStringLiteral("__-__-____"));
 }
 
 TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
   Start();
-  ClickCommand(Form->Image1);
+  ClickCommand(FForm->Image1);
   QString title, text;
   QPoint dialogCentre;
   TModalAnswer answer([&](QWidget* dialog) {
@@ -280,21 +280,21 @@ TEST_F(Form1Test, QuitAnsweredNoLeavesEverythingAsItWas) {
       if (b->text() == QStringLiteral("&Non")) b->click();
     }
   });
-  ClickCommand(Form->Image8);
+  ClickCommand(FForm->Image8);
   ASSERT_TRUE(answer.Answered());
   EXPECT_EQ(title, QStringLiteral("Confirmation"));
   EXPECT_EQ(text, kQuitQuestion);
-  EXPECT_LE((dialogCentre - Form->frameGeometry().center()).manhattanLength(), 2)
-      << dialogCentre.x() << "," << dialogCentre.y() << " vs " << Form->frameGeometry().center().x() << ","
-      << Form->frameGeometry().center().y();
+  EXPECT_LE((dialogCentre - FForm->frameGeometry().center()).manhattanLength(), 2)
+      << dialogCentre.x() << "," << dialogCentre.y() << " vs " << FForm->frameGeometry().center().x() << ","
+      << FForm->frameGeometry().center().y();
   QTest::qWait(50);  // the window is active again: that must not compute
-  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(FForm->isVisible());
   EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
 }
 
 TEST_F(Form1Test, ClosingFromOutsideAsksTheQuitQuestion) {
   Start();
-  ClickCommand(Form->Image1);  // no computation may run on the way back
+  ClickCommand(FForm->Image1);  // no computation may run on the way back
   QString asked;
   TModalAnswer answer([&](QWidget* dialog) {
     asked = qobject_cast<QMessageBox*>(dialog)->text();
@@ -302,11 +302,11 @@ TEST_F(Form1Test, ClosingFromOutsideAsksTheQuitQuestion) {
   });
   // The window's own close goes through the platform, as the window manager's close (Alt+F4, the
   // task bar) does.
-  Form->windowHandle()->close();
+  FForm->windowHandle()->close();
   EXPECT_TRUE(answer.Answered());
   EXPECT_EQ(asked, kQuitQuestion);
-  EXPECT_TRUE(Form->isVisible()) << "answered No, the window stays";
-  EXPECT_TRUE(Form->EditIDEAL->text().isEmpty());
+  EXPECT_TRUE(FForm->isVisible()) << "answered No, the window stays";
+  EXPECT_TRUE(FForm->EditIDEAL->text().isEmpty());
 }
 
 TEST_F(Form1Test, AnEndingSessionClosesTheWindowWithoutAsking) {
@@ -320,21 +320,21 @@ TEST_F(Form1Test, AnEndingSessionClosesTheWindowWithoutAsking) {
     }
   });
   answerNo.start(10);
-  Form->SessionEnding();
-  Form->windowHandle()->close();
-  EXPECT_FALSE(Form->isVisible());
+  FForm->SessionEnding();
+  FForm->windowHandle()->close();
+  EXPECT_FALSE(FForm->isVisible());
   EXPECT_FALSE(asked);
 }
 
 TEST_F(Form1Test, OnlyTheFirstActivationComputes) {
   Start();
-  ClickCommand(Form->Image1);
+  ClickCommand(FForm->Image1);
   QWidget other;
   other.show();
   other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  Form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  FForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FForm));
   QCoreApplication::processEvents();
   EXPECT_EQ(Results(), QStringList({"", "", "", "", ""}));
 }
@@ -342,22 +342,22 @@ TEST_F(Form1Test, OnlyTheFirstActivationComputes) {
 TEST_F(Form1Test, EscapeAnswersNoToTheQuitQuestion) {
   Start();
   TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-  Form->PopupMenu1Popup();
+  FForm->PopupMenu1Popup();
   EXPECT_TRUE(answer.Answered());
-  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(FForm->isVisible());
 }
 
 TEST_F(Form1Test, RightClickOnTheWindowAsksToQuit) {
   Start();
   QLabel* caption = nullptr;
-  for (QLabel* label : Form->findChildren<QLabel*>()) {
+  for (QLabel* label : FForm->findChildren<QLabel*>()) {
     if (label->text() == QStringLiteral("Nom")) caption = label;
   }
   ASSERT_NE(caption, nullptr);
   // Neither the sex list nor the chart shows a menu of its own.
   for (QWidget* target :
-       {static_cast<QWidget*>(Form), static_cast<QWidget*>(caption), static_cast<QWidget*>(Form->MMJPanel1),
-        static_cast<QWidget*>(Form->EditSEXE), static_cast<QWidget*>(Form->Chart1)}) {
+       {static_cast<QWidget*>(FForm), static_cast<QWidget*>(caption), static_cast<QWidget*>(FForm->MMJPanel1),
+        static_cast<QWidget*>(FForm->EditSEXE), static_cast<QWidget*>(FForm->Chart1)}) {
     QString text;
     TModalAnswer answer([&](QWidget* dialog) {
       text = static_cast<QMessageBox*>(dialog)->text();
@@ -373,43 +373,43 @@ TEST_F(Form1Test, RightClickOnTheWindowAsksToQuit) {
 TEST_F(Form1Test, HelpOpensTheFileBesideTheProgram) {
   Start();
   const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
-  Form->EditNOM->setFocus();
-  QTest::keyClick(Form->EditNOM, Qt::Key_F1);
+  FForm->EditNOM->setFocus();
+  QTest::keyClick(FForm->EditNOM, Qt::Key_F1);
   QCoreApplication::processEvents();
-  ASSERT_EQ(Help->size(), 1u);
-  EXPECT_EQ(Help->back().FilePath, helpFile);
-  EXPECT_EQ(Help->back().Command, THelpCommand::HelpContext);
-  EXPECT_EQ(Help->back().Data, 0);
-  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));  // the key went no further
+  ASSERT_EQ(FHelp->size(), 1u);
+  EXPECT_EQ(FHelp->back().FilePath, helpFile);
+  EXPECT_EQ(FHelp->back().Command, THelpCommand::HelpContext);
+  EXPECT_EQ(FHelp->back().Data, 0);
+  EXPECT_EQ(FForm->EditNOM->text(), QStringLiteral("VEZIVODIDE"));  // the key went no further
 
-  QTest::keyClick(Form->EditNOM, Qt::Key_F1, Qt::ShiftModifier);  // only F1 alone asks for help
-  ClickCommand(Form->Image7);
-  ASSERT_EQ(Help->size(), 2u);
-  EXPECT_EQ(Help->back().FilePath, helpFile);
-  EXPECT_EQ(Help->back().Command, THelpCommand::DisplayIndex);
-  EXPECT_EQ(Help->back().Data, 0);
+  QTest::keyClick(FForm->EditNOM, Qt::Key_F1, Qt::ShiftModifier);  // only F1 alone asks for help
+  ClickCommand(FForm->Image7);
+  ASSERT_EQ(FHelp->size(), 2u);
+  EXPECT_EQ(FHelp->back().FilePath, helpFile);
+  EXPECT_EQ(FHelp->back().Command, THelpCommand::DisplayIndex);
+  EXPECT_EQ(FHelp->back().Data, 0);
 
-  Forms = TProgramForms();  // closing the program closes the help
-  ASSERT_EQ(Help->size(), 3u);
-  EXPECT_EQ(Help->back().Command, THelpCommand::CloseAll);
+  FForms = TProgramForms();  // closing the program closes the help
+  ASSERT_EQ(FHelp->size(), 3u);
+  EXPECT_EQ(FHelp->back().Command, THelpCommand::CloseAll);
 }
 
 TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrderFromTheStartUpFocus) {
   Start();
-  ASSERT_EQ(QApplication::focusWidget(), Form->MMJPanel1) << "the chart panel holds the focus at start";
+  ASSERT_EQ(QApplication::focusWidget(), FForm->MMJPanel1) << "the chart panel holds the focus at start";
   // The chart panel stands between the body-mass index and the sex list; the two measurement
   // boxes after the list take no focus, so the cycle goes on with the first result field.
-  QWidget* const cycle[] = {Form->EditDIFFERENCE, Form->EditMAXIMAL,   Form->EditMINIMAL, Form->EditIDEAL,
-                            Form->EditEXAMEN,     Form->EditNAISSANCE, Form->EditPRENOM,  Form->EditNOM,
-                            Form->EDITIMC,        Form->EditSEXE};
+  QWidget* const cycle[] = {FForm->EditDIFFERENCE, FForm->EditMAXIMAL,   FForm->EditMINIMAL, FForm->EditIDEAL,
+                            FForm->EditEXAMEN,     FForm->EditNAISSANCE, FForm->EditPRENOM,  FForm->EditNOM,
+                            FForm->EDITIMC,        FForm->EditSEXE};
   const int count = static_cast<int>(std::size(cycle));
   const struct {
     Qt::KeyboardModifiers Modifiers;
     QWidget* FirstFromPanel;
     int Step;
-  } directions[] = {{Qt::NoModifier, Form->EditSEXE, +1}, {Qt::ShiftModifier, Form->EDITIMC, -1}};
+  } directions[] = {{Qt::NoModifier, FForm->EditSEXE, +1}, {Qt::ShiftModifier, FForm->EDITIMC, -1}};
   for (const auto& d : directions) {
-    Form->MMJPanel1->setFocus();
+    FForm->MMJPanel1->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, d.Modifiers);
     ASSERT_EQ(QApplication::focusWidget(), d.FirstFromPanel)
         << QApplication::focusWidget()->objectName().toStdString();
@@ -426,25 +426,25 @@ TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrderFromTheStartUpFocus) {
 
 TEST_F(Form1Test, ReadOnlyFieldsDoNotTakeTheFocusOnAClick) {
   Start();
-  Form->EditNOM->setFocus();
-  for (QWidget* field : {static_cast<QWidget*>(Form->EditIDEAL), static_cast<QWidget*>(Form->EditEXAMEN)}) {
+  FForm->EditNOM->setFocus();
+  for (QWidget* field : {static_cast<QWidget*>(FForm->EditIDEAL), static_cast<QWidget*>(FForm->EditEXAMEN)}) {
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
-    EXPECT_EQ(QApplication::focusWidget(), Form->EditNOM) << field->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), FForm->EditNOM) << field->objectName().toStdString();
   }
 }
 
 TEST_F(Form1Test, AboutBoxOpensCentredOnTheWindowEachTime) {
   Start();
   for (const QPoint& position : {QPoint(40, 30), QPoint(60, 50)}) {
-    Form->move(position);
+    FForm->move(position);
     QPoint aboutCentre;
     TModalAnswer answer([&](QWidget* dialog) {
       aboutCentre = dialog->frameGeometry().center();
       dialog->close();
     });
-    ClickCommand(Form->Image3);
+    ClickCommand(FForm->Image3);
     ASSERT_TRUE(answer.Answered());
-    EXPECT_LE((aboutCentre - Form->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_LE((aboutCentre - FForm->frameGeometry().center()).manhattanLength(), 2);
   }
   EXPECT_EQ(Results(), QStringList({"62.14", "52.02", "72.25", "22.32", "2.36"}));
 }
@@ -460,66 +460,66 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& global) {
 
 TEST_F(Form1Test, DraggingTheSurfaceMovesTheWindowAndSnapsToScreenEdges) {
   Start();
-  const QRect screen = Form->screen()->geometry();
+  const QRect screen = FForm->screen()->geometry();
   struct {
     int LeftEdgeGap;
     int ExpectedX;
   } cases[] = {{9, screen.left()}, {10, screen.left() + 10}, {-9, screen.left()}};
   for (const auto& c : cases) {
-    Form->move(screen.left() + 60, screen.top() + 40);
+    FForm->move(screen.left() + 60, screen.top() + 40);
     // Grip the background between the heading and the fields, then move the window's left edge
     // to `LeftEdgeGap` from the screen's and 5 px down.
-    const QPoint grip = Form->mapToGlobal(QPoint(100, 140));
+    const QPoint grip = FForm->mapToGlobal(QPoint(100, 140));
     const QPoint shift(c.LeftEdgeGap - 60, 5);
-    SendMouse(Form, QEvent::MouseButtonPress, grip);
-    SendMouse(Form, QEvent::MouseMove, grip + QPoint(-20, 0));
-    SendMouse(Form, QEvent::MouseMove, grip + shift);
-    SendMouse(Form, QEvent::MouseButtonRelease, grip + shift);
-    EXPECT_EQ(Form->frameGeometry().left(), c.ExpectedX) << c.LeftEdgeGap;
-    EXPECT_EQ(Form->frameGeometry().top(), screen.top() + 45) << c.LeftEdgeGap;
-    EXPECT_EQ(Form->size(), QSize(704, 529));
+    SendMouse(FForm, QEvent::MouseButtonPress, grip);
+    SendMouse(FForm, QEvent::MouseMove, grip + QPoint(-20, 0));
+    SendMouse(FForm, QEvent::MouseMove, grip + shift);
+    SendMouse(FForm, QEvent::MouseButtonRelease, grip + shift);
+    EXPECT_EQ(FForm->frameGeometry().left(), c.ExpectedX) << c.LeftEdgeGap;
+    EXPECT_EQ(FForm->frameGeometry().top(), screen.top() + 45) << c.LeftEdgeGap;
+    EXPECT_EQ(FForm->size(), QSize(704, 529));
   }
   // The chart panel is no grip, not even its margin around the chart.
-  const QPoint placed = Form->pos();
-  const QPoint onPanelMargin = Form->MMJPanel1->mapToGlobal(QPoint(4, 150));
-  SendMouse(Form->MMJPanel1, QEvent::MouseButtonPress, onPanelMargin);
-  SendMouse(Form->MMJPanel1, QEvent::MouseMove, onPanelMargin + QPoint(40, 30));
-  SendMouse(Form->MMJPanel1, QEvent::MouseButtonRelease, onPanelMargin + QPoint(40, 30));
-  EXPECT_EQ(Form->pos(), placed);
+  const QPoint placed = FForm->pos();
+  const QPoint onPanelMargin = FForm->MMJPanel1->mapToGlobal(QPoint(4, 150));
+  SendMouse(FForm->MMJPanel1, QEvent::MouseButtonPress, onPanelMargin);
+  SendMouse(FForm->MMJPanel1, QEvent::MouseMove, onPanelMargin + QPoint(40, 30));
+  SendMouse(FForm->MMJPanel1, QEvent::MouseButtonRelease, onPanelMargin + QPoint(40, 30));
+  EXPECT_EQ(FForm->pos(), placed);
   // A press on a picture that turns into a drag is no click.
-  const QPoint onPicture = Form->Image1->mapToGlobal(QPoint(10, 10));
-  SendMouse(Form->Image1, QEvent::MouseButtonPress, onPicture);
-  SendMouse(Form->Image1, QEvent::MouseMove, onPicture + QPoint(30, 20));
-  SendMouse(Form->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(30, 20));
+  const QPoint onPicture = FForm->Image1->mapToGlobal(QPoint(10, 10));
+  SendMouse(FForm->Image1, QEvent::MouseButtonPress, onPicture);
+  SendMouse(FForm->Image1, QEvent::MouseMove, onPicture + QPoint(30, 20));
+  SendMouse(FForm->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(30, 20));
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
+  EXPECT_EQ(FForm->EditNOM->text(), QStringLiteral("VEZIVODIDE"));
 }
 
 TEST_F(Form1Test, DraggingFollowsTheMouseFromTheFirstPixelAndSnapsAtEveryMove) {
   Start();
-  const QRect screen = Form->screen()->geometry();
+  const QRect screen = FForm->screen()->geometry();
   const struct {
     int StartGap;  // the window's left edge from the screen's before the press
     int Move;      // what the mouse moves to the right, in one move
     int ExpectedGap;
   } cases[] = {{10, -1, 0}, {30, -1, 29}, {30, 2, 32}, {40, -3, 37}, {12, -2, 10}, {11, -2, 0}};
   for (const auto& c : cases) {
-    Form->move(screen.left() + c.StartGap, screen.top() + 40);
-    const QPoint grip = Form->mapToGlobal(QPoint(100, 140));
-    SendMouse(Form, QEvent::MouseButtonPress, grip);
-    SendMouse(Form, QEvent::MouseMove, grip + QPoint(c.Move, 0));
-    EXPECT_EQ(Form->frameGeometry().left() - screen.left(), c.ExpectedGap) << c.StartGap << " " << c.Move;
-    SendMouse(Form, QEvent::MouseButtonRelease, grip + QPoint(c.Move, 0));
+    FForm->move(screen.left() + c.StartGap, screen.top() + 40);
+    const QPoint grip = FForm->mapToGlobal(QPoint(100, 140));
+    SendMouse(FForm, QEvent::MouseButtonPress, grip);
+    SendMouse(FForm, QEvent::MouseMove, grip + QPoint(c.Move, 0));
+    EXPECT_EQ(FForm->frameGeometry().left() - screen.left(), c.ExpectedGap) << c.StartGap << " " << c.Move;
+    SendMouse(FForm, QEvent::MouseButtonRelease, grip + QPoint(c.Move, 0));
   }
   // A click on a picture whose mouse trembles by a pixel is still a click; the window follows it.
-  Form->move(screen.left() + 60, screen.top() + 40);
-  const QPoint onPicture = Form->Image1->mapToGlobal(QPoint(10, 10));
-  SendMouse(Form->Image1, QEvent::MouseButtonPress, onPicture);
-  SendMouse(Form->Image1, QEvent::MouseMove, onPicture + QPoint(1, 0));
-  SendMouse(Form->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(1, 0));
+  FForm->move(screen.left() + 60, screen.top() + 40);
+  const QPoint onPicture = FForm->Image1->mapToGlobal(QPoint(10, 10));
+  SendMouse(FForm->Image1, QEvent::MouseButtonPress, onPicture);
+  SendMouse(FForm->Image1, QEvent::MouseMove, onPicture + QPoint(1, 0));
+  SendMouse(FForm->Image1, QEvent::MouseButtonRelease, onPicture + QPoint(1, 0));
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->frameGeometry().left() - screen.left(), 61);
-  EXPECT_TRUE(Form->EditNOM->text().isEmpty()) << "the click on Nouveau was lost";
+  EXPECT_EQ(FForm->frameGeometry().left() - screen.left(), 61);
+  EXPECT_TRUE(FForm->EditNOM->text().isEmpty()) << "the click on Nouveau was lost";
 }
 
 // The label of the window showing `text`, or null.
@@ -536,15 +536,15 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
     TCommandPicture* Picture;
     const char* Caption;
     int PictureX, CaptionX, CaptionWidth;
-  } commands[] = {{Form->Image1, "Nouveau", 352, 339, 57},   {Form->Image10, "Calculer", 400, 387, 57},
-                  {Form->Image11, "Imprimer", 448, 436, 55}, {Form->Image12, "Exporter", 496, 484, 55},
-                  {Form->Image7, "Aide", 544, 532, 55},      {Form->Image3, "A propos", 592, 580, 55},
-                  {Form->Image8, "Quitter", 641, 630, 55}};
+  } commands[] = {{FForm->Image1, "Nouveau", 352, 339, 57},   {FForm->Image10, "Calculer", 400, 387, 57},
+                  {FForm->Image11, "Imprimer", 448, 436, 55}, {FForm->Image12, "Exporter", 496, 484, 55},
+                  {FForm->Image7, "Aide", 544, 532, 55},      {FForm->Image3, "A propos", 592, 580, 55},
+                  {FForm->Image8, "Quitter", 641, 630, 55}};
   for (const auto& c : commands) {
     EXPECT_EQ(c.Picture->geometry(), QRect(c.PictureX, 88, 32, 32)) << c.Caption;
     EXPECT_EQ(c.Picture->cursor().shape(), Qt::PointingHandCursor) << c.Caption;
     EXPECT_FALSE(c.Picture->Icon().isNull()) << c.Caption;
-    QLabel* caption = LabelWithText(Form, QString::fromUtf8(c.Caption));
+    QLabel* caption = LabelWithText(FForm, QString::fromUtf8(c.Caption));
     ASSERT_NE(caption, nullptr) << c.Caption;
     EXPECT_EQ(caption->geometry(), QRect(c.CaptionX, 120, c.CaptionWidth, 18)) << c.Caption;
   }
@@ -553,27 +553,27 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
     QRect Bounds;
     const char* Caption;
     int CaptionY;
-  } fields[] = {{Form->EditNOM, {208, 150, 106, 20}, "Nom", 150},
-                {Form->EditPRENOM, {208, 174, 106, 20}, "Prénom", 174},
-                {Form->EditNAISSANCE, {208, 198, 106, 20}, "Date de naissance", 198},
-                {Form->EditEXAMEN, {208, 222, 106, 20}, "Date de l' examen", 223},
-                {Form->EditSEXE, {208, 246, 106, 19}, "Sexe", 247},
-                {Form->EditTAILLE, {208, 277, 106, 20}, "Taille", 277},
-                {Form->EditACTUEL, {208, 301, 106, 20}, "Poids actuel", 301},
-                {Form->EDITIMC, {208, 325, 106, 19}, "Index de masse corporelle", 325},
-                {Form->EditIDEAL, {208, 356, 106, 19}, "Poids idéal", 356},
-                {Form->EditMINIMAL, {208, 380, 106, 19}, "Poids minimal", 380},
-                {Form->EditMAXIMAL, {208, 404, 106, 19}, "Poids maximal", 404},
-                {Form->EditDIFFERENCE, {208, 428, 106, 19}, "Poids différentiel", 428},
-                {Form->MMJPanel1, {336, 150, 345, 298}, nullptr, 0}};
+  } fields[] = {{FForm->EditNOM, {208, 150, 106, 20}, "Nom", 150},
+                {FForm->EditPRENOM, {208, 174, 106, 20}, "Prénom", 174},
+                {FForm->EditNAISSANCE, {208, 198, 106, 20}, "Date de naissance", 198},
+                {FForm->EditEXAMEN, {208, 222, 106, 20}, "Date de l' examen", 223},
+                {FForm->EditSEXE, {208, 246, 106, 19}, "Sexe", 247},
+                {FForm->EditTAILLE, {208, 277, 106, 20}, "Taille", 277},
+                {FForm->EditACTUEL, {208, 301, 106, 20}, "Poids actuel", 301},
+                {FForm->EDITIMC, {208, 325, 106, 19}, "Index de masse corporelle", 325},
+                {FForm->EditIDEAL, {208, 356, 106, 19}, "Poids idéal", 356},
+                {FForm->EditMINIMAL, {208, 380, 106, 19}, "Poids minimal", 380},
+                {FForm->EditMAXIMAL, {208, 404, 106, 19}, "Poids maximal", 404},
+                {FForm->EditDIFFERENCE, {208, 428, 106, 19}, "Poids différentiel", 428},
+                {FForm->MMJPanel1, {336, 150, 345, 298}, nullptr, 0}};
   for (const auto& f : fields) {
     EXPECT_EQ(f.Field->geometry(), f.Bounds) << f.Field->objectName().toStdString();
     if (f.Caption == nullptr) continue;
-    QLabel* caption = LabelWithText(Form, QString::fromUtf8(f.Caption));
+    QLabel* caption = LabelWithText(FForm, QString::fromUtf8(f.Caption));
     ASSERT_NE(caption, nullptr) << f.Caption;
     EXPECT_EQ(caption->geometry().topLeft(), QPoint(26, f.CaptionY)) << f.Caption;
   }
-  QLabel* heading = LabelWithText(Form, QStringLiteral("Calculer le poids idéal"));
+  QLabel* heading = LabelWithText(FForm, QStringLiteral("Calculer le poids idéal"));
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->geometry().topLeft(), QPoint(42, 84));
 }
@@ -593,20 +593,20 @@ TEST_F(Form1Test, PicturesAreDrawnFromTheirOwnPixelsAtScaleFactorsOneAndTwo) {
   const struct {
     QWidget* Picture;
     const char* Name;
-  } pictures[] = {{Form->Image1, "cmd-nouveau"},
-                  {Form->Image10, "cmd-calculer"},
-                  {Form->Image11, "cmd-imprimer"},
-                  {Form->Image12, "cmd-exporter"},
-                  {Form->Image7, "cmd-aide"},
-                  {Form->Image3, "cmd-apropos"},
-                  {Form->Image8, "cmd-quitter"},
-                  {Form->findChild<QWidget*>(QStringLiteral("ImageTitle")), "title"},
-                  {Form->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
-                  {Form->findChild<QWidget*>(QStringLiteral("ImageNaissance")), "field-naissance"},
-                  {Form->findChild<QWidget*>(QStringLiteral("ImageExamen")), "field-examen"},
-                  {Form->findChild<QWidget*>(QStringLiteral("ImageSexe")), "field-sexe"},
-                  {Form->AboutBox().findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
-                  {Form->AboutBox().findChild<QWidget*>(QStringLiteral("ImageTitle")), "about-title"}};
+  } pictures[] = {{FForm->Image1, "cmd-nouveau"},
+                  {FForm->Image10, "cmd-calculer"},
+                  {FForm->Image11, "cmd-imprimer"},
+                  {FForm->Image12, "cmd-exporter"},
+                  {FForm->Image7, "cmd-aide"},
+                  {FForm->Image3, "cmd-apropos"},
+                  {FForm->Image8, "cmd-quitter"},
+                  {FForm->findChild<QWidget*>(QStringLiteral("ImageTitle")), "title"},
+                  {FForm->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {FForm->findChild<QWidget*>(QStringLiteral("ImageNaissance")), "field-naissance"},
+                  {FForm->findChild<QWidget*>(QStringLiteral("ImageExamen")), "field-examen"},
+                  {FForm->findChild<QWidget*>(QStringLiteral("ImageSexe")), "field-sexe"},
+                  {FForm->AboutBox().findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
+                  {FForm->AboutBox().findChild<QWidget*>(QStringLiteral("ImageTitle")), "about-title"}};
   for (const auto& p : pictures) {
     ASSERT_NE(p.Picture, nullptr) << p.Name;
     for (const auto& [scale, suffix] : {std::pair{1, ""}, std::pair{2, "@2x"}}) {
@@ -629,13 +629,13 @@ bool Near(QRgb a, QColor b, int tolerance = 3) {
 TEST_F(Form1Test, ScreenshotShowsRoundedCornersGradientAndOutline) {
   Start();
   // What the screen shows: the window's pixels inside its region, nothing outside it.
-  const QRegion region = Form->mask();
-  QImage shot(Form->size(), QImage::Format_ARGB32);
+  const QRegion region = FForm->mask();
+  QImage shot(FForm->size(), QImage::Format_ARGB32);
   shot.fill(Qt::black);
   {
     QPainter painter(&shot);
     painter.setClipRegion(region);
-    painter.drawPixmap(0, 0, Form->grab());
+    painter.drawPixmap(0, 0, FForm->grab());
   }
   shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/window-screenshot.png"));
 
@@ -675,13 +675,13 @@ TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
   for (const auto& ask : asks) {
     Start();
     TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    QTimer::singleShot(0, Form, [this, &ask] { ask(Form); });
+    QTimer::singleShot(0, FForm, [this, &ask] { ask(FForm); });
     QTimer safetyNet;  // the loop must end before
     safetyNet.callOnTimeout([] { QCoreApplication::exit(3); });
     safetyNet.start(8000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(answer.Answered());
-    Forms = {};
+    FForms = {};
   }
 }
 

@@ -12,16 +12,16 @@
 
 class FreshHome {
 public:
-  FreshHome() : OldHome(Get("HOME")), OldConfig(Get("XDG_CONFIG_HOME")) {
-    setenv("HOME", QFile::encodeName(Folder.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(Folder.filePath(".config")).constData(), 1);
+  FreshHome() : FOldHome(Get("HOME")), FOldConfig(Get("XDG_CONFIG_HOME")) {
+    setenv("HOME", QFile::encodeName(FFolder.path()).constData(), 1);
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.filePath(".config")).constData(), 1);
   }
   ~FreshHome() {
-    Restore("HOME", OldHome);
-    Restore("XDG_CONFIG_HOME", OldConfig);
+    Restore("HOME", FOldHome);
+    Restore("XDG_CONFIG_HOME", FOldConfig);
   }
-  QString Path(const char* name) const { return QDir(Folder.path()).filePath(QString::fromUtf8(name)); }
-  void Make(const char* name) const { QDir(Folder.path()).mkpath(QString::fromUtf8(name)); }
+  QString Path(const char* name) const { return QDir(FFolder.path()).filePath(QString::fromUtf8(name)); }
+  void Make(const char* name) const { QDir(FFolder.path()).mkpath(QString::fromUtf8(name)); }
 
 private:
   static std::optional<std::string> Get(const char* name) {
@@ -34,7 +34,7 @@ private:
     else
       unsetenv(name);
   }
-  QTemporaryDir Folder;
-  std::optional<std::string> OldHome;
-  std::optional<std::string> OldConfig;
+  QTemporaryDir FFolder;
+  std::optional<std::string> FOldHome;
+  std::optional<std::string> FOldConfig;
 };

@@ -26,10 +26,10 @@ namespace {
 class KeyboardTest : public testing::Test, private TWithApplication {
 protected:
   void SetUp() override {
-    Forms = CreateProgramForms(PointSettings());
-    Form = Forms.Form1.get();
-    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
-    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
+    FForms = CreateProgramForms(PointSettings());
+    FForm = FForms.Form1.get();
+    FForm->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(FHelp));
+    ASSERT_TRUE(ShowAndWaitForStartup(*FForm));
   }
 
   // Presses `key` where the focus is, as a keyboard would, and lets what it started run.
@@ -37,11 +37,11 @@ protected:
     // The offscreen platform has no window manager to give the window back its activation after a
     // dialog: the test does.
     EXPECT_TRUE(QTest::qWaitFor([this] {
-      if (QApplication::activeWindow() != Form) Form->activateWindow();
-      return QApplication::activeWindow() == Form;
+      if (QApplication::activeWindow() != FForm) FForm->activateWindow();
+      return QApplication::activeWindow() == FForm;
     }));
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : Form, key, modifiers);
+    QTest::keyClick(focus != nullptr ? focus : FForm, key, modifiers);
     QCoreApplication::processEvents();
   }
 
@@ -65,9 +65,9 @@ protected:
     return QStringLiteral("another dialog");
   }
 
-  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
-  TProgramForms Forms;
-  TForm1* Form = nullptr;
+  THelpLog FHelp = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms FForms;
+  TForm1* FForm = nullptr;
 };
 
 // Where the focus stands when the keys are pressed: the start-up panel, a line edit (which would
@@ -89,11 +89,11 @@ class KeysFromEveryField : public KeyboardTest, public testing::WithParamInterfa
 protected:
   void SetUp() override {
     KeyboardTest::SetUp();
-    Focus = GetParam().Widget(*Form);
-    Focus->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Focus; }, 2000));
+    FFocus = GetParam().Widget(*FForm);
+    FFocus->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == FFocus; }, 2000));
   }
-  QWidget* Focus = nullptr;
+  QWidget* FFocus = nullptr;
 };
 
 TEST_P(KeysFromEveryField, StepTheMeasurementsWhileTheFocusStaysPut) {
@@ -110,18 +110,18 @@ TEST_P(KeysFromEveryField, StepTheMeasurementsWhileTheFocusStaysPut) {
       {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "171", "64.5"},
       {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "171", "64"},
   };
-  const QString surname = Form->EditNOM->text();
+  const QString surname = FForm->EditNOM->text();
   for (const auto& s : steps) {
     SCOPED_TRACE(QKeySequence(s.Modifiers | s.Key).toString().toStdString());
     Press(s.Key, s.Modifiers);
-    EXPECT_EQ(Form->EditTAILLE->Text(), QString::fromUtf8(s.Height));
-    EXPECT_EQ(Form->EditACTUEL->Text(), QString::fromUtf8(s.Weight));
-    EXPECT_EQ(QApplication::focusWidget(), Focus);
+    EXPECT_EQ(FForm->EditTAILLE->Text(), QString::fromUtf8(s.Height));
+    EXPECT_EQ(FForm->EditACTUEL->Text(), QString::fromUtf8(s.Weight));
+    EXPECT_EQ(QApplication::focusWidget(), FFocus);
   }
   // Nothing else moved: no computation, no typing into the focused field, no other item chosen.
-  EXPECT_EQ(Form->EditIDEAL->text(), QStringLiteral("62.14"));
-  EXPECT_EQ(Form->EditNOM->text(), surname);
-  EXPECT_EQ(Form->EditSEXE->currentIndex(), 1);
+  EXPECT_EQ(FForm->EditIDEAL->text(), QStringLiteral("62.14"));
+  EXPECT_EQ(FForm->EditNOM->text(), surname);
+  EXPECT_EQ(FForm->EditSEXE->currentIndex(), 1);
 }
 
 TEST_P(KeysFromEveryField, RunTheCommandsOfThePictures) {
@@ -139,31 +139,31 @@ TEST_P(KeysFromEveryField, RunTheCommandsOfThePictures) {
     SCOPED_TRACE(QKeySequence(d.Modifiers | d.Key).toString().toStdString());
     EXPECT_EQ(DialogOf(d.Key, d.Modifiers), QString::fromUtf8(d.Dialog));
   }
-  EXPECT_TRUE(Form->isVisible());  // "Quitter" answered No
+  EXPECT_TRUE(FForm->isVisible());  // "Quitter" answered No
 
-  Form->EditTAILLE->SetValue(160);
-  Form->EditACTUEL->SetValue(60);
+  FForm->EditTAILLE->SetValue(160);
+  FForm->EditACTUEL->SetValue(60);
   Press(Qt::Key_F9, Qt::NoModifier);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return Form->EditIDEAL->text() == QStringLiteral("55.04"); }, 3000));
-  EXPECT_EQ(Form->EDITIMC->text(), QStringLiteral("23.44"));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return FForm->EditIDEAL->text() == QStringLiteral("55.04"); }, 3000));
+  EXPECT_EQ(FForm->EDITIMC->text(), QStringLiteral("23.44"));
 
   Press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return Form->EditNOM->text().isEmpty(); }, 3000));
-  EXPECT_EQ(Form->EditIDEAL->text(), QString());
-  EXPECT_EQ(QApplication::focusWidget(), Form->EditNOM);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return FForm->EditNOM->text().isEmpty(); }, 3000));
+  EXPECT_EQ(FForm->EditIDEAL->text(), QString());
+  EXPECT_EQ(QApplication::focusWidget(), FForm->EditNOM);
 }
 
-INSTANTIATE_TEST_SUITE_P(Focus, KeysFromEveryField, testing::ValuesIn(kFocusCases),
+INSTANTIATE_TEST_SUITE_P(FFocus, KeysFromEveryField, testing::ValuesIn(kFocusCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyboardTest, F1StillOpensTheHelpAboutTheFocusedField) {
-  Form->EditNOM->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Form->EditNOM; }, 2000));
+  FForm->EditNOM->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == FForm->EditNOM; }, 2000));
   Press(Qt::Key_F1, Qt::NoModifier);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !Help->empty(); }, 3000));
-  ASSERT_EQ(Help->size(), 1u);
-  EXPECT_EQ(Help->front().Command, THelpCommand::HelpContext);
-  const auto* about = Form->findChild<TAboutForm*>();  // built on first use
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !FHelp->empty(); }, 3000));
+  ASSERT_EQ(FHelp->size(), 1u);
+  EXPECT_EQ(FHelp->front().Command, THelpCommand::HelpContext);
+  const auto* about = FForm->findChild<TAboutForm*>();  // built on first use
   EXPECT_TRUE(about == nullptr || about->isHidden());
 }
 
@@ -185,9 +185,9 @@ const struct {
 TEST_F(KeyboardTest, EachPictureShowsItsCaptionAndKeyInItsToolTip) {
   for (const auto& p : kPictures) {
     const auto* caption =
-        Form->findChild<QLabel*>(QStringLiteral("Caption-%1").arg(QString::fromUtf8(p.Name)));
+        FForm->findChild<QLabel*>(QStringLiteral("Caption-%1").arg(QString::fromUtf8(p.Name)));
     ASSERT_NE(caption, nullptr) << p.Name;
-    const QString toolTip = (Form->*p.Picture)->toolTip();
+    const QString toolTip = (FForm->*p.Picture)->toolTip();
     EXPECT_EQ(toolTip, QString::fromUtf8(p.ToolTip));
     EXPECT_TRUE(toolTip.startsWith(caption->text() + QStringLiteral(" ("))) << p.Name;
   }
@@ -205,11 +205,11 @@ TEST_F(KeyboardTest, TheHelpPagesListEveryKey) {
     return row.match(html).hasMatch();
   };
   for (const auto& p : kPictures) {
-    TCommandPicture* picture = Form->*p.Picture;
+    TCommandPicture* picture = FForm->*p.Picture;
     EXPECT_TRUE(listed(picture->KeyText(), picture->Caption())) << p.Name;
   }
   for (TSpinEditBase* box :
-       {static_cast<TSpinEditBase*>(Form->EditTAILLE), static_cast<TSpinEditBase*>(Form->EditACTUEL)}) {
+       {static_cast<TSpinEditBase*>(FForm->EditTAILLE), static_cast<TSpinEditBase*>(FForm->EditACTUEL)}) {
     EXPECT_TRUE(listed(box->UpKeys(), box->accessibleName())) << box->objectName().toStdString();
     EXPECT_TRUE(listed(box->DownKeys(), box->accessibleName())) << box->objectName().toStdString();
   }

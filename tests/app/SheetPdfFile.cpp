@@ -25,8 +25,8 @@ std::string_view LineAt(std::string_view bytes, std::size_t offset) {
 
 }  // namespace
 
-TSheetPdfFile::TSheetPdfFile(std::string bytes) : Bytes(std::move(bytes)) {
-  const std::string_view all = Bytes;
+TSheetPdfFile::TSheetPdfFile(std::string bytes) : FBytes(std::move(bytes)) {
+  const std::string_view all = FBytes;
   if (all.substr(0, 11) != "%PDF-1.2 \r\n") Fail("no PDF 1.2 header");
   if (all.size() < 7 || all.substr(all.size() - 7) != "%%EOF\r\n") Fail("no %%EOF at the end");
   const std::size_t startxref = all.rfind("startxref\r\n");
@@ -46,12 +46,12 @@ TSheetPdfFile::TSheetPdfFile(std::string bytes) : Bytes(std::move(bytes)) {
   }
   const std::size_t trailer = at + static_cast<std::size_t>(count) * 20;
   if (LineAt(all, trailer) != "trailer") Fail("no trailer after the table");
-  TrailerText = std::string(all.substr(trailer + 9, startxref - trailer - 9));
-  if (TrailerText.find("/Size " + std::to_string(count) + "\r\n") == std::string::npos) Fail("wrong Size");
+  FTrailerText = std::string(all.substr(trailer + 9, startxref - trailer - 9));
+  if (FTrailerText.find("/Size " + std::to_string(count) + "\r\n") == std::string::npos) Fail("wrong Size");
 }
 
 void TSheetPdfFile::ReadObject(int number, std::size_t offset) {
-  const std::string_view all = Bytes;
+  const std::string_view all = FBytes;
   const std::string head = std::to_string(number) + " 0 obj";
   if (LineAt(all, offset) != head) Fail("table offset of object " + std::to_string(number) + " is wrong");
   const std::size_t body = offset + head.size() + 2;
@@ -59,29 +59,29 @@ void TSheetPdfFile::ReadObject(int number, std::size_t offset) {
   const std::size_t end = all.find("endobj\r\n", body);
   if (end == std::string_view::npos) Fail("object " + std::to_string(number) + " has no endobj");
   if (streamStart == std::string_view::npos || streamStart > end) {
-    Dictionaries[number] = std::string(all.substr(body, end - body));
+    FDictionaries[number] = std::string(all.substr(body, end - body));
     return;
   }
-  Dictionaries[number] = std::string(all.substr(body, streamStart + 4 - body));
+  FDictionaries[number] = std::string(all.substr(body, streamStart + 4 - body));
   const std::size_t data = streamStart + 12;
   const auto length = static_cast<std::size_t>(ParseNumber(Value(number, "Length"), "Length"));
   if (all.substr(data + length, 19) != "\nendstream\r\nendobj\r")
     Fail("stream length of " + head + " is wrong");
-  Streams[number] = std::string(all.substr(data, length));
+  FStreams[number] = std::string(all.substr(data, length));
 }
 
 std::vector<int> TSheetPdfFile::Numbers() const {
   std::vector<int> numbers;
-  for (const auto& [number, text] : Dictionaries) numbers.push_back(number);
+  for (const auto& [number, text] : FDictionaries) numbers.push_back(number);
   return numbers;
 }
 
-const std::string& TSheetPdfFile::Dictionary(int number) const { return Dictionaries.at(number); }
+const std::string& TSheetPdfFile::Dictionary(int number) const { return FDictionaries.at(number); }
 
 const std::string& TSheetPdfFile::StreamData(int number) const {
   static const std::string none;
-  const auto found = Streams.find(number);
-  return found == Streams.end() ? none : found->second;
+  const auto found = FStreams.find(number);
+  return found == FStreams.end() ? none : found->second;
 }
 
 std::string TSheetPdfFile::Value(int number, std::string_view key) const {
@@ -99,7 +99,7 @@ std::string TSheetPdfFile::Value(int number, std::string_view key) const {
 
 std::vector<int> TSheetPdfFile::OfType(std::string_view type) const {
   std::vector<int> found;
-  for (const auto& [number, text] : Dictionaries)
+  for (const auto& [number, text] : FDictionaries)
     if (text.find("\r\n/Type /" + std::string(type) + "\r\n") != std::string::npos) found.push_back(number);
   return found;
 }

@@ -29,15 +29,15 @@ public:
   static int Reference(const std::string& value);
 
   // The trailer dictionary's text.
-  const std::string& Trailer() const { return TrailerText; }
+  const std::string& Trailer() const { return FTrailerText; }
 
 private:
   void ReadObject(int number, std::size_t offset);
 
-  std::string Bytes;
-  std::map<int, std::string> Dictionaries;
-  std::map<int, std::string> Streams;
-  std::string TrailerText;
+  std::string FBytes;
+  std::map<int, std::string> FDictionaries;
+  std::map<int, std::string> FStreams;
+  std::string FTrailerText;
 };
 
 // The lines of a content stream (LF or CR LF ends a line).

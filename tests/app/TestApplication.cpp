@@ -44,11 +44,11 @@ TFormatSettings CommaSettings() {
   return settings;
 }
 
-TModalAnswer::TModalAnswer(std::function<void(QWidget*)> answer) : Done(std::make_shared<bool>(false)) {
+TModalAnswer::TModalAnswer(std::function<void(QWidget*)> answer) : FDone(std::make_shared<bool>(false)) {
   auto* poll = new QTimer(&TestApplication());
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, answer, done = Done] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, answer, done = FDone] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog != nullptr && dialog->isVisible()) {
       poll->stop();

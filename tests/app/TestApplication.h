@@ -39,13 +39,13 @@ using THelpLog = std::shared_ptr<std::vector<THelpCall>>;
 
 class TRecordingHelpViewer : public THelpViewer {
 public:
-  explicit TRecordingHelpViewer(THelpLog log) : Log(std::move(log)) {}
+  explicit TRecordingHelpViewer(THelpLog log) : FLog(std::move(log)) {}
   void Execute(const QString& filePath, THelpCommand command, int data) override {
-    Log->push_back({filePath, command, data});
+    FLog->push_back({filePath, command, data});
   }
 
 private:
-  THelpLog Log;
+  THelpLog FLog;
 };
 
 // Runs `answer` on the modal dialog that the next statement opens, from inside its modal loop.
@@ -54,10 +54,10 @@ class TModalAnswer {
 public:
   explicit TModalAnswer(std::function<void(QWidget* dialog)> answer);
   ~TModalAnswer();
-  bool Answered() const { return *Done; }
+  bool Answered() const { return *FDone; }
 
 private:
-  std::shared_ptr<bool> Done;
+  std::shared_ptr<bool> FDone;
 };
 
 // Shows the main window as the program does at start and waits until it is active and the start-up

@@ -23,16 +23,16 @@ protected:
   TFormatSettings Settings() const { return GetParam() ? CommaSettings() : PointSettings(); }
 
   void SetUp() override {
-    Forms = CreateProgramForms(Settings());
-    Form = Forms.Form1.get();
-    Form->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(Help));
-    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
+    FForms = CreateProgramForms(Settings());
+    FForm = FForms.Form1.get();
+    FForm->SetHelpViewer(std::make_unique<TRecordingHelpViewer>(FHelp));
+    ASSERT_TRUE(ShowAndWaitForStartup(*FForm));
   }
 
   // The marks of the chart's one series, with "." in the expectation read as the separator.
   QStringList Marks() const {
     QStringList marks;
-    const TChartSeries* series = Form->Chart1->Series(0);
+    const TChartSeries* series = FForm->Chart1->Series(0);
     for (int i = 0; i < series->Count(); ++i) marks << series->MarkText(i);
     return marks;
   }
@@ -40,73 +40,74 @@ protected:
     for (QString& mark : marks) mark.replace(QLatin1Char('.'), QLatin1Char(Settings().DecimalSeparator));
     return marks;
   }
-  QString Title() const { return Form->Chart1->Settings().Title.Text.join(QLatin1Char('|')); }
+  QString Title() const { return FForm->Chart1->Settings().Title.Text.join(QLatin1Char('|')); }
 
-  THelpLog Help = std::make_shared<std::vector<THelpCall>>();
-  TProgramForms Forms;
-  TForm1* Form = nullptr;
+  THelpLog FHelp = std::make_shared<std::vector<THelpCall>>();
+  TProgramForms FForms;
+  TForm1* FForm = nullptr;
 };
 
 TEST_P(WeightChartWindowTest, StartUpShowsTheSamplePatientsFourBars) {
-  EXPECT_EQ(Form->Chart1->parentWidget(), reinterpret_cast<QWidget*>(Form->MMJPanel1));
-  EXPECT_EQ(Form->Chart1->geometry(), QRect(8, 8, 329, 280));
-  ASSERT_EQ(Form->Chart1->SeriesCount(), 1);
-  EXPECT_EQ(Form->Chart1->Series(0), Form->BarSeries1);
+  EXPECT_EQ(FForm->Chart1->parentWidget(), reinterpret_cast<QWidget*>(FForm->MMJPanel1));
+  EXPECT_EQ(FForm->Chart1->geometry(), QRect(8, 8, 329, 280));
+  ASSERT_EQ(FForm->Chart1->SeriesCount(), 1);
+  EXPECT_EQ(FForm->Chart1->Series(0), FForm->BarSeries1);
   EXPECT_EQ(Marks(), Expected({"52.02", "62.14", "64.5", "72.25"}));
-  EXPECT_EQ(Form->BarSeries1->Point(2).Label, QStringLiteral("ACTUEL"));
-  EXPECT_EQ(Form->BarSeries1->Point(2).Color, 168);
+  EXPECT_EQ(FForm->BarSeries1->Point(2).Label, QStringLiteral("ACTUEL"));
+  EXPECT_EQ(FForm->BarSeries1->Point(2).Color, 168);
   EXPECT_EQ(Title(), QStringLiteral("VEZIVODIDE Véronique"));
   if (const char* dir = std::getenv("CORPULIX_CHART_PNG_DIR"))
-    Form->grab().save(QString::fromLocal8Bit(dir) + (GetParam() ? "/window-comma.png" : "/window-point.png"));
+    FForm->grab().save(QString::fromLocal8Bit(dir) +
+                       (GetParam() ? "/window-comma.png" : "/window-point.png"));
 }
 
 TEST_P(WeightChartWindowTest, NouveauEmptiesTheBarsAndTitleAndCalculerRefills) {
-  ClickCommand(Form->Image1);
+  ClickCommand(FForm->Image1);
   EXPECT_EQ(Marks(), QStringList({"0", "0", "0", "0"}));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Form->BarSeries1->Point(i).Y, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(FForm->BarSeries1->Point(i).Y, 0);
   EXPECT_EQ(Title(), QStringLiteral(" "));
 
-  ClickCommand(Form->Image10);  // the reset's 160 cm and 60 kg
-  ASSERT_EQ(Form->BarSeries1->Count(), 4);
+  ClickCommand(FForm->Image10);  // the reset's 160 cm and 60 kg
+  ASSERT_EQ(FForm->BarSeries1->Count(), 4);
   EXPECT_EQ(Marks(), Expected({"46.08", "55.04", "60", "64"}));
   EXPECT_EQ(Title(), QStringLiteral(" "));
 }
 
 TEST_P(WeightChartWindowTest, TitleFollowsBothNameFields) {
-  Form->EditNOM->setText(QStringLiteral("DUPONT"));
+  FForm->EditNOM->setText(QStringLiteral("DUPONT"));
   EXPECT_EQ(Title(), QStringLiteral("DUPONT Véronique"));
-  Form->EditPRENOM->setText(QStringLiteral("Jean"));
+  FForm->EditPRENOM->setText(QStringLiteral("Jean"));
   EXPECT_EQ(Title(), QStringLiteral("DUPONT Jean"));
-  Form->EditNOM->clear();
+  FForm->EditNOM->clear();
   EXPECT_EQ(Title(), QStringLiteral(" Jean"));
 }
 
 TEST_P(WeightChartWindowTest, MouseOverTheChartChangesNothingAndDragsNothing) {
-  const QPoint windowAt = Form->pos();
-  const QImage before = Form->Chart1->CopyAsBitmap();
-  QWidget* chart = Form->Chart1;
+  const QPoint windowAt = FForm->pos();
+  const QImage before = FForm->Chart1->CopyAsBitmap();
+  QWidget* chart = FForm->Chart1;
   QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(160, 150));
   QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(chart, QPoint(220, 200));
   QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(220, 200));
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->pos(), windowAt);
+  EXPECT_EQ(FForm->pos(), windowAt);
   EXPECT_EQ(Marks(), Expected({"52.02", "62.14", "64.5", "72.25"}));
-  EXPECT_EQ(Form->Chart1->CopyAsBitmap(), before);
+  EXPECT_EQ(FForm->Chart1->CopyAsBitmap(), before);
 }
 
 TEST_P(WeightChartWindowTest, RightClickClosesTheAboutBoxWithoutAComputation) {
-  ClickCommand(Form->Image1);
+  ClickCommand(FForm->Image1);
   bool closed = false;
   TModalAnswer answer([&](QWidget* dialog) {
     QTest::mouseClick(dialog->windowHandle(), Qt::RightButton, {}, QPoint(200, 120));
     closed = !dialog->isVisible();
     if (!closed) dialog->close();
   });
-  ClickCommand(Form->Image3);
+  ClickCommand(FForm->Image3);
   ASSERT_TRUE(answer.Answered());
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(Form->EditIDEAL->text().isEmpty());
+  EXPECT_TRUE(FForm->EditIDEAL->text().isEmpty());
   EXPECT_EQ(Marks(), QStringList({"0", "0", "0", "0"}));
 }
 

@@ -24,11 +24,11 @@ protected:
     return bars;
   }
 
-  TChart Chart;
+  TChart FChart;
 };
 
 TEST_F(ChartTest, PointsStandAtTheNumberOfPointsBeforeThem) {
-  TBarSeries* bars = AddBars(Chart, {5.5, -2, 0});
+  TBarSeries* bars = AddBars(FChart, {5.5, -2, 0});
   ASSERT_EQ(bars->Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(bars->Point(i).X, i);
   EXPECT_EQ(bars->Point(1), (TChartValue{1, -2, QStringLiteral("P1"), RgbColor(200, 0, 0)}));
@@ -40,48 +40,48 @@ TEST_F(ChartTest, PointsStandAtTheNumberOfPointsBeforeThem) {
 }
 
 TEST_F(ChartTest, IndexesOutsideTheListsAreRefused) {
-  TBarSeries* bars = AddBars(Chart, {1, 2});
+  TBarSeries* bars = AddBars(FChart, {1, 2});
   const std::vector<std::pair<std::function<void()>, const char*>> cases = {
       {[&] { bars->Point(2); }, "List index out of bounds (2)"},
       {[&] { bars->Point(-1); }, "List index out of bounds (-1)"},
       {[&] { bars->MarkText(5); }, "List index out of bounds (5)"},
-      {[&] { Chart.Series(1); }, "List index out of bounds (1)"},
-      {[&] { Chart.SetTitleLine(2, QStringLiteral("x")); }, "List index out of bounds (2)"},
-      {[&] { Chart.SetTitleLine(-1, QStringLiteral("x")); }, "List index out of bounds (-1)"},
+      {[&] { FChart.Series(1); }, "List index out of bounds (1)"},
+      {[&] { FChart.SetTitleLine(2, QStringLiteral("x")); }, "List index out of bounds (2)"},
+      {[&] { FChart.SetTitleLine(-1, QStringLiteral("x")); }, "List index out of bounds (-1)"},
   };
   for (const auto& [call, message] : cases) EXPECT_THROW_MSG(call(), EListError, message);
 }
 
 TEST_F(ChartTest, TitleLineZeroIsReplacedAndTheTitleKeepsOneLine) {
-  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QString()});
-  Chart.SetTitleLine(0, QStringLiteral("DUPONT Jean"));
-  Chart.SetTitleLine(0, QStringLiteral(" "));
-  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QStringLiteral(" ")});
+  EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QString()});
+  FChart.SetTitleLine(0, QStringLiteral("DUPONT Jean"));
+  FChart.SetTitleLine(0, QStringLiteral(" "));
+  EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QStringLiteral(" ")});
   // Settings without lines still leave the title its line 0.
   TChartSettings noLines;
   noLines.Title.Text.clear();
-  Chart.SetSettings(noLines);
-  Chart.SetTitleLine(0, QStringLiteral("A"));
-  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QStringLiteral("A")});
+  FChart.SetSettings(noLines);
+  FChart.SetTitleLine(0, QStringLiteral("A"));
+  EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QStringLiteral("A")});
 }
 
 TEST_F(ChartTest, SeriesBelongToOneChartAtATime) {
   TChart other;
-  TBarSeries* first = AddBars(Chart, {1});
-  TBarSeries* second = AddBars(Chart, {2});
-  EXPECT_EQ(Chart.SeriesCount(), 2);
-  EXPECT_EQ(Chart.Series(0), first);
-  EXPECT_EQ(Chart.Series(1), second);
-  EXPECT_EQ(first->ParentChart(), &Chart);
+  TBarSeries* first = AddBars(FChart, {1});
+  TBarSeries* second = AddBars(FChart, {2});
+  EXPECT_EQ(FChart.SeriesCount(), 2);
+  EXPECT_EQ(FChart.Series(0), first);
+  EXPECT_EQ(FChart.Series(1), second);
+  EXPECT_EQ(first->ParentChart(), &FChart);
 
   // A series set to another chart is drawn after that chart's own.
   AddBars(other, {3});
   TBarSeries* third = AddBars(other, {4});
   EXPECT_EQ(third->ParentChart(), &other);
   EXPECT_EQ(other.Series(1), third);
-  EXPECT_EQ(Chart.SeriesCount(), 2);
+  EXPECT_EQ(FChart.SeriesCount(), 2);
 
-  EXPECT_EQ(Chart.AddSeries(nullptr), nullptr);
+  EXPECT_EQ(FChart.AddSeries(nullptr), nullptr);
   other.FreeAllSeries();
   EXPECT_EQ(other.SeriesCount(), 0);
 }
@@ -102,21 +102,21 @@ TEST_F(ChartTest, AssignTakesTheAppearanceButNotSeriesPositionOrSize) {
   source.setGeometry(10, 20, 329, 280);
   AddBars(source, {1, 2, 3});
 
-  Chart.setGeometry(928, 24, 457, 337);
-  TBarSeries* own = AddBars(Chart, {9});
-  Chart.Assign(source);
+  FChart.setGeometry(928, 24, 457, 337);
+  TBarSeries* own = AddBars(FChart, {9});
+  FChart.Assign(source);
 
-  EXPECT_EQ(Chart.Settings(), look);
-  EXPECT_EQ(Chart.geometry(), QRect(928, 24, 457, 337));
-  ASSERT_EQ(Chart.SeriesCount(), 1);
-  EXPECT_EQ(Chart.Series(0), own);
+  EXPECT_EQ(FChart.Settings(), look);
+  EXPECT_EQ(FChart.geometry(), QRect(928, 24, 457, 337));
+  ASSERT_EQ(FChart.SeriesCount(), 1);
+  EXPECT_EQ(FChart.Series(0), own);
   EXPECT_EQ(source.SeriesCount(), 1);
-  Chart.Assign(Chart);  // from itself: nothing changes
-  EXPECT_EQ(Chart.Settings(), look);
+  FChart.Assign(FChart);  // from itself: nothing changes
+  EXPECT_EQ(FChart.Settings(), look);
 }
 
 TEST_F(ChartTest, CloneIsTheSameKindWithTheSameSettingsAndPointsAndNoChart) {
-  TBarSeries* bars = AddBars(Chart, {52.02, 0, -3});
+  TBarSeries* bars = AddBars(FChart, {52.02, 0, -3});
   bars->SetTitle(QStringLiteral("CORPULIX"));
   bars->SetShowInLegend(false);
   bars->SetSeriesColor(33023);
@@ -193,49 +193,49 @@ TEST_F(ChartTest, DepthOfTheThreeDimensionalViewIsItsPercentageOfThePlotsSmaller
 }
 
 TEST_F(ChartTest, BitmapCopyIsTheChartAtItsSizeOnWhite) {
-  Chart.resize(200, 150);
+  FChart.resize(200, 150);
   TChartSettings look;
   look.Color = clNone;  // nothing of its own behind the chart
   look.BevelWidth = 0;
   look.Legend.Visible = false;
-  Chart.SetSettings(look);
-  const QImage image = Chart.CopyAsBitmap();
+  FChart.SetSettings(look);
+  const QImage image = FChart.CopyAsBitmap();
   EXPECT_EQ(image.size(), QSize(200, 150));
   EXPECT_TRUE(IsWhite(image.pixelColor(0, 0)));
   EXPECT_TRUE(IsWhite(image.pixelColor(199, 149)));
 }
 
 TEST_F(ChartTest, WidgetShowsThePaintedChartAlsoWhenDisabled) {
-  Chart.resize(240, 180);
-  AddBars(Chart, {3, 1, 2});
-  Chart.SetTitleLine(0, QStringLiteral("Titre"));
-  Chart.setEnabled(false);
-  const QImage onScreen = Chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(onScreen, Chart.CopyAsBitmap());
+  FChart.resize(240, 180);
+  AddBars(FChart, {3, 1, 2});
+  FChart.SetTitleLine(0, QStringLiteral("Titre"));
+  FChart.setEnabled(false);
+  const QImage onScreen = FChart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(onScreen, FChart.CopyAsBitmap());
 }
 
 TEST_F(ChartTest, BackgroundPictureShowsUntilCleared) {
-  Chart.resize(120, 90);
+  FChart.resize(120, 90);
   TChartSettings look;
   look.Color = clWhite;
   look.BevelWidth = 0;
   look.BackImage = QImage(8, 8, QImage::Format_RGB32);
   look.BackImage.fill(QColor(0, 0, 255));
-  Chart.SetSettings(look);
-  EXPECT_EQ(Chart.CopyAsBitmap().pixelColor(1, 1), QColor(0, 0, 255));
-  Chart.ClearBackImage();
-  EXPECT_EQ(Chart.CopyAsBitmap().pixelColor(1, 1), QColor(Qt::white));
+  FChart.SetSettings(look);
+  EXPECT_EQ(FChart.CopyAsBitmap().pixelColor(1, 1), QColor(0, 0, 255));
+  FChart.ClearBackImage();
+  EXPECT_EQ(FChart.CopyAsBitmap().pixelColor(1, 1), QColor(Qt::white));
 }
 
 TEST_F(ChartTest, ColourSettersRecolourTheRendering) {
-  Chart.resize(240, 180);
-  AddBars(Chart, {3, 1, 2});
-  Chart.SetTitleLine(0, QStringLiteral("TITRE"));
-  Chart.SetChartColor(RgbColor(0, 0, 255));
-  Chart.SetTitleBackColor(RgbColor(0, 255, 0));
-  Chart.SetTitleFontColor(RgbColor(255, 0, 0));
-  Chart.SetBottomAxisLabelsColor(RgbColor(255, 0, 255));
-  const QImage image = Chart.CopyAsBitmap();
+  FChart.resize(240, 180);
+  AddBars(FChart, {3, 1, 2});
+  FChart.SetTitleLine(0, QStringLiteral("TITRE"));
+  FChart.SetChartColor(RgbColor(0, 0, 255));
+  FChart.SetTitleBackColor(RgbColor(0, 255, 0));
+  FChart.SetTitleFontColor(RgbColor(255, 0, 0));
+  FChart.SetBottomAxisLabelsColor(RgbColor(255, 0, 255));
+  const QImage image = FChart.CopyAsBitmap();
   EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 3), QColor(0, 0, 255));
   EXPECT_FALSE(BoxOfColor(image, QRect(0, 0, 240, 30), QColor(0, 255, 0)).isEmpty());
   EXPECT_FALSE(BoxOfColor(image, QRect(0, 0, 240, 30), QColor(255, 0, 0), 40).isEmpty());

@@ -39,7 +39,7 @@ struct TChartSeen {
   int AxisRow = -1;
   TPixelRun Axis;
   QRect Title;
-  std::vector<TBarSeen> Bars;
+  std::vector<TBarSeen> FBars;
 };
 
 TChartSeen Read(const QImage& image) {
@@ -58,10 +58,10 @@ TChartSeen Read(const QImage& image) {
     bar.TopColor = image.pixelColor(bar.ProbeX, bar.FrontTop);
     bar.AboveColor = image.pixelColor(bar.ProbeX, std::max(0, bar.FrontTop - 1));
     bar.Mark = BoxOfColor(image, QRect(run.Left, 0, run.Width(), bar.FrontTop), kMarkColor);
-    seen.Bars.push_back(bar);
+    seen.FBars.push_back(bar);
   }
   int highestMark = seen.AxisRow;
-  for (const TBarSeen& bar : seen.Bars)
+  for (const TBarSeen& bar : seen.FBars)
     if (!bar.Mark.isEmpty()) highestMark = std::min(highestMark, bar.Mark.top());
   seen.Title = DarkBox(image, QRect(0, 0, image.width(), highestMark - 1));
   return seen;
@@ -90,37 +90,37 @@ public:
 class WeightChartTest : public TWidgetTest {
 protected:
   void SetUp() override {
-    Chart.resize(329, 280);
-    Bars = ConfigureWeightChart(Chart, QLatin1Char(','), QChar(0x00A0));
-    SetWeightChartTitle(Chart, QStringLiteral("VEZIVODIDE"), QStringLiteral("Véronique"));
+    FChart.resize(329, 280);
+    FBars = ConfigureWeightChart(FChart, QLatin1Char(','), QChar(0x00A0));
+    SetWeightChartTitle(FChart, QStringLiteral("VEZIVODIDE"), QStringLiteral("Véronique"));
   }
 
-  void FillSample() { RefillWeightChart(*Bars, 52.02, 62.14, 64.5, 72.25); }
+  void FillSample() { RefillWeightChart(*FBars, 52.02, 62.14, 64.5, 72.25); }
 
   QStringList Marks() const {
     QStringList marks;
-    for (int i = 0; i < Bars->Count(); ++i) marks << Bars->MarkText(i);
+    for (int i = 0; i < FBars->Count(); ++i) marks << FBars->MarkText(i);
     return marks;
   }
 
-  TChart Chart;
-  TBarSeries* Bars = nullptr;
+  TChart FChart;
+  TBarSeries* FBars = nullptr;
 };
 
 TEST_F(WeightChartTest, FourPointsInOrderWithTheirLabelsAndColours) {
   FillSample();
   FillSample();  // a second refill replaces, never appends
-  ASSERT_EQ(Bars->Count(), 4);
+  ASSERT_EQ(FBars->Count(), 4);
   const QStringList labels{"MINIMAL", "IDEAL", "ACTUEL", "MAXIMAL"};
   const TColor colors[] = {RgbColor(100, 100, 0), RgbColor(255, 128, 0), RgbColor(168, 0, 0),
                            RgbColor(100, 100, 0)};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(Bars->Point(i).X, i);
-    EXPECT_EQ(Bars->Point(i).Label, labels[i]);
-    EXPECT_EQ(Bars->Point(i).Color, colors[i]);
+    EXPECT_EQ(FBars->Point(i).X, i);
+    EXPECT_EQ(FBars->Point(i).Label, labels[i]);
+    EXPECT_EQ(FBars->Point(i).Color, colors[i]);
   }
   EXPECT_EQ(Marks(), (QStringList{"52,02", "62,14", "64,5", "72,25"}));
-  EXPECT_EQ(Chart.SeriesCount(), 1);
+  EXPECT_EQ(FChart.SeriesCount(), 1);
 }
 
 TEST_F(WeightChartTest, MarksUseTheSystemSeparators) {
@@ -149,23 +149,23 @@ TEST_F(WeightChartTest, MarksUseTheSystemSeparators) {
 }
 
 TEST_F(WeightChartTest, TitleIsSurnameBlankFirstName) {
-  SetWeightChartTitle(Chart, QString(), QString());
-  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QStringLiteral(" ")});
-  SetWeightChartTitle(Chart, QStringLiteral("DUPONT"), QStringLiteral("Jean"));
-  EXPECT_EQ(Chart.Settings().Title.Text, QStringList{QStringLiteral("DUPONT Jean")});
+  SetWeightChartTitle(FChart, QString(), QString());
+  EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QStringLiteral(" ")});
+  SetWeightChartTitle(FChart, QStringLiteral("DUPONT"), QStringLiteral("Jean"));
+  EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QStringLiteral("DUPONT Jean")});
 }
 
 TEST_F(WeightChartTest, RenderingShowsGradientBarsMarksAndNoLeftAxis) {
   FillSample();
-  const QImage image = Chart.CopyAsBitmap();
+  const QImage image = FChart.CopyAsBitmap();
   Keep(image, "weight-chart");
   const TChartSeen seen = Read(image);
   ASSERT_GT(seen.AxisRow, 200);
-  ASSERT_EQ(seen.Bars.size(), 4u);
+  ASSERT_EQ(seen.FBars.size(), 4u);
   const double values[] = {52.02, 62.14, 64.5, 72.25};
-  const double pixelsPerKg = (seen.AxisRow - seen.Bars[3].FrontTop) / values[3];
+  const double pixelsPerKg = (seen.AxisRow - seen.FBars[3].FrontTop) / values[3];
   for (int i = 0; i < 4; ++i) {
-    const TBarSeen& bar = seen.Bars[static_cast<std::size_t>(i)];
+    const TBarSeen& bar = seen.FBars[static_cast<std::size_t>(i)];
     SCOPED_TRACE(i);
     EXPECT_TRUE(IsNear(bar.FootColor, kBarColors[i], 12)) << bar.FootColor.name().toStdString();
     EXPECT_TRUE(IsNear(bar.TopColor, Qt::white, 8)) << bar.TopColor.name().toStdString();
@@ -182,10 +182,10 @@ TEST_F(WeightChartTest, RenderingShowsGradientBarsMarksAndNoLeftAxis) {
                   .isEmpty());
 
   // The same probe sees a left axis once one is shown.
-  TChartSettings withAxis = Chart.Settings();
+  TChartSettings withAxis = FChart.Settings();
   withAxis.LeftAxis = TChartAxis();
-  Chart.SetSettings(withAxis);
-  const QImage shown = Chart.CopyAsBitmap();
+  FChart.SetSettings(withAxis);
+  const QImage shown = FChart.CopyAsBitmap();
   const TChartSeen seenWithAxis = Read(shown);
   EXPECT_FALSE(DarkBox(shown, QRect(0, seen.Title.bottom() + 1, seenWithAxis.Axis.Left + 1,
                                     seenWithAxis.AxisRow - seen.Title.bottom() - 1))
@@ -194,11 +194,11 @@ TEST_F(WeightChartTest, RenderingShowsGradientBarsMarksAndNoLeftAxis) {
 
 TEST_F(WeightChartTest, ZeroWeightsHaveMarksOfZeroAndNoBars) {
   FillSample();
-  const QImage sample = Chart.CopyAsBitmap();
-  RefillWeightChart(*Bars, 0, 0, 0, 0);
-  SetWeightChartTitle(Chart, QString(), QString());
+  const QImage sample = FChart.CopyAsBitmap();
+  RefillWeightChart(*FBars, 0, 0, 0, 0);
+  SetWeightChartTitle(FChart, QString(), QString());
   EXPECT_EQ(Marks(), (QStringList{"0", "0", "0", "0"}));
-  const QImage zeros = Chart.CopyAsBitmap();
+  const QImage zeros = FChart.CopyAsBitmap();
   Keep(zeros, "weight-chart-zeros");
   const TChartSeen seen = Read(zeros);
   ASSERT_GT(seen.AxisRow, 200);
@@ -264,21 +264,21 @@ TEST_F(WeightChartTest, CopyIntoALargerChartShowsTheSameTitleBarsAndMarks) {
   placeholder->Add(5, QStringLiteral("X"), clNone);
 
   copy.FreeAllSeries();
-  copy.Assign(Chart);
-  for (int i = 0; i < Chart.SeriesCount(); ++i) SetParentChart(Chart.Series(i)->Clone(), copy);
+  copy.Assign(FChart);
+  for (int i = 0; i < FChart.SeriesCount(); ++i) SetParentChart(FChart.Series(i)->Clone(), copy);
 
   ASSERT_EQ(copy.SeriesCount(), 1);
   EXPECT_EQ(copy.size(), QSize(457, 337));
-  EXPECT_EQ(Chart.SeriesCount(), 1);  // the source keeps its own series
-  EXPECT_EQ(Chart.Series(0), Bars);
+  EXPECT_EQ(FChart.SeriesCount(), 1);  // the source keeps its own series
+  EXPECT_EQ(FChart.Series(0), FBars);
 
-  const QImage small = Chart.CopyAsBitmap();
+  const QImage small = FChart.CopyAsBitmap();
   const QImage large = copy.CopyAsBitmap();
   Keep(large, "weight-chart-copy");
   ASSERT_EQ(large.size(), QSize(457, 337));
   const TChartSeen a = Read(small), b = Read(large);
-  ASSERT_EQ(a.Bars.size(), 4u);
-  ASSERT_EQ(b.Bars.size(), 4u);
+  ASSERT_EQ(a.FBars.size(), 4u);
+  ASSERT_EQ(b.FBars.size(), 4u);
   // The title: the same text in the same font, centred in each.
   EXPECT_NEAR(a.Title.width(), b.Title.width(), 1);
   EXPECT_NEAR(a.Title.height(), b.Title.height(), 1);
@@ -287,16 +287,16 @@ TEST_F(WeightChartTest, CopyIntoALargerChartShowsTheSameTitleBarsAndMarks) {
   const double widthRatio = 457.0 / 329.0;
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(IsNear(a.Bars[i].FootColor, b.Bars[i].FootColor, 8));
-    EXPECT_TRUE(IsNear(b.Bars[i].TopColor, Qt::white, 8));
-    EXPECT_NEAR(b.Bars[i].Foot.Width(), a.Bars[i].Foot.Width() * widthRatio, 0.1 * b.Bars[i].Foot.Width());
+    EXPECT_TRUE(IsNear(a.FBars[i].FootColor, b.FBars[i].FootColor, 8));
+    EXPECT_TRUE(IsNear(b.FBars[i].TopColor, Qt::white, 8));
+    EXPECT_NEAR(b.FBars[i].Foot.Width(), a.FBars[i].Foot.Width() * widthRatio, 0.1 * b.FBars[i].Foot.Width());
     // Heights keep their proportions to the tallest bar.
-    const double relativeA = double(a.AxisRow - a.Bars[i].FrontTop) / (a.AxisRow - a.Bars[3].FrontTop);
-    const double relativeB = double(b.AxisRow - b.Bars[i].FrontTop) / (b.AxisRow - b.Bars[3].FrontTop);
+    const double relativeA = double(a.AxisRow - a.FBars[i].FrontTop) / (a.AxisRow - a.FBars[3].FrontTop);
+    const double relativeB = double(b.AxisRow - b.FBars[i].FrontTop) / (b.AxisRow - b.FBars[3].FrontTop);
     EXPECT_NEAR(relativeA, relativeB, 0.03);
     // The same mark text in the same font: marks of the same size.
-    ASSERT_FALSE(b.Bars[i].Mark.isEmpty());
-    EXPECT_EQ(a.Bars[i].Mark.size(), b.Bars[i].Mark.size());
+    ASSERT_FALSE(b.FBars[i].Mark.isEmpty());
+    EXPECT_EQ(a.FBars[i].Mark.size(), b.FBars[i].Mark.size());
   }
 }
 

@@ -29,12 +29,12 @@ protected:
 
   // The sheet has one label, so that a page has something of its own to show.
   ReportTest() {
-    TPRLabel* label = Sheet.AddAt<TPRLabel>(217, 152, 201, 19);
+    TPRLabel* label = FSheet.AddAt<TPRLabel>(217, 152, 201, 19);
     label->SetCaption("Nom");
   }
 
-  TestSheet Sheet;
-  TPReport& Report = *Sheet.Report;
+  TestSheet FSheet;
+  TPReport& FReport = *FSheet.Report;
 };
 
 const TPdfDictionary& InfoOf(TPdfDoc& doc) { return *doc.GetInfo()->Dict(); }
@@ -102,30 +102,30 @@ const std::vector<LockedSetting>& LockedSettings() {
 
 // The messages are checked in the table of every failure; here, what the refusal leaves.
 TEST_F(ReportTest, LockedSettingsKeepTheirValueWhileOpenAndChangeWhenIdle) {
-  Report.StartDocument();
+  FReport.StartDocument();
   for (const LockedSetting& setting : LockedSettings()) {
-    EXPECT_THROW(setting.Change(Report), EPdfInvalidOperation) << setting.Name;
-    EXPECT_FALSE(setting.Changed(Report)) << setting.Name;
+    EXPECT_THROW(setting.Change(FReport), EPdfInvalidOperation) << setting.Name;
+    EXPECT_FALSE(setting.Changed(FReport)) << setting.Name;
   }
-  Report.DiscardDocument();
+  FReport.DiscardDocument();
   for (const LockedSetting& setting : LockedSettings()) {
-    setting.Change(Report);
-    EXPECT_TRUE(setting.Changed(Report)) << setting.Name;
+    setting.Change(FReport);
+    EXPECT_TRUE(setting.Changed(FReport)) << setting.Name;
   }
 }
 
 TEST_F(ReportTest, StampsTheSettingsOnTheCatalogAndTheInformation) {
-  Report.SetAuthor("Dr M");
-  Report.SetCreator("Corpulix");
-  Report.SetKeywords("poids");
-  Report.SetSubject("Fiche");
-  Report.SetTitle("Patient");
-  Report.SetPageMode(pmUseThumbs);
-  Report.SetPageLayout(plOneColumn);
-  Report.SetNonFullScreenPageMode(pmUseOutlines);
-  Report.SetViewerPreference({vpHideToolbar, vpCenterWindow});
-  Report.StartDocument();
-  TPdfDoc& doc = *Report.Document();
+  FReport.SetAuthor("Dr M");
+  FReport.SetCreator("Corpulix");
+  FReport.SetKeywords("poids");
+  FReport.SetSubject("Fiche");
+  FReport.SetTitle("Patient");
+  FReport.SetPageMode(pmUseThumbs);
+  FReport.SetPageLayout(plOneColumn);
+  FReport.SetNonFullScreenPageMode(pmUseOutlines);
+  FReport.SetViewerPreference({vpHideToolbar, vpCenterWindow});
+  FReport.StartDocument();
+  TPdfDoc& doc = *FReport.Document();
 
   const TPdfDictionary& info = InfoOf(doc);
   const std::vector<std::pair<const char*, const char*>> texts = {{"Author", "Dr M"},
@@ -152,81 +152,81 @@ TEST_F(ReportTest, StampsTheSettingsOnTheCatalogAndTheInformation) {
 }
 
 TEST_F(ReportTest, EmptyTextsStillBecomeEntriesAndFullScreenIsNoNonFullScreenMode) {
-  Report.SetNonFullScreenPageMode(pmFullScreen);
-  EXPECT_EQ(Report.NonFullScreenPageMode(), pmUseNone);
-  Report.StartDocument();
-  const TPdfDictionary& info = InfoOf(*Report.Document());
+  FReport.SetNonFullScreenPageMode(pmFullScreen);
+  EXPECT_EQ(FReport.NonFullScreenPageMode(), pmUseNone);
+  FReport.StartDocument();
+  const TPdfDictionary& info = InfoOf(*FReport.Document());
   for (const char* key : {"Author", "Creator", "Keywords", "Subject", "Title"}) {
     ASSERT_NE(info.LookupText(key), nullptr) << key;
     EXPECT_EQ(info.LookupText(key)->Value, "") << key;
   }
-  const TPdfDictionary* viewer = CatalogOf(*Report.Document()).LookupDictionary("ViewerPreferences");
+  const TPdfDictionary* viewer = CatalogOf(*FReport.Document()).LookupDictionary("ViewerPreferences");
   EXPECT_TRUE(viewer == nullptr || viewer->Lookup("NonFullScreenPageMode") == nullptr);
 }
 
 TEST_F(ReportTest, OutlinesLinkTheDocumentsOutlineRootOnlyWhenSwitchedOn) {
-  Report.StartDocument();
-  EXPECT_EQ(Report.LayoutOutlineRoot(), nullptr);
-  EXPECT_EQ(CatalogOf(*Report.Document()).Lookup("Outlines"), nullptr);
-  Report.DiscardDocument();
+  FReport.StartDocument();
+  EXPECT_EQ(FReport.LayoutOutlineRoot(), nullptr);
+  EXPECT_EQ(CatalogOf(*FReport.Document()).Lookup("Outlines"), nullptr);
+  FReport.DiscardDocument();
 
-  Report.SetUseOutlines(true);
-  Report.StartDocument();
-  TPROutlineRoot* link = Report.LayoutOutlineRoot();
+  FReport.SetUseOutlines(true);
+  FReport.StartDocument();
+  TPROutlineRoot* link = FReport.LayoutOutlineRoot();
   ASSERT_NE(link, nullptr);
-  TPdfOutlineRoot* root = Report.Document()->GetOutlineRoot();
+  TPdfOutlineRoot* root = FReport.Document()->GetOutlineRoot();
   EXPECT_EQ(link->OutlineEntry, root);
   EXPECT_EQ(root->OwnedData.get(), link);
   // Starting again drops the first document with the link it owns (the sanitizer build watches).
-  Report.StartDocument();
-  EXPECT_NE(Report.LayoutOutlineRoot(), nullptr);
-  Report.DiscardDocument();
-  EXPECT_EQ(Report.LayoutOutlineRoot(), nullptr);
+  FReport.StartDocument();
+  EXPECT_NE(FReport.LayoutOutlineRoot(), nullptr);
+  FReport.DiscardDocument();
+  EXPECT_EQ(FReport.LayoutOutlineRoot(), nullptr);
 }
 
 TEST_F(ReportTest, StartingTwiceKeepsOneFreshDocumentAndWritesNothing) {
-  Report.SetFileName(TestFilePath("twice.pdf"));
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.StartDocument();
-  ASSERT_NE(Report.Document(), nullptr);
-  EXPECT_EQ(Report.PagesPrinted(), 0);
-  EXPECT_EQ(Report.Document()->PagesNode()->LookupNumber("Count")->Value, 0);
-  EXPECT_EQ(Report.LayoutCanvas()->TargetCanvas(), nullptr);
+  FReport.SetFileName(TestFilePath("twice.pdf"));
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.StartDocument();
+  ASSERT_NE(FReport.Document(), nullptr);
+  EXPECT_EQ(FReport.PagesPrinted(), 0);
+  EXPECT_EQ(FReport.Document()->PagesNode()->LookupNumber("Count")->Value, 0);
+  EXPECT_EQ(FReport.LayoutCanvas()->TargetCanvas(), nullptr);
   EXPECT_TRUE(TestFolderEntries().empty());
 }
 
 TEST_F(ReportTest, FinishingWithoutADocumentWritesNothing) {
-  Report.SetFileName(TestFilePath("never.pdf"));
-  EXPECT_THROW(Report.FinishDocument(), EInvalidOperation);
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.DiscardDocument();
-  EXPECT_THROW(Report.FinishDocument(), EInvalidOperation);
+  FReport.SetFileName(TestFilePath("never.pdf"));
+  EXPECT_THROW(FReport.FinishDocument(), EInvalidOperation);
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.DiscardDocument();
+  EXPECT_THROW(FReport.FinishDocument(), EInvalidOperation);
   EXPECT_TRUE(TestFolderEntries().empty());
 }
 
 TEST_F(ReportTest, PagesPrintedIsThePageNumberWhileItPrints) {
   std::vector<int> numbers;
-  Sheet.Page->OnPrintPage = [&](TPRPage&, TPRCanvas&) { numbers.push_back(Report.PagesPrinted()); };
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.RenderPage(*Sheet.Page);
+  FSheet.Page->OnPrintPage = [&](TPRPage&, TPRCanvas&) { numbers.push_back(FReport.PagesPrinted()); };
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.RenderPage(*FSheet.Page);
   EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
-  EXPECT_EQ(Report.PagesPrinted(), 2);
+  EXPECT_EQ(FReport.PagesPrinted(), 2);
 }
 
 TEST_F(ReportTest, TwoRendersOfOnePageGiveTwoPagesWithTheSameContent) {
   const std::string path = TestFilePath("two pages.pdf");
-  Report.SetFileName(path);
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.RenderPage(*Sheet.Page);
-  const std::vector<std::string> contents = PageContents(*Report.Document());
+  FReport.SetFileName(path);
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.RenderPage(*FSheet.Page);
+  const std::vector<std::string> contents = PageContents(*FReport.Document());
   ASSERT_EQ(contents.size(), 2u);
   EXPECT_EQ(contents[0], contents[1]);
   EXPECT_NE(contents[0].find("(Nom) Tj"), std::string::npos);
-  Report.FinishDocument();
+  FReport.FinishDocument();
   EXPECT_TRUE(PassesPdfReaders(path));
   const CommandResult text = RunCommand("pdftotext " + ShellQuoted(path) + " -");
   // pdftotext ends each page with a form feed.
@@ -237,14 +237,14 @@ TEST_F(ReportTest, TwoRendersOfOnePageGiveTwoPagesWithTheSameContent) {
 }
 
 TEST_F(ReportTest, FinishingWritesTheFileNamedAtThatMomentAndReleasesTheDocument) {
-  Report.SetFileName(TestFilePath("first.pdf"));
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
+  FReport.SetFileName(TestFilePath("first.pdf"));
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
   const std::string path = TestFilePath("chosen.pdf");
-  Report.SetFileName(path);
-  Report.FinishDocument();
-  EXPECT_EQ(Report.Document(), nullptr);
-  EXPECT_EQ(Report.LayoutCanvas()->TargetCanvas(), nullptr);
+  FReport.SetFileName(path);
+  FReport.FinishDocument();
+  EXPECT_EQ(FReport.Document(), nullptr);
+  EXPECT_EQ(FReport.LayoutCanvas()->TargetCanvas(), nullptr);
   EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"chosen.pdf"}));
   EXPECT_EQ(ReadFileBytes(path).substr(0, 9), "%PDF-1.2 ");
   EXPECT_TRUE(PassesPdfReaders(path));
@@ -252,20 +252,20 @@ TEST_F(ReportTest, FinishingWritesTheFileNamedAtThatMomentAndReleasesTheDocument
 
 TEST_F(ReportTest, AFileNameAsLongAsTheSystemAllowsIsSavedToo) {
   const std::string name = std::string(251, 'n') + ".pdf";  // 255 bytes, the longest name
-  Report.SetFileName(TestFilePath(name));
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.FinishDocument();
+  FReport.SetFileName(TestFilePath(name));
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.FinishDocument();
   EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{name}));
 }
 
 TEST_F(ReportTest, SavingGivesANewFileTheUsualModeAndKeepsTheModeOfTheFileItReplaces) {
   const mode_t mask = ::umask(022);
   const std::string fresh = TestFilePath("fresh.pdf");
-  Report.SetFileName(fresh);
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.FinishDocument();
+  FReport.SetFileName(fresh);
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.FinishDocument();
   struct stat info {};
   ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
@@ -274,10 +274,10 @@ TEST_F(ReportTest, SavingGivesANewFileTheUsualModeAndKeepsTheModeOfTheFileItRepl
   const std::string kept = TestFilePath("kept.pdf");
   WriteFileBytes(kept, "old");
   ::chmod(kept.c_str(), 0640);
-  Report.SetFileName(kept);
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.FinishDocument();
+  FReport.SetFileName(kept);
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.FinishDocument();
   ASSERT_EQ(::stat(kept.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_TRUE(PassesPdfReaders(kept));
@@ -290,10 +290,10 @@ TEST_F(ReportTest, SavingThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink
   WriteFileBytes(real, "the previous export");
   const std::string link = TestFilePath("latest.pdf");
   std::filesystem::create_symlink("exports/patient.pdf", link);
-  Report.SetFileName(link);
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  Report.FinishDocument();
+  FReport.SetFileName(link);
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  FReport.FinishDocument();
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFileBytes(real).substr(0, 9), "%PDF-1.2 ");
   EXPECT_TRUE(PassesPdfReaders(real));
@@ -328,10 +328,10 @@ TEST_F(ReportTest, AFileOrFolderTheUserMayNotWriteIsRefusedAndKeepsItsBytes) {
     struct stat before {};
     ::stat(path.c_str(), &before);
     const std::optional<std::string> message = RunAsUser(kNobody, kNogroup, [&] {
-      Report.SetFileName(path);
-      Report.StartDocument();
-      Report.RenderPage(*Sheet.Page);
-      Report.FinishDocument();
+      FReport.SetFileName(path);
+      FReport.StartDocument();
+      FReport.RenderPage(*FSheet.Page);
+      FReport.FinishDocument();
       return std::string();
     });
     ASSERT_TRUE(message.has_value());
@@ -377,12 +377,12 @@ TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
       ASSERT_EQ(::link(path.c_str(), TestFilePath("second name.pdf").c_str()), 0);
       names.push_back("second name.pdf");
     }
-    Report.SetFileName(path);
-    Report.SetByteWriter(FullDiskWriter(c.Room));
-    Report.StartDocument();
-    Report.RenderPage(*Sheet.Page);
+    FReport.SetFileName(path);
+    FReport.SetByteWriter(FullDiskWriter(c.Room));
+    FReport.StartDocument();
+    FReport.RenderPage(*FSheet.Page);
     try {
-      Report.FinishDocument();
+      FReport.FinishDocument();
       ADD_FAILURE() << "saved onto a full disk";
     } catch (const ESaveError& e) {
       EXPECT_STREQ(e.what(), "Stream write error");
@@ -391,11 +391,11 @@ TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
     }
     EXPECT_EQ(ReadFileBytes(path), "the previous export");
     EXPECT_EQ(TestFolderEntries(), names);
-    EXPECT_NE(Report.Document(), nullptr);
+    EXPECT_NE(FReport.Document(), nullptr);
   }
   // The document that stayed open can still be saved once the disk has room again.
-  Report.SetByteWriter({});
-  Report.FinishDocument();
+  FReport.SetByteWriter({});
+  FReport.FinishDocument();
   EXPECT_TRUE(PassesPdfReaders(path));
 }
 
@@ -404,28 +404,28 @@ TEST_F(ReportTest, NoPageOrNoFolderLeavesNothingBehindAndTheDocumentOpen) {
   WriteFileBytes(existing, "old bytes");
   const std::vector<std::string> targets = {existing, TestFilePath("new.pdf")};
   for (const std::string& target : targets) {
-    Report.SetFileName(target);
-    Report.StartDocument();
-    EXPECT_THROW(Report.FinishDocument(), EPdfInvalidOperation);
-    EXPECT_NE(Report.Document(), nullptr);
+    FReport.SetFileName(target);
+    FReport.StartDocument();
+    EXPECT_THROW(FReport.FinishDocument(), EPdfInvalidOperation);
+    EXPECT_NE(FReport.Document(), nullptr);
   }
   EXPECT_EQ(ReadFileBytes(existing), "old bytes");
   EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"old.pdf"}));
 
-  Report.SetFileName(TestFilePath("missing folder/new.pdf"));
-  Report.StartDocument();
-  Report.RenderPage(*Sheet.Page);
-  EXPECT_THROW(Report.FinishDocument(), Exception);
-  EXPECT_NE(Report.Document(), nullptr);
+  FReport.SetFileName(TestFilePath("missing folder/new.pdf"));
+  FReport.StartDocument();
+  FReport.RenderPage(*FSheet.Page);
+  EXPECT_THROW(FReport.FinishDocument(), Exception);
+  EXPECT_NE(FReport.Document(), nullptr);
   EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"old.pdf"}));
 }
 
 TEST_F(ReportTest, ErrorsWhileAPagePrintsPassThroughAndLeaveTheDocumentOpen) {
-  Sheet.Page->OnPrintPage = [](TPRPage&, TPRCanvas&) { throw Exception("the page failed"); };
-  Report.StartDocument();
-  EXPECT_THROW(Report.RenderPage(*Sheet.Page), Exception);
-  EXPECT_NE(Report.Document(), nullptr);
-  EXPECT_EQ(Report.PagesPrinted(), 1);
+  FSheet.Page->OnPrintPage = [](TPRPage&, TPRCanvas&) { throw Exception("the page failed"); };
+  FReport.StartDocument();
+  EXPECT_THROW(FReport.RenderPage(*FSheet.Page), Exception);
+  EXPECT_NE(FReport.Document(), nullptr);
+  EXPECT_EQ(FReport.PagesPrinted(), 1);
 }
 
 }  // namespace

@@ -109,23 +109,23 @@ std::set<std::string> JsonStrings(const std::string& json) {
 // A sink that takes `room` bytes, then refuses; it cannot seek, like a pipe.
 class LimitedSink : public std::streambuf {
 public:
-  explicit LimitedSink(std::size_t room) : Room(room) {}
+  explicit LimitedSink(std::size_t room) : FRoom(room) {}
   std::string Bytes;
 
 protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const auto taken = std::min(static_cast<std::size_t>(n), Room - Bytes.size());
+    const auto taken = std::min(static_cast<std::size_t>(n), FRoom - Bytes.size());
     Bytes.append(s, taken);
     return static_cast<std::streamsize>(taken);
   }
   int_type overflow(int_type c) override {
-    if (Bytes.size() >= Room || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
+    if (Bytes.size() >= FRoom || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
     Bytes += traits_type::to_char_type(c);
     return c;
   }
 
 private:
-  std::size_t Room;
+  std::size_t FRoom;
 };
 
 }  // namespace

@@ -31,11 +31,11 @@ std::string ValueOf(TPdfObject& object) {
 // A number that reports its destruction, to prove who destroys what.
 class TrackedNumber : public TPdfNumber {
 public:
-  TrackedNumber(std::int32_t value, bool& destroyed) : TPdfNumber(value), Destroyed(destroyed) {}
-  ~TrackedNumber() override { Destroyed = true; }
+  TrackedNumber(std::int32_t value, bool& destroyed) : TPdfNumber(value), FDestroyed(destroyed) {}
+  ~TrackedNumber() override { FDestroyed = true; }
 
 private:
-  bool& Destroyed;
+  bool& FDestroyed;
 };
 
 // An object table holding one numbered value of each kind the containers meet.

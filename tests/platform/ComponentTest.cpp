@@ -13,12 +13,12 @@ namespace {
 // Writes its name into a shared log when it dies.
 class Probe : public TComponent {
 public:
-  Probe(std::string name, std::vector<std::string>& log) : Log(log) { SetName(std::move(name)); }
-  ~Probe() override { Log.push_back(Name()); }
+  Probe(std::string name, std::vector<std::string>& log) : FLog(log) { SetName(std::move(name)); }
+  ~Probe() override { FLog.push_back(Name()); }
   std::string ClassName() const override { return "TProbe"; }
 
 private:
-  std::vector<std::string>& Log;
+  std::vector<std::string>& FLog;
 };
 
 TEST(Component, AnOwnerDestroysWhatItOwnsLastInsertedFirst) {

@@ -24,19 +24,19 @@ public:
 class MarginBox : public TWinControl {
 public:
   void SetMargins(int left, int top, int right, int bottom) {
-    Margins = {left, top, right, bottom};
+    FMargins = {left, top, right, bottom};
     Realign();
   }
 
 protected:
   void AlignControls(TRect& rect) override {
-    rect = {rect.Left + Margins.Left, rect.Top + Margins.Top, rect.Right - Margins.Right,
-            rect.Bottom - Margins.Bottom};
+    rect = {rect.Left + FMargins.Left, rect.Top + FMargins.Top, rect.Right - FMargins.Right,
+            rect.Bottom - FMargins.Bottom};
     TWinControl::AlignControls(rect);
   }
 
 private:
-  TRect Margins;
+  TRect FMargins;
 };
 
 TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }

@@ -63,7 +63,7 @@ class TScopedEnvironment {
 public:
   void Set(const char* name, const char* value) {
     const char* old = std::getenv(name);
-    Saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    FSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
     if (value) {
       setenv(name, value, 1);
     } else {
@@ -71,7 +71,7 @@ public:
     }
   }
   ~TScopedEnvironment() {
-    for (auto it = Saved.rbegin(); it != Saved.rend(); ++it) {
+    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
       if (it->second) {
         setenv(it->first.c_str(), it->second->c_str(), 1);
       } else {
@@ -81,7 +81,7 @@ public:
   }
 
 private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
 
 TEST(FormatSettings, ReadsEachCategoryFromItsOwnVariable) {

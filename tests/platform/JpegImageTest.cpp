@@ -34,14 +34,14 @@ std::string Capture(const std::string& command) {
 
 class TempDir {
 public:
-  TempDir() : Path(fs::temp_directory_path() / ("corpulix-jpeg-" + std::to_string(::getpid()))) {
-    fs::create_directories(Path);
+  TempDir() : FPath(fs::temp_directory_path() / ("corpulix-jpeg-" + std::to_string(::getpid()))) {
+    fs::create_directories(FPath);
   }
-  ~TempDir() { fs::remove_all(Path); }
-  std::string File(const std::string& name) const { return (Path / name).string(); }
+  ~TempDir() { fs::remove_all(FPath); }
+  std::string File(const std::string& name) const { return (FPath / name).string(); }
 
 private:
-  fs::path Path;
+  fs::path FPath;
 };
 
 std::string ReadFile(const std::string& path) {

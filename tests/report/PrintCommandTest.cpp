@@ -31,11 +31,11 @@ struct TNoPrintServer {
 class PrintCommand : public testing::Test, private TNoPrintServer, private TWithApplication {
 protected:
   void Start() {
-    Forms = CreateProgramForms(PointSettings());
-    Form = Forms.Form1.get();
-    Report = &Form->ReportForm();
-    Report->QuickRep1.SetMessageHandler([this](const QString& message) { Messages << message; });
-    ASSERT_TRUE(ShowAndWaitForStartup(*Form));
+    FForms = CreateProgramForms(PointSettings());
+    FForm = FForms.Form1.get();
+    FReport = &FForm->ReportForm();
+    FReport->QuickRep1.SetMessageHandler([this](const QString& message) { FMessages << message; });
+    ASSERT_TRUE(ShowAndWaitForStartup(*FForm));
   }
 
   // Clicks "Imprimer" and answers the question with `key` (Return: the default "Oui"; Escape:
@@ -48,53 +48,53 @@ protected:
       asked << box->windowTitle() << box->text();
       QTest::keyClick(box, key);
     });
-    ClickCommand(Form->Image11);
+    ClickCommand(FForm->Image11);
     EXPECT_TRUE(answer.Answered());
     return asked;
   }
 
   // The report's value labels in the order the command fills them.
   QStringList ReportValues() const {
-    return {Report->QRLabel2->Caption,  Report->QRLabel3->Caption, Report->QRLabel4->Caption,
-            Report->QRLabel5->Caption,  Report->QRLabel6->Caption, Report->QRLabel7->Caption,
-            Report->QRLabel25->Caption, Report->QRLabel8->Caption, Report->QRLabel10->Caption,
-            Report->QRLabel12->Caption, Report->QRLabel18->Caption};
+    return {FReport->QRLabel2->Caption,  FReport->QRLabel3->Caption, FReport->QRLabel4->Caption,
+            FReport->QRLabel5->Caption,  FReport->QRLabel6->Caption, FReport->QRLabel7->Caption,
+            FReport->QRLabel25->Caption, FReport->QRLabel8->Caption, FReport->QRLabel10->Caption,
+            FReport->QRLabel12->Caption, FReport->QRLabel18->Caption};
   }
 
-  TProgramForms Forms;
-  TForm1* Form = nullptr;
-  TQuickReportImage* Report = nullptr;
-  QStringList Messages;
+  TProgramForms FForms;
+  TForm1* FForm = nullptr;
+  TQuickReportImage* FReport = nullptr;
+  QStringList FMessages;
 };
 
 TEST_F(PrintCommand, AfterStartUpCopiesTheSamplePatientAndPrints) {
   Start();
-  const QString today = Form->EditEXAMEN->Text();
+  const QString today = FForm->EditEXAMEN->Text();
   EXPECT_EQ(PrintAnswering(Qt::Key_Return), (QStringList{QStringLiteral("Confirmation"), kPrintQuestion}));
   EXPECT_EQ(ReportValues(), (QStringList{"VEZIVODIDE", "Véronique", "12/09/1974", today, "170", "62.14",
                                          "Féminin", "64.5", "52.02", "72.25", "2.36"}));
-  EXPECT_EQ(Messages, QStringList{PrintServiceSilentText()}) << "the print was tried";
+  EXPECT_EQ(FMessages, QStringList{PrintServiceSilentText()}) << "the print was tried";
 
   // What the page would show: the window's chart, copied at each print, never accumulating.
-  for (int print = 0; print < 2; ++print) Report->QuickRep1.RenderToImages();
-  const TChart& copy = Report->QRDBChart1();
+  for (int print = 0; print < 2; ++print) FReport->QuickRep1.RenderToImages();
+  const TChart& copy = FReport->QRDBChart1();
   ASSERT_EQ(copy.SeriesCount(), 1);
   EXPECT_EQ(copy.Settings().Title.Text, QStringList{QStringLiteral("VEZIVODIDE Véronique")});
   ASSERT_EQ(copy.Series(0)->Count(), 4);
   EXPECT_EQ(copy.Series(0)->Point(2).Y, 64.5);
-  EXPECT_EQ(Form->Chart1->SeriesCount(), 1) << "the window's chart is left alone";
+  EXPECT_EQ(FForm->Chart1->SeriesCount(), 1) << "the window's chart is left alone";
 }
 
 TEST_F(PrintCommand, AfterNouveauCopiesEmptyLinesWithoutComputing) {
   Start();
-  const QString today = Form->EditEXAMEN->Text();
-  ClickCommand(Form->Image1);
+  const QString today = FForm->EditEXAMEN->Text();
+  ClickCommand(FForm->Image1);
   PrintAnswering(Qt::Key_Return);
   EXPECT_EQ(ReportValues(), (QStringList{"", "", "  /  /    ", today, "160", "", "", "60", "", "", ""}));
-  EXPECT_TRUE(Form->EditIDEAL->text().isEmpty()) << "printing computes nothing";
-  Report->QuickRep1.RenderToImages();
-  EXPECT_EQ(Report->QRDBChart1().Settings().Title.Text, QStringList{QStringLiteral(" ")});
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Report->QRDBChart1().Series(0)->Point(i).Y, 0.0);
+  EXPECT_TRUE(FForm->EditIDEAL->text().isEmpty()) << "printing computes nothing";
+  FReport->QuickRep1.RenderToImages();
+  EXPECT_EQ(FReport->QRDBChart1().Settings().Title.Text, QStringList{QStringLiteral(" ")});
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(FReport->QRDBChart1().Series(0)->Point(i).Y, 0.0);
 }
 
 // A height or weight changed without "Calculer": the page shows results of the measurements it
@@ -109,8 +109,8 @@ TEST_F(PrintCommand, AMeasurementChangedSinceTheComputationIsComputedFirst) {
                {160, 80, "160", "55.04", "80", "46.08", "64.00", "24.96", "31.25"},  // the height only
                {180, 70, "180", "69.66", "70", "58.32", "81.00", "0.34", "21.60"}};  // both
   for (const auto& c : cases) {
-    Form->EditTAILLE->SetValue(c.Taille);
-    Form->EditACTUEL->SetValue(c.Poids);
+    FForm->EditTAILLE->SetValue(c.Taille);
+    FForm->EditACTUEL->SetValue(c.Poids);
     PrintAnswering(Qt::Key_Return);
     const QStringList values = ReportValues();
     const QStringList shown{values[4], values[5], values[7], values[8], values[9], values[10]};
@@ -119,9 +119,9 @@ TEST_F(PrintCommand, AMeasurementChangedSinceTheComputationIsComputedFirst) {
                   .join(QLatin1Char(' '))
                   .toStdString())
         << c.Taille << " cm, " << c.Poids << " kg";
-    EXPECT_EQ(Form->EDITIMC->text().toStdString(), c.Imc);
-    Report->QuickRep1.RenderToImages();
-    const TChartSeries& bars = *Report->QRDBChart1().Series(0);
+    EXPECT_EQ(FForm->EDITIMC->text().toStdString(), c.Imc);
+    FReport->QuickRep1.RenderToImages();
+    const TChartSeries& bars = *FReport->QRDBChart1().Series(0);
     EXPECT_EQ(bars.Point(1).Y, QString::fromUtf8(c.Ideal).toDouble());
     EXPECT_EQ(bars.Point(2).Y, c.Poids);
   }
@@ -129,8 +129,8 @@ TEST_F(PrintCommand, AMeasurementChangedSinceTheComputationIsComputedFirst) {
 
 TEST_F(PrintCommand, TheMessageBoxIsCentredOnTheMainWindow) {
   Start();
-  Report->QuickRep1.SetMessageHandler({});  // the program's own box
-  Form->move(Form->screen()->availableGeometry().topLeft() + QPoint(30, 20));
+  FReport->QuickRep1.SetMessageHandler({});  // the program's own box
+  FForm->move(FForm->screen()->availableGeometry().topLeft() + QPoint(30, 20));
   QString caption, text;
   QPoint centre;
   std::unique_ptr<TModalAnswer> message;
@@ -143,21 +143,21 @@ TEST_F(PrintCommand, TheMessageBoxIsCentredOnTheMainWindow) {
     });
     QTest::keyClick(dialog, Qt::Key_Return);
   });
-  ClickCommand(Form->Image11);
+  ClickCommand(FForm->Image11);
   ASSERT_TRUE(question.Answered());
   ASSERT_TRUE(message && message->Answered());
   EXPECT_EQ(caption, QStringLiteral(" CORPULIX 4.0"));
   EXPECT_EQ(text, PrintServiceSilentText());
-  EXPECT_LE((centre - Form->frameGeometry().center()).manhattanLength(), 2)
-      << centre.x() << "," << centre.y() << " window " << Form->frameGeometry().center().x() << ","
-      << Form->frameGeometry().center().y();
+  EXPECT_LE((centre - FForm->frameGeometry().center()).manhattanLength(), 2)
+      << centre.x() << "," << centre.y() << " window " << FForm->frameGeometry().center().x() << ","
+      << FForm->frameGeometry().center().y();
 }
 
 TEST_F(PrintCommand, AnsweredNoCopiesAndPrintsNothing) {
   Start();
   PrintAnswering(Qt::Key_Escape);
   EXPECT_EQ(ReportValues(), QStringList(11, QStringLiteral("Nom")));
-  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_TRUE(FMessages.isEmpty());
 }
 
 }  // namespace

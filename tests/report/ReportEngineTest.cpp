@@ -20,14 +20,14 @@ protected:
 class TCountingItem : public TQRPrintable {
 public:
   explicit TCountingItem(int* prints)
-      : TQRPrintable(QStringLiteral("Counter"), QRect(0, 0, 10, 10)), Prints(prints) {}
+      : TQRPrintable(QStringLiteral("Counter"), QRect(0, 0, 10, 10)), FPrints(prints) {}
   void Print(QPainter& painter) const override {
-    ++*Prints;
+    ++*FPrints;
     painter.fillRect(Bounds(), Qt::black);
   }
 
 private:
-  int* Prints;
+  int* FPrints;
 };
 
 struct DataRequestCase {
