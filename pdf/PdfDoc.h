@@ -55,16 +55,16 @@ public:
   constexpr TPdfViewerPreferences(std::initializer_list<TPdfViewerPreference> values) {
     for (TPdfViewerPreference v : values) Include(v);
   }
-  constexpr void Include(TPdfViewerPreference v) { Bits |= Bit(v); }
-  constexpr void Exclude(TPdfViewerPreference v) { Bits &= static_cast<std::uint8_t>(~Bit(v)); }
-  constexpr bool Contains(TPdfViewerPreference v) const { return (Bits & Bit(v)) != 0; }
-  constexpr bool Empty() const { return Bits == 0; }
-  constexpr std::uint8_t AsByte() const { return Bits; }
+  constexpr void Include(TPdfViewerPreference v) { FBits |= Bit(v); }
+  constexpr void Exclude(TPdfViewerPreference v) { FBits &= static_cast<std::uint8_t>(~Bit(v)); }
+  constexpr bool Contains(TPdfViewerPreference v) const { return (FBits & Bit(v)) != 0; }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr std::uint8_t AsByte() const { return FBits; }
   friend constexpr bool operator==(TPdfViewerPreferences, TPdfViewerPreferences) = default;
 
 private:
   static constexpr std::uint8_t Bit(TPdfViewerPreference v) { return static_cast<std::uint8_t>(1u << v); }
-  std::uint8_t Bits = 0;
+  std::uint8_t FBits = 0;
 };
 
 // A target view on a page, written as a destination array.
