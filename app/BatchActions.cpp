@@ -140,9 +140,7 @@ bool WriteToStandardOutput(const std::string& bytes) {
 // window takes them.
 void FillSheet(TExportSheet& sheet, const TComputedRecord& computed, const TBatchChart& chart) {
   TChart chart2;
-  chart2.setGeometry(928, 24, 457, 337);
-  chart2.setEnabled(false);
-  chart2.AddSeries(std::make_unique<TBarSeries>());
+  DesignSnapshotChart(chart2);
   // The window keeps the snapshot in a picture control before the sheet takes it: the same
   // pixmap round trip here gives the same pixels in the same format.
   const QPixmap snapshot = QPixmap::fromImage(RenderSnapshot(chart2, chart.Chart1));

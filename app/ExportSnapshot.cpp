@@ -1,6 +1,14 @@
 #include "app/ExportSnapshot.h"
 
+#include <memory>
+
 #include "chart/Chart.h"
+
+void DesignSnapshotChart(TChart& snapshot) {
+  snapshot.setGeometry(928, 24, 457, 337);
+  snapshot.setEnabled(false);
+  snapshot.AddSeries(std::make_unique<TBarSeries>());
+}
 
 void PrepareSnapshotChart(TChart& snapshot, const TChart& source) {
   snapshot.FreeAllSeries();

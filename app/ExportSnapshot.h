@@ -7,6 +7,11 @@
 
 class TChart;
 
+// Gives a new chart the snapshot chart's design: 457 x 337 at (928, 24) of its parent, beyond the
+// window's visible area, disabled, with one bar series. The window and the command line both
+// draw their snapshot with a chart made so.
+void DesignSnapshotChart(TChart& snapshot);
+
 // Frees the series of `snapshot`, gives it the appearance of `source` and a clone of each of its
 // series in their order, no background picture, a white chart and title background, and black
 // bottom-axis labels and title. The size of `snapshot` stays its own.

@@ -304,9 +304,7 @@ void TForm1::CreateExportComponents() {
   ImageCopy->setGeometry(800, 16, 105, 105);
   Chart2 = new TChart(this);
   Chart2->setObjectName(QStringLiteral("Chart2"));
-  Chart2->setGeometry(928, 24, 457, 337);
-  Chart2->setEnabled(false);
-  Chart2->AddSeries(std::make_unique<TBarSeries>());
+  DesignSnapshotChart(*Chart2);
   ExportSheet = std::make_unique<TExportSheet>();
 }
 
