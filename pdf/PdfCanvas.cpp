@@ -42,7 +42,9 @@ void AppendCents(std::string& out, std::int64_t cents) {
     *end++ = static_cast<char>('0' + fraction / 10);
     if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
   }
-  out.append(text, end);  // one append: each character on its own would check the room again
+  // One append of a length: each character on its own would check the room again, and a pair of
+  // pointers takes the string's slower replacing path.
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // A page left behind is usually finished. Content that outgrew its room by doubling keeps up to
@@ -112,6 +114,20 @@ void AppendColorOperands(std::string& out, std::int32_t color) {
   out += texts[(color >> 8) & 0xFF];
   out += ' ';
   out += texts[(color >> 16) & 0xFF];
+}
+
+// A literal string with the literal escapes, or a hexadecimal string for a text holding
+// double-byte characters.
+void AppendTextString(std::string& out, std::string_view text) {
+  if (HasMultiByteChars(text)) {
+    out += '<';
+    for (char c : text) AppendHexByte(out, static_cast<unsigned char>(c));
+    out += '>';
+    return;
+  }
+  out += '(';
+  AppendEscapedLiteral(out, text);
+  out += ')';
 }
 
 }  // namespace
@@ -293,43 +309,52 @@ void TPdfCanvas::AppendToContents(std::string_view text) {
   if (std::string* out = Output()) out->append(text);
 }
 
-void TPdfCanvas::SelectFont(const std::string& name, float size) {
-  TPdfFont* font = GetDoc()->GetFont(name);
+void TPdfCanvas::SelectFont(std::string_view name, float size) {
+  TFontMemo* memo = KnownFont(name);
+  TPdfFont* font = memo != nullptr ? memo->Font : GetDoc()->GetFont(std::string(name));
   if (font == FAttribute.Font() && size == FAttribute.FontSize()) return;
-  const std::string* key = KnownFontKey(*font, name);
-  if (key == nullptr) key = &AddFontResource(*font, name);
-  if (FContents != nullptr) {
-    FResourceName = '/';
-    FResourceName += *key;
-    SelectFontAndSize(FResourceName, size);
-  }
+  if (memo == nullptr) memo = &AddFontResource(*font, name);
+  if (std::string* out = Output()) out->append(memo->SelectionLine(size));
   FAttribute.SetFont(font);
   FAttribute.SetFontSize(size);
 }
 
-const std::string& TPdfCanvas::AddFontResource(const TPdfFont& font, const std::string& name) {
-  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
-  const TPdfName* resourceName = font.Dict()->LookupName("Name");
-  const std::string& key = resourceName == nullptr ? name : resourceName->Value;
-  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font.Dict());
-  // Remembered once the page's dictionaries are as they will stay until the next change.
-  if (FMemoPage != FPage || FMemoEpoch != DictionaryEpoch()) {
-    FFontMemos.clear();
-    FMemoPage = FPage;
-    FMemoEpoch = DictionaryEpoch();
+const std::string& TPdfCanvas::TFontMemo::SelectionLine(float size) {
+  if (std::bit_cast<std::uint32_t>(size) != std::bit_cast<std::uint32_t>(LineSize) || Line.empty()) {
+    Line = '/';
+    Line += Key;
+    Line += ' ';
+    AppendFloatOperand(Line, size);
+    Line += " Tf\n";
+    LineSize = size;
   }
-  FFontMemos.push_back({&font, font.Dict(), resourceName, key});
-  return FFontMemos.back().Key;
+  return Line;
 }
 
-const std::string* TPdfCanvas::KnownFontKey(const TPdfFont& font, const std::string& name) const {
-  // No dictionary changed since the answer was found: the page's resources hold the font under the
+TPdfCanvas::TFontMemo& TPdfCanvas::AddFontResource(TPdfFont& font, std::string_view name) {
+  // The memos stay true through this function's own change to the page's fonts, which only adds a
+  // key no memo holds; any other change since they were made forgets them.
+  const bool memosHold = FMemoPage == FPage && FMemoEpoch == DictionaryEpoch();
+  TPdfDictionary* resources = GetDoc()->ResourceDictOf(GetPage(), "Font");
+  const TPdfName* resourceName = font.Dict()->LookupName("Name");
+  const std::string_view key = resourceName == nullptr ? name : std::string_view(resourceName->Value);
+  if (resources != nullptr && resources->Lookup(key) == nullptr) resources->Put(key, font.Dict());
+  if (!memosHold) FFontMemos.clear();
+  FMemoPage = FPage;
+  FMemoEpoch = DictionaryEpoch();
+  FFontMemos.push_back({&font, font.Dict(), resourceName, std::string(key), {}, 0});
+  return FFontMemos.back();
+}
+
+TPdfCanvas::TFontMemo* TPdfCanvas::KnownFont(std::string_view name) {
+  // No dictionary changed since the memo was made: the page's resources hold the font under the
   // same key, unless the font's own name was rewritten in place, which the key comparison sees.
   if (FPage == nullptr || FMemoPage != FPage || FMemoEpoch != DictionaryEpoch()) return nullptr;
-  for (const TFontMemo& memo : FFontMemos) {
-    if (memo.Font != &font || memo.FontDict != font.Dict()) continue;
-    const std::string& current = memo.NameObject == nullptr ? name : memo.NameObject->Value;
-    return current == memo.Key ? &memo.Key : nullptr;
+  for (TFontMemo& memo : FFontMemos) {
+    if (memo.Font->RegisteredName() != name || memo.FontDict != memo.Font->Dict()) continue;
+    const std::string_view current =
+        memo.NameObject == nullptr ? name : std::string_view(memo.NameObject->Value);
+    return current == memo.Key ? &memo : nullptr;
   }
   return nullptr;
 }
@@ -368,11 +393,17 @@ void TPdfCanvas::TextInRect(const TPdfBounds& bounds, std::string_view text, TAl
     ClipToPath();
     DiscardPath();
   }
-  OpenTextObject();
-  MoveTextPosition(bounds.Left + offset,
-                   static_cast<float>(bounds.Top - kBaselineDepth * FAttribute.FontSize()));
-  ShowTextString(text);
-  CloseTextObject();
+  // BT, Td, Tj and ET as OpenTextObject, MoveTextPosition, ShowTextString and CloseTextObject
+  // write them, in fewer appends: a document is mostly lines of text.
+  if (std::string* out = Output()) {
+    out->append("BT\n");
+    AppendFloatOperand(*out, bounds.Left + offset);
+    *out += ' ';
+    AppendFloatOperand(*out, static_cast<float>(bounds.Top - kBaselineDepth * FAttribute.FontSize()));
+    out->append(" Td\n");
+    AppendTextString(*out, text);
+    out->append(" Tj\nET\n");
+  }
   if (clipping) RestoreGraphicsState();
 }
 
@@ -482,15 +513,7 @@ void TPdfCanvas::MoveTextPosition(float x, float y) { AppendOperator(" Td\n", {x
 void TPdfCanvas::ShowTextString(std::string_view text) {
   std::string* out = Output();
   if (out == nullptr) return;
-  if (HasMultiByteChars(text)) {
-    *out += '<';
-    for (char c : text) AppendHexByte(*out, static_cast<unsigned char>(c));
-    *out += '>';
-  } else {
-    *out += '(';
-    AppendEscapedLiteral(*out, text);
-    *out += ')';
-  }
+  AppendTextString(*out, text);
   *out += " Tj\n";
 }
 

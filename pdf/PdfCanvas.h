@@ -129,7 +129,7 @@ public:
   // Selects the document's font of registered name `name` (created on first use) at `size` for
   // the following text: adds it to the page's font resources and writes "Tf", unless font and
   // size are already current. The size is checked last, after "Tf" was written.
-  void SelectFont(const std::string& name, float size);
+  void SelectFont(std::string_view name, float size);
   // Write "Tc" / "Tw" only when the value changes; the attribute checks the range first.
   void SetCharSpace(float value);
   void SetWordSpace(float value);
@@ -184,12 +184,6 @@ private:
   // Finds the XObject (or throws for `operation`), adds it to the page's resources once and
   // returns its own resource name.
   const std::string& AddXObjectResource(const std::string& name, const char* operation);
-  // Puts the font into the bound page's font resources unless its key is there, remembers that,
-  // and returns the key.
-  const std::string& AddFontResource(const TPdfFont& font, const std::string& name);
-  // The key AddFontResource found for `font` on this page, when nothing can have changed since;
-  // nullptr otherwise.
-  const std::string* KnownFontKey(const TPdfFont& font, const std::string& name) const;
   // The content stream's bytes, or nullptr when nothing is to be written.
   std::string* Output();
   // The operands, blank-separated, then `op` (which starts with its blank and ends with LF).
@@ -200,15 +194,25 @@ private:
   TPdfDoc* FDoc = nullptr;
   TPdfCanvasAttribute FAttribute;
   bool FMeasureOnly = false;
-  std::string FResourceName;  // scratch for "/" + resource name, reused across selections
-  std::string FFontSizeText;  // " <size> Tf" LF of the size last written
-  // What AddFontResource found on FMemoPage while the dictionaries stood at FMemoEpoch.
+  std::string FFontSizeText;  // " <size> Tf" LF of the size SelectFontAndSize last wrote
+  // What AddFontResource found for a font on FMemoPage while the dictionaries stood at FMemoEpoch.
   struct TFontMemo {
-    const TPdfFont* Font;
+    TPdfFont* Font;
     const TPdfDictionary* FontDict;
     const TPdfName* NameObject;  // the font dictionary's "Name", nullptr for none
-    std::string Key;
+    std::string Key;             // the font's key in the page's resources
+    std::string Line;            // "/<Key> <size> Tf" LF for LineSize
+    float LineSize;
+    // The line that selects the font at `size`, made again when the size changes.
+    const std::string& SelectionLine(float size);
   };
+  // Puts the font into the bound page's font resources unless its key is there, and returns the
+  // memo of what it found.
+  TFontMemo& AddFontResource(TPdfFont& font, std::string_view name);
+  // The memo of the font registered as `name` on this page, when nothing can have changed since
+  // it was made; nullptr otherwise.
+  TFontMemo* KnownFont(std::string_view name);
+
   std::vector<TFontMemo> FFontMemos;
   const TPdfDictionary* FMemoPage = nullptr;
   std::uint64_t FMemoEpoch = 0;

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <typeinfo>
 
+#include "pdf/detail/PdfObjectPool.h"
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
 
@@ -130,6 +131,18 @@ TPdfObject* ResolveThrough(const TPdfObjectMgr* xref, TPdfObject* member) {
 }  // namespace
 
 // ---- TPdfObject ----
+
+void* TPdfObject::operator new(std::size_t size) { return AllocatePdfObject(size); }
+
+void TPdfObject::operator delete(void* block, std::size_t size) noexcept { FreePdfObject(block, size); }
+
+void* TPdfObject::operator new(std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+
+void TPdfObject::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+  ::operator delete(block, size, alignment);
+}
 
 void TPdfObject::WriteBody(std::ostream& stream) {
   std::string buffer;
@@ -347,12 +360,12 @@ void TPdfDictionary::PutElement(std::string_view key, TPdfObject* value, bool hi
   // d.Put(k, d.Lookup(k)) hands back the value the key holds: it moves with the key rather than
   // being destroyed by the removal before it is held again.
   std::unique_ptr<TPdfObject> held;
-  for (auto& element : FElements) {
-    if (element.Key().Value != key) continue;
-    if (value != nullptr && element.Value() == value) held = element.TakeValue();
+  for (auto it = FElements.begin(); it != FElements.end(); ++it) {
+    if (!SameKey(it->Key().Value, key)) continue;
+    if (value != nullptr && it->Value() == value) held = it->TakeValue();
+    FElements.erase(it);
     break;
   }
-  Remove(key);
   if (value == nullptr) throw EPdfInvalidValue("internal error. wrong object.");
   FElements.emplace_back(std::string(key), held != nullptr ? std::move(held) : HeldFormOf(value), hidden);
 }
@@ -543,7 +556,7 @@ std::int32_t CountChars(std::string_view text) {
 void AppendIntegerText(std::string& out, std::int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  out.append(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
 void AppendRealText(std::string& out, double value) {

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,14 @@ public:
   TPdfObject(const TPdfObject&) = delete;
   TPdfObject& operator=(const TPdfObject&) = delete;
   virtual ~TPdfObject() = default;
+
+  // Values live in a pool of small blocks shared by all documents, cheaper in time and room than
+  // the general heap for the many small values of a document; a type aligned beyond 16 bytes gets
+  // the global operator new's memory instead.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
   TPdfObjectKind Kind() const { return FKind; }
   std::int32_t Number() const { return FNumber; }  // -1 until numbered
