@@ -12,8 +12,8 @@
 // The first rows are the patient sheet (SheetShape.h): one page with two JPEG pictures, which ours
 // embeds as they are and the others encode themselves.
 //
-//   QT_QPA_PLATFORM=offscreen ./build/bench/writers/pdf_writer_table [runs] [page counts...]
-// (a page count of -1 stands for the sheet)
+//   QT_QPA_PLATFORM=offscreen ./build/bench/writers/pdf_writer_table [--only=w,...] [runs] [page counts...]
+// (a page count of -1 stands for the sheet; --only keeps the writers named, "ours" always)
 
 #include <cairo-pdf.h>
 #include <sys/wait.h>
@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -364,8 +365,16 @@ int RunOne(const std::string& writer, int pages) {
   return 0;
 }
 
+// The writers --only=a,b,... names; every writer without it. Ours is the yardstick: always kept.
+std::set<std::string> gOnly;
+
+bool Chosen(const std::string& writer) {
+  return gOnly.empty() || writer == "ours" || gOnly.count(writer) != 0;
+}
+
 // The sheet is one page of the program's own export: no floor for it, and no file variant.
 bool WritesCount(const std::string& writer, int pages) {
+  if (!Chosen(writer)) return false;
   return pages != kSheet || (writer != "single-pass" && writer != "ours-file");
 }
 
@@ -373,9 +382,19 @@ bool WritesCount(const std::string& writer, int pages) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--one") == 0) return RunOne(argv[2], std::atoi(argv[3]));
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  int first = 1;
+  if (argc > 1 && std::strncmp(argv[1], "--only=", 7) == 0) {
+    std::string list = argv[1] + 7;
+    for (std::size_t start = 0; start <= list.size();) {
+      const std::size_t comma = std::min(list.find(',', start), list.size());
+      gOnly.insert(list.substr(start, comma - start));
+      start = comma + 1;
+    }
+    first = 2;
+  }
+  const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 5;
   std::vector<int> counts;
-  for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  for (int i = first + 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {kSheet, 100, 2000, 8000, 32000};
 
   std::printf("%-12s %6s %10s %7s %7s %10s %7s %7s %10s %7s\n", "writer", "pages", "time ms", "x ours",
