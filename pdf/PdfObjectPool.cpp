@@ -9,6 +9,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPassThrough = true;
+#elif defined(__has_feature)
+constexpr bool kPassThrough = __has_feature(address_sanitizer);
 #else
 constexpr bool kPassThrough = false;
 #endif
@@ -122,7 +124,7 @@ void* AllocatePdfObject(std::size_t size) {
 void FreePdfObject(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   if (kPassThrough || size > kLargestPooledSize) {
-    ::operator delete(block, size);
+    ::operator delete(block);  // unsized: not every compiler declares the sized one by default
     return;
   }
   const std::size_t index = size == 0 ? 0 : (size - 1) / kStep;

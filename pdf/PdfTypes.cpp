@@ -140,8 +140,8 @@ void* TPdfObject::operator new(std::size_t size, std::align_val_t alignment) {
   return ::operator new(size, alignment);
 }
 
-void TPdfObject::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-  ::operator delete(block, size, alignment);
+void TPdfObject::operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+  ::operator delete(block, alignment);
 }
 
 void TPdfObject::WriteBody(std::ostream& stream) {
