@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,7 +13,6 @@ TCorpulixApplication::TCorpulixApplication(int& argc, char** argv) : QApplicatio
   setApplicationVersion(QStringLiteral("4.0"));
   // The desktop entry's name without ".desktop": desktops match the window to its entry and icon.
   setDesktopFileName(QStringLiteral(CORPULIX_APP_ID));
-  setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
   // The program speaks French whatever the user's locale: so do Qt's own dialogs.
   if (FQtTranslations.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(&FQtTranslations);

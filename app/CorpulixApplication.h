@@ -18,7 +18,7 @@ class TCorpulixApplication : public QApplication {
   Q_OBJECT
 
 public:
-  // Initialises the application: Qt's French translations, the window icon. `argc` and `argv` must
+  // Initialises the application: Qt's French translations, the application names. `argc` and `argv` must
   // outlive the object, as for QApplication.
   TCorpulixApplication(int& argc, char** argv);
 

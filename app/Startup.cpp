@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include "app/CorpulixApplication.h"
@@ -80,4 +82,7 @@ void ShowMainForm(TForm1& form) {
   form.CenterOnScreen();
   form.show();
   form.activateWindow();
+  // Decoded once the window is on screen rather than before it: the frame, the task bar and the
+  // window switcher take the icon up when it comes, a few milliseconds later.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
 }

@@ -7,22 +7,27 @@
 
 namespace {
 
-// ":/images/logo.png" and, when it exists, ":/images/logo@2x.png": an icon holds both, and gives
-// for each size and scale the pixmap that fits best.
-QIcon BothScales(const QString& resource) {
-  QIcon icon;
-  icon.addFile(resource);
+// ":/images/logo.png" -> ":/images/logo@2x.png".
+QString TwinOf(const QString& resource) {
   const QFileInfo file(resource);
-  const QString twice =
-      file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
-  if (QFile::exists(twice)) icon.addFile(twice);
-  return icon;
+  return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
 }
 
 }  // namespace
 
 TWindowPicture::TWindowPicture(const QString& resource, QWidget* parent)
-    : QWidget(parent), FPicture(BothScales(resource)) {}
+    : QWidget(parent), FResource(resource) {}
+
+const QPixmap& TWindowPicture::PixmapFor(qreal scale) {
+  if (scale > 1 && !FTwiceTried) {
+    FTwiceTried = true;
+    const QString twin = TwinOf(FResource);
+    if (QFile::exists(twin)) FTwice.load(twin);
+  }
+  if (scale > 1 && !FTwice.isNull()) return FTwice;
+  if (FOnce.isNull()) FOnce.load(FResource);
+  return FOnce;
+}
 
 TWindowPicture* AddWindowPicture(QWidget* parent, const QString& resource, const QString& name,
                                  const QRect& bounds) {
@@ -39,5 +44,5 @@ void TWindowPicture::paintEvent(QPaintEvent*) {
   const QPaintDevice* target =
       painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
   const qreal scale = (target != nullptr ? target : painter.device())->devicePixelRatioF();
-  painter.drawPixmap(rect(), FPicture.pixmap(size(), scale));
+  painter.drawPixmap(rect(), PixmapFor(scale));
 }

@@ -2,10 +2,11 @@
 // A picture of the window (title, logo, command and field pictures): shows one of the program's
 // pictures over its whole rectangle. The picture generator draws each picture at its size and at
 // twice its size ("<name>@2x.png"); the one that fits the device being painted is drawn, so the
-// pictures stay sharp on screens of scale factor 2. A picture takes no mouse button itself: a
-// press goes on to the window behind it.
+// pictures stay sharp on screens of scale factor 2. Each is decoded when first painted, not when
+// the window is built, so that decoding costs the window's start-up nothing. A picture takes no
+// mouse button itself: a press goes on to the window behind it.
 
-#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 class TWindowPicture : public QWidget {
@@ -15,13 +16,18 @@ public:
   // Shows the picture of resource `resource` (":/images/logo.png"), and its "@2x" twin if any.
   TWindowPicture(const QString& resource, QWidget* parent);
 
-  const QIcon& Icon() const { return FPicture; }
+  // The picture painted on a device of scale `scale`: the "@2x" twin above scale 1 when there is
+  // one, else the picture itself; decoded on first use. Null when the resource cannot be read.
+  const QPixmap& PixmapFor(qreal scale);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  QIcon FPicture;
+  QString FResource;
+  QPixmap FOnce;   // the picture at its size, once decoded
+  QPixmap FTwice;  // the "@2x" twin, once decoded
+  bool FTwiceTried = false;
 };
 
 // A new picture of `parent`, named `name` (the name tests and the accessibility tree find it by),

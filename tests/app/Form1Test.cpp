@@ -543,7 +543,7 @@ TEST_F(Form1Test, CommandsAndFieldsStandAtTheirPlaces) {
   for (const auto& c : commands) {
     EXPECT_EQ(c.Picture->geometry(), QRect(c.PictureX, 88, 32, 32)) << c.Caption;
     EXPECT_EQ(c.Picture->cursor().shape(), Qt::PointingHandCursor) << c.Caption;
-    EXPECT_FALSE(c.Picture->Icon().isNull()) << c.Caption;
+    EXPECT_FALSE(c.Picture->PixmapFor(1).isNull()) << c.Caption;
     QLabel* caption = LabelWithText(FForm, QString::fromUtf8(c.Caption));
     ASSERT_NE(caption, nullptr) << c.Caption;
     EXPECT_EQ(caption->geometry(), QRect(c.CaptionX, 120, c.CaptionWidth, 18)) << c.Caption;
