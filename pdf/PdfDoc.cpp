@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kProducer = "Quillset version 0.9";
 // Objects are gathered into one buffer and handed to the stream in blocks of about this size.
 constexpr std::size_t kSaveBlockSize = 64 * 1024;
+// What SaveToString reserves per object for everything but the streams' data.
+constexpr std::size_t kTextRoomPerObject = 256;
 // A new page's entries (Type, Parent, MediaBox, Resources, Contents), and the hidden entries in
 // which the canvas stores a page's text state when it leaves it.
 constexpr std::int32_t kPageEntries = 5;
@@ -520,6 +522,11 @@ std::string TPdfDoc::SaveToString() {
   };
   std::string text;
   std::vector<DataAt> data;
+  // Room enough for the objects of usual documents (a page and its content stream take about 400
+  // bytes besides the content): no copy while it grows, and the room never used costs no memory,
+  // the system giving pages only when they are first written.
+  text.reserve(static_cast<std::size_t>(FXref->EntryCount()) * kTextRoomPerObject + kSaveBlockSize);
+  data.reserve(static_cast<std::size_t>(FXref->EntryCount()));
   std::size_t dataSize = 0;
   FHeader->AppendTo(text);
   for (std::int32_t n = 1; n < FXref->EntryCount(); ++n) {
