@@ -48,20 +48,21 @@ struct TSize {
   std::uint32_t EmptyChunks = 0;
 };
 
-constinit TSize gSizes[kSizeCount];
+constinit TSize PooledSizes[kSizeCount];
 
 // Held for a few dozen instructions at a time, and nearly never wanted by two threads at once: a
 // flag costs one atomic exchange where a mutex costs two calls; a waiter sleeps on the flag.
-constinit std::atomic_flag gLocked;
+constinit std::atomic_flag PoolLocked;
 
 class TPoolLock {
 public:
   TPoolLock() {
-    while (gLocked.test_and_set(std::memory_order_acquire)) gLocked.wait(true, std::memory_order_relaxed);
+    while (PoolLocked.test_and_set(std::memory_order_acquire))
+      PoolLocked.wait(true, std::memory_order_relaxed);
   }
   ~TPoolLock() {
-    gLocked.clear(std::memory_order_release);
-    gLocked.notify_one();
+    PoolLocked.clear(std::memory_order_release);
+    PoolLocked.notify_one();
   }
   TPoolLock(const TPoolLock&) = delete;
   TPoolLock& operator=(const TPoolLock&) = delete;
@@ -116,7 +117,7 @@ void* AllocatePdfObject(std::size_t size) {
   if (kPassThrough || size > kLargestPooledSize) return ::operator new(size);
   const std::size_t index = size == 0 ? 0 : (size - 1) / kStep;
   const TPoolLock hold;
-  TSize& pooled = gSizes[index];
+  TSize& pooled = PooledSizes[index];
   TChunk* chunk = pooled.WithRoom != nullptr ? pooled.WithRoom : NewChunk(pooled, (index + 1) * kStep);
   return TakeBlock(pooled, chunk);
 }
@@ -129,7 +130,7 @@ void FreePdfObject(void* block, std::size_t size) noexcept {
   }
   const std::size_t index = size == 0 ? 0 : (size - 1) / kStep;
   const TPoolLock hold;
-  TSize& pooled = gSizes[index];
+  TSize& pooled = PooledSizes[index];
   TChunk* chunk = ChunkOf(block);
   auto* freed = static_cast<TFreeBlock*>(block);
   freed->Next = chunk->FreeBlocks;

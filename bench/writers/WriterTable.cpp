@@ -366,10 +366,10 @@ int RunOne(const std::string& writer, int pages) {
 }
 
 // The writers --only=a,b,... names; every writer without it. Ours is the yardstick: always kept.
-std::set<std::string> gOnly;
+std::set<std::string> OnlyWriters;
 
 bool Chosen(const std::string& writer) {
-  return gOnly.empty() || writer == "ours" || gOnly.count(writer) != 0;
+  return OnlyWriters.empty() || writer == "ours" || OnlyWriters.count(writer) != 0;
 }
 
 // The sheet is one page of the program's own export: no floor for it, and no file variant.
@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
     std::string list = argv[1] + 7;
     for (std::size_t start = 0; start <= list.size();) {
       const std::size_t comma = std::min(list.find(',', start), list.size());
-      gOnly.insert(list.substr(start, comma - start));
+      OnlyWriters.insert(list.substr(start, comma - start));
       start = comma + 1;
     }
     first = 2;
