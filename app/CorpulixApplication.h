@@ -18,8 +18,8 @@ class TCorpulixApplication : public QApplication {
   Q_OBJECT
 
 public:
-  // Initialises the application: Qt's French translations, the application names. `argc` and `argv` must
-  // outlive the object, as for QApplication.
+  // Initialises the application: its names and Qt's French translations (the window icon is set
+  // once the main window shows). `argc` and `argv` must outlive the object, as for QApplication.
   TCorpulixApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
