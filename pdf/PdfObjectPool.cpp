@@ -1,5 +1,7 @@
 #include "pdf/detail/PdfObjectPool.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -54,19 +56,27 @@ constinit TSize PooledSizes[kSizeCount];
 // flag costs one atomic exchange where a mutex costs two calls; a waiter sleeps on the flag.
 constinit std::atomic_flag PoolLocked;
 
+void Lock() {
+  while (PoolLocked.test_and_set(std::memory_order_acquire)) PoolLocked.wait(true, std::memory_order_relaxed);
+}
+
+void Unlock() {
+  PoolLocked.clear(std::memory_order_release);
+  PoolLocked.notify_one();
+}
+
 class TPoolLock {
 public:
-  TPoolLock() {
-    while (PoolLocked.test_and_set(std::memory_order_acquire))
-      PoolLocked.wait(true, std::memory_order_relaxed);
-  }
-  ~TPoolLock() {
-    PoolLocked.clear(std::memory_order_release);
-    PoolLocked.notify_one();
-  }
+  TPoolLock() { Lock(); }
+  ~TPoolLock() { Unlock(); }
   TPoolLock(const TPoolLock&) = delete;
   TPoolLock& operator=(const TPoolLock&) = delete;
 };
+
+// A child made by fork() while another thread held the lock would wait for it forever, that
+// thread not being copied: the lock is held across fork() and released on both sides, as the C
+// library does for its own heap.
+const int kForkHandlers = pthread_atfork(Lock, Unlock, [] { PoolLocked.clear(std::memory_order_relaxed); });
 
 void Link(TSize& size, TChunk* chunk) {
   chunk->Prev = nullptr;

@@ -5,8 +5,9 @@
 // goes back to the system (one spare per size is kept, so that a value made and destroyed over and
 // over does not take and give a chunk each time).
 //
-// Thread-safe (one lock). In builds with AddressSanitizer every request goes to the global
-// operator new instead, so that the sanitizer still sees each value's lifetime and any leak.
+// Thread-safe: one lock, held across fork() so that a child can go on. In builds with
+// AddressSanitizer every request goes to the global operator new instead, so that the sanitizer
+// still sees each value's lifetime and any leak.
 
 #include <cstddef>
 

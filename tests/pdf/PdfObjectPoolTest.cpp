@@ -1,11 +1,15 @@
 #include "pdf/detail/PdfObjectPool.h"
 
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -83,6 +87,32 @@ TEST(PdfObjectPool, ThreadsTakingAndGivingBackAtOnceNeverShareABlock) {
   second.join();
   EXPECT_TRUE(ok1);
   EXPECT_TRUE(ok2);
+}
+
+TEST(PdfObjectPool, AChildForkedWhileAnotherThreadTakesBlocksCanTakeBlocks) {
+  std::atomic<bool> stop{false};
+  std::thread busy([&stop] {
+    while (!stop) {
+      std::vector<TBlock> blocks = TakeMarked(40, 50, 5);
+      GiveBack(blocks, 40);
+    }
+  });
+  int stuck = 0;
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      alarm(2);  // a child waiting for a lock no thread will release is killed
+      FreePdfObject(AllocatePdfObject(40), 40);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++stuck;
+  }
+  stop = true;
+  busy.join();
+  EXPECT_EQ(stuck, 0);
 }
 
 }  // namespace
