@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QValidator>
 
-#include "app/WindowLook.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 
@@ -43,13 +43,18 @@ public:
 
 }  // namespace
 
-QString FlatStyleSheet(const char* type, const QColor& background, bool bordered) {
-  return QStringLiteral(
-             "%1 { background-color: %2; color: black; border: %3; padding: 0px 2px; "
-             "selection-background-color: %4; selection-color: white; }")
-      .arg(QLatin1String(type), background.name(),
-           bordered ? QStringLiteral("1px solid %1").arg(StyleSheetColor(clOlive)) : QStringLiteral("none"),
-           StyleSheetColor(clOlive));
+void ApplyFlatLook(QLineEdit& edit, const QColor& background) {
+  QPalette look = edit.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    look.setColor(group, QPalette::Base, background);
+    look.setColor(group, QPalette::Window, background);
+    look.setColor(group, QPalette::Text, Qt::black);
+    look.setColor(group, QPalette::Highlight, ColorToQColor(clOlive));
+    look.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  edit.setPalette(look);
+  edit.setFrame(false);
+  edit.setTextMargins(2, 0, 2, 0);
 }
 
 TFlatEdit::TFlatEdit(QWidget* parent) : QLineEdit(parent) {
@@ -94,4 +99,14 @@ void TFlatEdit::inputMethodEvent(QInputMethodEvent* event) {
   event->setAccepted(upperEvent.isAccepted());
 }
 
-void TFlatEdit::UpdateStyle() { setStyleSheet(FlatStyleSheet("QLineEdit", FColor, true)); }
+void TFlatEdit::UpdateStyle() {
+  ApplyFlatLook(*this, FColor);
+  setTextMargins(3, 1, 3, 1);  // inside the border
+}
+
+void TFlatEdit::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(ColorToQColor(clOlive));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

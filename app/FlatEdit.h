@@ -20,6 +20,8 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  // The edit, then its thin border.
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   void UpdateStyle();
@@ -28,9 +30,10 @@ private:
   bool FUpperCase = false;
 };
 
-// The look the flat edits share, for other controls drawn alike: the style sheet of a `type` widget
-// ("QLineEdit", "QComboBox") with that background, with or without the thin border.
-QString FlatStyleSheet(const char* type, const QColor& background, bool bordered);
+// The look the flat edits share, for the other line edits drawn alike: no frame, that background,
+// black text, white on olive when selected, two pixels of room at each side. Set through the
+// palette rather than a style sheet, which would cost each edit a parse and a polish at start-up.
+void ApplyFlatLook(QLineEdit& edit, const QColor& background);
 
 // Each character of `text` in its own upper-case form, one for one, as the system's rule does it:
 // what an upper-case edit keeps of whatever reaches it.

@@ -228,13 +228,13 @@ void TForm1::CreatePatientFields() {
   EditNAISSANCE = new TMaskEdit(FSettings.DateSeparator, this);
   EditNAISSANCE->setObjectName(QStringLiteral("EditNAISSANCE"));
   EditNAISSANCE->setGeometry(kFieldX, 198, kFieldWidth, 20);
-  EditNAISSANCE->setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
+  ApplyFlatLook(*EditNAISSANCE, Qt::white);
   EditNAISSANCE->SetText(QStringLiteral("21/08/1984"));
 
   EditEXAMEN = new TMaskEdit(FSettings.DateSeparator, this);
   EditEXAMEN->setObjectName(QStringLiteral("EditEXAMEN"));
   EditEXAMEN->setGeometry(kFieldX, 222, kFieldWidth, 20);
-  EditEXAMEN->setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
+  ApplyFlatLook(*EditEXAMEN, Qt::white);
   EditEXAMEN->setReadOnly(true);
   EditEXAMEN->setCursor(Qt::ArrowCursor);
   TAutomaticDrag::Install(EditEXAMEN);

@@ -77,7 +77,7 @@ TSpinText::TSpinText(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
   setAcceptDrops(false);
   setCursor(Qt::ArrowCursor);
-  setStyleSheet(FlatStyleSheet("QLineEdit", Qt::white, false));
+  ApplyFlatLook(*this, Qt::white);
   TAutomaticDrag::Install(this);
 }
 
