@@ -1,4 +1,4 @@
-#include "layout/SafeFileWrite.h"
+#include "platform/SafeFileWrite.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,8 +44,12 @@ class Descriptor {
 public:
   explicit Descriptor(int descriptor = -1) : FFd(descriptor) {}
   Descriptor(Descriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+  // Closes what this one held and takes the other's descriptor, which is left empty.
   Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(FFd, other.FFd);
+    if (this != &other) {
+      if (FFd >= 0) ::close(FFd);
+      FFd = std::exchange(other.FFd, -1);
+    }
     return *this;
   }
   Descriptor(const Descriptor&) = delete;

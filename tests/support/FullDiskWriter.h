@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "layout/SafeFileWrite.h"
+#include "platform/SafeFileWrite.h"
 
 inline TFileByteWriter FullDiskWriter(std::size_t room) {
   auto left = std::make_shared<std::size_t>(room);

@@ -1,4 +1,4 @@
-#include "tests/layout/OtherUser.h"
+#include "tests/support/OtherUser.h"
 
 #include <grp.h>
 #include <sys/wait.h>

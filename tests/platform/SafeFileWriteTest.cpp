@@ -1,7 +1,7 @@
 // Safe saving against the file system: what a replaced file keeps, symbolic links, temporaries
 // left by a save that was killed, the longest paths and a folder someone else writes into.
 
-#include "layout/SafeFileWrite.h"
+#include "platform/SafeFileWrite.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
-#include "tests/layout/LayoutTestFiles.h"
-#include "tests/layout/OtherUser.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
