@@ -210,7 +210,12 @@ float TPdfCanvasAttribute::MeasureWidth(std::string_view text) const {
 TPdfCanvas::TPdfCanvas(TPdfDoc* doc) : FDoc(doc) {}
 
 void TPdfCanvas::BindPage(TPdfDictionary* page) {
-  if (FPage != nullptr) StoreTextState(*FPage);
+  const bool streamed = FDoc != nullptr && FDoc->IsStreamed();
+  if (streamed && FDoc->IsWrittenPage(page))
+    throw EPdfInvalidOperation("BindPage --the page is already written.");
+  // A streamed document writes the page left behind and never binds it again: its state would
+  // only be thrown away.
+  if (FPage != nullptr && !streamed) StoreTextState(*FPage);
   const std::size_t previousSize = FContents == nullptr ? 0 : FContents->Data.size();
   if (FContents != nullptr) ReleaseSlack(FContents->Data);
   FPage = page;

@@ -5,6 +5,7 @@
 
 #include "pdf/PdfCanvas.h"
 #include "pdf/detail/PdfFonts.h"
+#include "pdf/detail/PdfStreamedOutput.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -231,7 +232,11 @@ void TPdfDoc::RequireOpen(std::string_view operation) const {
 }
 
 TPdfDictionary* TPdfDoc::NewNumberedDictionary() {
-  return FXref->AddObject(std::make_unique<TPdfDictionary>(FXref.get()));
+  TPdfDictionary* dict = FXref->AddObject(std::make_unique<TPdfDictionary>(FXref.get()));
+  // The document's own dictionaries (page tree nodes, outline entries, information) are shared by
+  // every page: a streamed document writes them last.
+  if (FStreamed) FStreamed->KeepUntilFinish(dict->Number());
+  return dict;
 }
 
 void TPdfDoc::OpenDocument() {
@@ -289,6 +294,7 @@ void TPdfDoc::CloseDocument() {
   FCatalog = nullptr;
   FOutlineRoot = nullptr;
   FPagesNode = nullptr;
+  FStreamed.reset();
   FIsOpen = false;
 }
 
@@ -353,7 +359,8 @@ TPdfDictionary* TPdfDoc::ResourceDictOf(const TPdfDictionary* page, std::string_
 
 void TPdfDoc::AddPage() {
   if (FPagesNode == nullptr) throw EPdfInvalidOperation("AddPage --current pages null.");
-  TPdfDictionary* page = NewNumberedDictionary();
+  if (FStreamed && FStreamed->Finished()) throw EPdfInvalidOperation("AddPage --document is already saved.");
+  TPdfDictionary* page = FXref->AddObject(std::make_unique<TPdfDictionary>(FXref.get()));
   // Room for the entries below and for the six hidden ones the canvas keeps its text state in.
   page->Reserve(kPageEntries + kCanvasStateEntries);
   AddKid(FPagesNode, page);
@@ -371,6 +378,8 @@ void TPdfDoc::AddPage() {
   for (std::string_view name : {"PDF", "Text", "ImageC"}) procSet->Append(NewName(name));
   page->Put("Contents", FXref->AddObject(std::make_unique<TPdfStream>(FXref.get())));
   FCanvas->BindPage(page);
+  // The canvas has left the page before: it is finished.
+  if (FStreamed) FStreamed->WriteObjectsBefore(*FXref, page->Number());
 }
 
 // ---- TPdfDoc: fonts ----
@@ -470,6 +479,10 @@ bool TPdfDoc::HasPage() const {
 
 void TPdfDoc::PrepareSave() {
   if (!FIsOpen || !HasPage()) throw EPdfInvalidOperation("SaveToStream --there is no document to save.");
+  StampSave();
+}
+
+void TPdfDoc::StampSave() {
   FInfo->SetModDate(Now());
   FCatalog->StoreOpenAction();
   if (UseOutlines && FOutlineRoot != nullptr) FOutlineRoot->StoreKeys();
@@ -495,6 +508,7 @@ void TPdfDoc::AppendFile(std::string& out, std::int64_t written, const std::func
 }
 
 void TPdfDoc::SaveToStream(std::ostream& stream) {
+  if (FStreamed) throw EPdfInvalidOperation("SaveToStream --streamed document is saved while it is made.");
   PrepareSave();
   // A stream that cannot tell its position (a pipe) is written as it is; offsets count from here.
   const std::streampos start = stream.tellp();
@@ -513,6 +527,7 @@ void TPdfDoc::SaveToStream(std::ostream& stream) {
 }
 
 std::string TPdfDoc::SaveToString() {
+  if (FStreamed) throw EPdfInvalidOperation("SaveToString --streamed document can not save to string.");
   PrepareSave();
   // Everything but the streams' data is formatted once into `text`; the data are copied once,
   // into the result, whose size is known before it is made.
@@ -554,4 +569,51 @@ std::string TPdfDoc::SaveToString() {
   }
   out.append(text, copied);
   return out;
+}
+
+// ---- TPdfDoc: streamed mode ----
+
+void TPdfDoc::OpenStreamedDocument(std::ostream& stream) {
+  OpenDocument();
+  FStreamed = std::make_unique<TPdfStreamedOutput>(stream, FXref->EntryCount());
+  try {
+    FStreamed->WriteHeader(*FHeader);
+  } catch (...) {
+    CloseDocument();
+    throw;
+  }
+}
+
+void TPdfDoc::FinishStreamedDocument() {
+  if (!FStreamed) throw EPdfInvalidOperation("FinishStreamedDocument --document is not streamed.");
+  if (FStreamed->Finished())
+    throw EPdfInvalidOperation("FinishStreamedDocument --document is already saved.");
+  if (!HasPage()) throw EPdfInvalidOperation("FinishStreamedDocument --there is no document to save.");
+  StampSave();
+  // The last page is written below: the canvas must not draw into it any more.
+  FCanvas->Unbind();
+  FStreamed->Finish(*FXref, *FTrailer);
+}
+
+void TPdfDoc::SaveStreamedDocument(const std::string& path, const std::function<void(TPdfDoc&)>& makePages,
+                                   const TFileByteWriter& writeBytes) {
+  try {
+    WriteFileSafely(
+        path,
+        [&](std::ostream& stream) {
+          OpenStreamedDocument(stream);
+          makePages(*this);
+          FinishStreamedDocument();
+        },
+        writeBytes);
+  } catch (...) {
+    // The save's stream is gone: a document still writing into it must not outlive it.
+    if (FStreamed && !FStreamed->Finished()) CloseDocument();
+    throw;
+  }
+}
+
+bool TPdfDoc::IsWrittenPage(const TPdfDictionary* page) const {
+  return FStreamed && page != nullptr && page->Kind() == okIndirect && page->Number() < FXref->EntryCount() &&
+         FXref->IsSealed(page->Number());
 }

@@ -5,6 +5,10 @@
 //
 // A client creates a TPdfDoc, chooses UseOutlines, opens a document, adjusts the catalog and the
 // information entries, adds pages and draws on each through the canvas, saves, and destroys it.
+//
+// For long documents there is a streamed mode, chosen when the document is opened: it writes the
+// file while the pages are made and keeps only what the page tree and the trailer need (see
+// OpenStreamedDocument).
 
 #include <array>
 #include <cstdint>
@@ -20,10 +24,12 @@
 #include "pdf/PdfXref.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
+#include "platform/SafeFileWrite.h"
 
 class TPdfCanvas;
 class TPdfFont;
 class TPdfDoc;
+class TPdfStreamedOutput;
 
 enum TPdfPageLayout : std::uint8_t { plSinglePage, plOneColumn, plTwoColumnLeft, plTwoColumnRight };
 enum TPdfPageMode : std::uint8_t { pmUseNone, pmUseOutlines, pmUseThumbs, pmFullScreen };
@@ -201,11 +207,55 @@ public:
   // Throws EPdfInvalidOperation "SaveToStream --there is no document to save." when no document is
   // open or it has no page; nothing is written then. A stream that fails while written throws its
   // own exception when it has them enabled, else Exception "Stream write error"; what was written
-  // stays.
+  // stays. A streamed document is refused: EPdfInvalidOperation "SaveToStream --streamed document
+  // is saved while it is made." (it saves itself, once).
   void SaveToStream(std::ostream& stream);
   // The same bytes in a string made at the file's size, so that saving to memory copies nothing
-  // more than saving to a file. Throws as SaveToStream does for no document.
+  // more than saving to a file. Throws as SaveToStream does for no document; a streamed document,
+  // which never holds its whole file, is refused: EPdfInvalidOperation "SaveToString --streamed
+  // document can not save to string."
   std::string SaveToString();
+
+  // The streamed mode. OpenStreamedDocument opens a document as OpenDocument does (the same
+  // objects, numbered alike, UseOutlines read) that writes itself to `stream` (not owned; it must
+  // outlive the document's writing) while it is made: the header goes out at once, and when
+  // AddPage starts a page, the page before it is written and forgotten: its dictionary, its
+  // content stream and every object numbered while it was the page, fonts and images included,
+  // each written once. What waits for the end is what every page shares: catalog, information
+  // dictionary, page tree nodes, outline entries. In memory stay those, the fonts and the images'
+  // dictionaries (not their data), and per page an entry of the object table and a reference in
+  // the page tree. Objects numbered while a page is drawn must therefore be complete when the next
+  // page starts; changes made to them after that are lost.
+  //
+  // What a written page no longer allows is refused, with EPdfInvalidOperation:
+  //  - reading it or its objects back through the object table, or through a reference to them in
+  //    an array or a dictionary, the page tree's Kids included: "ObjectByNumber --object <n> is
+  //    already written." (TPdfXref::ObjectByNumber);
+  //  - binding the canvas to it again: "BindPage --the page is already written.";
+  //  - SaveToStream and SaveToString (above);
+  //  - finishing twice, and adding a page to a finished document: "FinishStreamedDocument
+  //    --document is already saved.", "AddPage --document is already saved.".
+  // A pointer to a written page's dictionary stays valid, for destinations, but the dictionary is
+  // empty. The file is whole only once FinishStreamedDocument returns; a stream that fails throws
+  // as SaveToStream does.
+  void OpenStreamedDocument(std::ostream& stream);
+  // Writes the last page, the objects that waited (with ModDate stamped, the open action and the
+  // outline's keys stored, as a save does), the cross-reference table and the trailer, and
+  // flushes the stream, which the document no longer uses. The document stays open, finished.
+  // Throws EPdfInvalidOperation "FinishStreamedDocument --document is not streamed." for a
+  // document that is not, and "FinishStreamedDocument --there is no document to save." while it
+  // has no page.
+  void FinishStreamedDocument();
+  // A streamed document saved to the file `path` through the safe save (platform/SafeFileWrite.h):
+  // opens it on the save's stream, lets `makePages` set the document up and add and draw its pages,
+  // and finishes it. Until it has finished, the old file stays as it was; on any failure (an error
+  // of `makePages`, which propagates unchanged, or of the file system, ESaveError) the document is
+  // closed and no file is left half written. `writeBytes` as WriteFileSafely takes it.
+  void SaveStreamedDocument(const std::string& path, const std::function<void(TPdfDoc&)>& makePages,
+                            const TFileByteWriter& writeBytes = {});
+  bool IsStreamed() const { return FStreamed != nullptr; }
+  // True for a page dictionary a streamed document has written.
+  bool IsWrittenPage(const TPdfDictionary* page) const;
 
   // Non-owning; each throws EPdfInvalidOperation while no document is open.
   TPdfCanvas* GetCanvas() const;
@@ -213,8 +263,9 @@ public:
   TPdfInfo* GetInfo();  // creates the information dictionary when missing
   TPdfOutlineRoot* GetOutlineRoot() const;
 
-  // Appends a page (and its content stream) to the page tree node and binds the canvas to it.
-  // Throws EPdfInvalidOperation "AddPage --current pages null." while there is no page tree.
+  // Appends a page (and its content stream) to the page tree node and binds the canvas to it; a
+  // streamed document then writes the page before it. Throws EPdfInvalidOperation "AddPage
+  // --current pages null." while there is no page tree.
   void AddPage();
 
   // A new font of the class registered as `name` (any letter case), named "F<n>" with n the number
@@ -280,6 +331,8 @@ private:
   // What every save does first: refuses a document without page, stamps ModDate, stores the open
   // action and the outline's keys.
   void PrepareSave();
+  // The stamping part of PrepareSave.
+  void StampSave();
   // Appends the whole file to `out`, whose first byte lies `written` bytes into the file. With a
   // `flushBlock`, it is called whenever `out` holds a block's worth, and must empty `out`.
   void AppendFile(std::string& out, std::int64_t written, const std::function<void()>& flushBlock);
@@ -298,5 +351,6 @@ private:
   std::vector<std::unique_ptr<TPdfDictionaryWrapper>> FWrappers;
   TPdfOutlineRoot* FOutlineRoot = nullptr;
   std::unique_ptr<TPdfArray> FXObjects;
-  std::string FSaveBuffer;  // reused across the objects of one save
+  std::string FSaveBuffer;                        // reused across the objects of one save
+  std::unique_ptr<TPdfStreamedOutput> FStreamed;  // a streamed document's writing, else nullptr
 };

@@ -380,6 +380,11 @@ void TPdfDictionary::Remove(std::string_view key) {
   }
 }
 
+void TPdfDictionary::Clear() {
+  NextEpoch();
+  std::vector<TPdfDictionaryElement>().swap(FElements);
+}
+
 void TPdfDictionary::Reserve(std::int32_t count) {
   if (count > 0) FElements.reserve(static_cast<std::size_t>(count));
 }

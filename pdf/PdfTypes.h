@@ -256,6 +256,8 @@ public:
   }
   // Destroys the first element of that key, if any.
   void Remove(std::string_view key);
+  // Destroys every element, and gives back their room.
+  void Clear();
   // Room for `count` elements in all, for a builder that knows how many it will put: saves the
   // list's growing, changes nothing else.
   void Reserve(std::int32_t count);

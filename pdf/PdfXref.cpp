@@ -44,7 +44,24 @@ void TPdfXref::AddObject(TPdfObject* object) {
 
 TPdfObject* TPdfXref::ObjectByNumber(std::int32_t number) const {
   if (number < 0 || number >= EntryCount()) throw EListError::IndexOutOfBounds(number);
-  return FEntries[static_cast<std::size_t>(number)].Value();
+  const TPdfXrefEntry& entry = FEntries[static_cast<std::size_t>(number)];
+  if (entry.Sealed) {
+    std::string message = "ObjectByNumber --object ";
+    AppendIntegerText(message, number);
+    throw EPdfInvalidOperation(message + " is already written.");
+  }
+  return entry.Value();
+}
+
+void TPdfXref::SealObject(std::int32_t number, bool keepValue) {
+  TPdfXrefEntry& entry = EntryAt(number);
+  entry.Sealed = true;
+  if (!keepValue) entry.ReleaseValue();
+}
+
+bool TPdfXref::IsSealed(std::int32_t number) const {
+  if (number < 0 || number >= EntryCount()) throw EListError::IndexOutOfBounds(number);
+  return FEntries[static_cast<std::size_t>(number)].Sealed;
 }
 
 TPdfXrefEntry& TPdfXref::EntryAt(std::int32_t index) {

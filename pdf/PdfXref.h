@@ -27,6 +27,11 @@ public:
   std::string Status;        // "n" in use, "f" free
   std::int32_t Offset = -1;  // byte offset in the file, -1 until written
   std::int32_t Generation = 0;
+  // Set when a streamed document has written the object for good (TPdfXref::SealObject).
+  bool Sealed = false;
+
+  // Destroys the value; the entry keeps its number, offset and status.
+  void ReleaseValue() { FValue.reset(); }
 
 private:
   std::unique_ptr<TPdfObject> FValue;
@@ -55,8 +60,16 @@ public:
     object.release();
     return raw;
   }
-  // Non-owning; nullptr for entry 0. Throws EListError for a number outside the table.
+  // Non-owning; nullptr for entry 0. Throws EListError for a number outside the table, and
+  // EPdfInvalidOperation "ObjectByNumber --object <n> is already written." for a sealed object: so a
+  // reference to it, in an array or a dictionary, no longer resolves either.
   TPdfObject* ObjectByNumber(std::int32_t number) const override;
+  // For a streamed document, which writes a page's objects once the page is finished: the object
+  // `number` is in the file at its entry's Offset and can no longer be read back. Its value is
+  // destroyed, unless `keepValue`, which keeps it for those that point to it (a page's emptied
+  // dictionary, to which destinations point). Throws EListError for a number outside the table.
+  void SealObject(std::int32_t number, bool keepValue);
+  bool IsSealed(std::int32_t number) const;
 
   // Throws EListError for an index outside the table.
   TPdfXrefEntry& EntryAt(std::int32_t index);

@@ -1,7 +1,7 @@
 // One table of the PDF writers side by side on the long-export workload (PdfWorkload.h): ours
-// (built and saved into a string, and saved to a file), the single-pass floor that writes the same bytes,
-// Qt's QPdfWriter and cairo's PDF surface (both writing into memory). For each writer and page count it
-// prints the median wall time, the median peak memory and the output size, each also as a ratio
+// (built and saved into a string, saved to a file, and streamed to a file), the single-pass floor that writes
+// the same bytes, Qt's QPdfWriter and cairo's PDF surface (both writing into memory). For each writer and
+// page count it prints the median wall time, the median peak memory and the output size, each also as a ratio
 // to ours.
 //
 // Every run is a fresh process (this program started again with --one), so that one run's heap
@@ -45,7 +45,7 @@
 namespace {
 
 constexpr int kPageHeight = 842;
-const char* const kWriters[] = {"ours", "ours-file", "single-pass", "QPdfWriter", "cairo"};
+const char* const kWriters[] = {"ours", "ours-file", "ours-streamed", "single-pass", "QPdfWriter", "cairo"};
 
 std::size_t WriteOurs(int pages) {
   TPdfDoc doc;
@@ -62,6 +62,25 @@ std::size_t WriteOursToFile(int pages) {
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     doc.SaveToStream(file);
+    size = static_cast<std::size_t>(file.tellp());
+  }
+  std::remove(path.c_str());
+  return size;
+}
+
+// The same document in the streamed mode, written to a file while its pages are made.
+std::size_t WriteOursStreamed(int pages) {
+  const std::string path = "/tmp/pdf_writer_table_" + std::to_string(getpid()) + ".pdf";
+  std::size_t size = 0;
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    TPdfDoc doc;
+    doc.OpenStreamedDocument(file);
+    for (int page = 0; page < pages; ++page) {
+      doc.AddPage();
+      DrawWorkloadPage(*doc.GetCanvas());
+    }
+    doc.FinishStreamedDocument();
     size = static_cast<std::size_t>(file.tellp());
   }
   std::remove(path.c_str());
@@ -282,6 +301,7 @@ std::size_t RunWriter(const std::string& writer, int pages) {
   }
   if (writer == "ours") return WriteOurs(pages);
   if (writer == "ours-file") return WriteOursToFile(pages);
+  if (writer == "ours-streamed") return WriteOursStreamed(pages);
   if (writer == "single-pass") return WriteSinglePassFloor(pages);
   if (writer == "QPdfWriter") return WriteQt(pages);
   if (writer == "cairo") return WriteCairo(pages);
@@ -375,7 +395,7 @@ bool Chosen(const std::string& writer) {
 // The sheet is one page of the program's own export: no floor for it, and no file variant.
 bool WritesCount(const std::string& writer, int pages) {
   if (!Chosen(writer)) return false;
-  return pages != kSheet || (writer != "single-pass" && writer != "ours-file");
+  return pages != kSheet || (writer != "single-pass" && writer != "ours-file" && writer != "ours-streamed");
 }
 
 }  // namespace
@@ -397,7 +417,7 @@ int main(int argc, char** argv) {
   for (int i = first + 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {kSheet, 100, 2000, 8000, 32000};
 
-  std::printf("%-12s %6s %10s %7s %7s %10s %7s %7s %10s %7s\n", "writer", "pages", "time ms", "x ours",
+  std::printf("%-13s %6s %10s %7s %7s %10s %7s %7s %10s %7s\n", "writer", "pages", "time ms", "x ours",
               "spread", "peak MiB", "x ours", "spread", "size MB", "x ours");
   for (int pages : counts) {
     std::map<std::string, std::vector<double>> times, peaks;
@@ -420,7 +440,7 @@ int main(int argc, char** argv) {
       const double peak = Median(peaks[writer]);
       const double size = static_cast<double>(sizes[writer]);
       const std::string count = pages == kSheet ? "sheet" : std::to_string(pages);
-      std::printf("%-12s %6s %10.2f %7.2f %6.0f%% %10.2f %7.2f %6.0f%% %10.3f %7.2f\n", writer, count.c_str(),
+      std::printf("%-13s %6s %10.2f %7.2f %6.0f%% %10.2f %7.2f %6.0f%% %10.3f %7.2f\n", writer, count.c_str(),
                   time, time / ourTime, Spread(times[writer]), peak, peak / ourPeak, Spread(peaks[writer]),
                   size / 1e6, size / ourSize);
     }
