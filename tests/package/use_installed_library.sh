@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the libraries, headers and CMake package into a scratch prefix, then configures and
-# builds an outside project against that prefix only, runs it and passes its PDF through the reader
+# builds an outside project against that prefix only, runs its two programs (one page, and a long
+# document in the streamed mode) and passes their PDFs through the reader
 # gate (qpdf --check exits 0; mutool draw and pdftotext say nothing on their error output) and
 # finds its text. Every quoted include of an installed header must resolve inside the prefix.
 # Usage: use_installed_library.sh <build folder> <outside project folder> <output folder>
@@ -39,4 +40,16 @@ text=$(pdftotext "$pdf" - 2>"$out/pdftotext.log") || fail "pdftotext failed"
 grep -q "Hello from outside" <<<"$text" || fail "the text is not in the file: $text"
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 1 ] || fail "the file has $pages pages"
-echo "ok: built against $prefix; its one-page PDF passes the readers"
+
+long="$out/streamed.pdf"
+"$out/build/write_streamed" "$long" 300 || fail "the outside streamed program failed"
+qpdf --check "$long" >"$out/qpdf-streamed.log" 2>&1 || { cat "$out/qpdf-streamed.log"; fail "qpdf --check rejects the streamed file"; }
+errors=$(mutool draw -q -F png -o /dev/null "$long" 2>&1 >/dev/null) || fail "mutool draw failed on the streamed file: $errors"
+errors=$(grep -v '^warning: ICC support is not available$' <<<"$errors")
+[ -z "$errors" ] || fail "mutool draw complains about the streamed file: $errors"
+text=$(pdftotext "$long" - 2>"$out/pdftotext-streamed.log") || fail "pdftotext failed on the streamed file"
+[ ! -s "$out/pdftotext-streamed.log" ] || { cat "$out/pdftotext-streamed.log"; fail "pdftotext complains about the streamed file"; }
+grep -q "Streamed page 300" <<<"$text" || fail "the last streamed page's text is not in the file"
+pages=$(pdfinfo "$long" | awk '/^Pages:/ {print $2}')
+[ "$pages" = 300 ] || fail "the streamed file has $pages pages"
+echo "ok: built against $prefix; its one-page PDF and its streamed 300-page PDF pass the readers"
