@@ -213,9 +213,9 @@ void TPdfCanvas::BindPage(TPdfDictionary* page) {
   const bool streamed = FDoc != nullptr && FDoc->IsStreamed();
   if (streamed && FDoc->IsWrittenPage(page))
     throw EPdfInvalidOperation("BindPage --the page is already written.");
-  // A streamed document writes the page left behind and never binds it again: its state would
-  // only be thrown away.
-  if (FPage != nullptr && !streamed) StoreTextState(*FPage);
+  // A streamed document writes the page left for another one and never binds it again: its state
+  // would only be thrown away.
+  if (FPage != nullptr && !(streamed && page != nullptr && page != FPage)) StoreTextState(*FPage);
   const std::size_t previousSize = FContents == nullptr ? 0 : FContents->Data.size();
   if (FContents != nullptr) ReleaseSlack(FContents->Data);
   FPage = page;

@@ -38,14 +38,15 @@ void DrawLabelPages(TPdfDoc& doc, int pages) {
     canvas.AppendRectangle(40, 60, 300, 100);
     canvas.FillPath();
     canvas.SelectFont(fonts[page % 4], 12);
-    canvas.TextInRect({50, 800, 546, 780}, "Page " + std::to_string(page + 1) + " \xE9t\xE9", taCenter, false);
+    canvas.TextInRect({50, 800, 546, 780}, "Page " + std::to_string(page + 1) + " \xE9t\xE9", taCenter,
+                      false);
   }
 }
 
 // What a long export does: labels and a rectangle on every page, a font first used on a later
 // page, an image added while a page is drawn and painted on the pages after it, a page of another
-// size, outline entries pointing at pages, an open action at the third page, the information
-// entries set at the end.
+// size, the canvas bound again to the page it draws, outline entries pointing at pages, an open
+// action at the third page, the information entries set at the end.
 void BuildMixed(TPdfDoc& doc) {
   DrawLabelPages(doc, 3);
   TPdfDictionary* third = doc.GetCanvas()->GetPage();
@@ -56,6 +57,10 @@ void BuildMixed(TPdfDoc& doc) {
   doc.GetCanvas()->DrawXObject("Quadrants", 10, 10, 40, 40);
   doc.GetCanvas()->SelectFont("Times-BoldItalic", 20);
   doc.GetCanvas()->TextInRect({20, 400, 300, 380}, "Fin (\\)", taLeftJustify, true);
+  // Bound again, the page being drawn keeps its text state: no font line is written anew.
+  doc.GetCanvas()->BindPage(doc.GetCanvas()->GetPage());
+  doc.GetCanvas()->SelectFont("Times-BoldItalic", 20);
+  doc.GetCanvas()->TextInRect({20, 300, 300, 280}, "Suite", taRightJustify, false);
   TPdfOutlineEntry* entry = TPdfOutlineEntry::CreateEntry(doc.GetOutlineRoot());
   entry->Title = "Troisi\xE8me";
   entry->Dest = std::make_unique<TPdfPageDestination>(&doc, third, dkFit);
@@ -69,8 +74,8 @@ void BuildMixed(TPdfDoc& doc) {
 std::string Normalised(const std::string& bytes, const std::string& name) {
   const std::string in = WriteTestFile(name + ".pdf", WithDatesBlanked(bytes));
   const std::string out = TestFilePath(name + "-qdf.pdf");
-  const CommandResult qpdf = RunCommand("qpdf --qdf --object-streams=disable --static-id " + ShellQuoted(in) + " " +
-                                        ShellQuoted(out));
+  const CommandResult qpdf = RunCommand("qpdf --qdf --object-streams=disable --static-id " + ShellQuoted(in) +
+                                        " " + ShellQuoted(out));
   EXPECT_EQ(qpdf.ExitCode, 0) << qpdf.Errors;
   return ReadFileBytes(out);
 }
@@ -145,8 +150,10 @@ TEST(StreamedDoc, RefusesWhatAWrittenPageNoLongerAllows) {
                    "ObjectByNumber --object " + std::to_string(number) + " is already written.");
   EXPECT_THROW_MSG(doc.Xref()->ObjectByNumber(number + 1), EPdfInvalidOperation,
                    "ObjectByNumber --object " + std::to_string(number + 1) + " is already written.");
-  EXPECT_THROW_MSG(doc.GetCanvas()->BindPage(first), EPdfInvalidOperation, "BindPage --the page is already written.");
-  EXPECT_THROW_MSG(doc.SaveToString(), EPdfInvalidOperation, "SaveToString --streamed document can not save to string.");
+  EXPECT_THROW_MSG(doc.GetCanvas()->BindPage(first), EPdfInvalidOperation,
+                   "BindPage --the page is already written.");
+  EXPECT_THROW_MSG(doc.SaveToString(), EPdfInvalidOperation,
+                   "SaveToString --streamed document can not save to string.");
   std::ostringstream other;
   EXPECT_THROW_MSG(doc.SaveToStream(other), EPdfInvalidOperation,
                    "SaveToStream --streamed document is saved while it is made.");
@@ -159,7 +166,8 @@ TEST(StreamedDoc, RefusesWhatAWrittenPageNoLongerAllows) {
   EXPECT_THROW_MSG(doc.FinishStreamedDocument(), EPdfInvalidOperation,
                    "FinishStreamedDocument --document is already saved.");
   EXPECT_THROW_MSG(doc.AddPage(), EPdfInvalidOperation, "AddPage --document is already saved.");
-  EXPECT_THROW_MSG(doc.SaveToString(), EPdfInvalidOperation, "SaveToString --streamed document can not save to string.");
+  EXPECT_THROW_MSG(doc.SaveToString(), EPdfInvalidOperation,
+                   "SaveToString --streamed document can not save to string.");
   // The refusals left the file whole.
   const std::string bytes = out.str();
   EXPECT_TRUE(PassesPdfReaders(WriteTestFile("refusals.pdf", bytes)));
@@ -187,7 +195,8 @@ TEST(StreamedDoc, AFailedSaveLeavesTheOldFile) {
     std::string Message;
   };
   const Case cases[] = {
-      {"a full disk", [](TPdfDoc& doc) { DrawLabelPages(doc, 200); }, FullDiskWriter(20000), "Stream write error"},
+      {"a full disk", [](TPdfDoc& doc) { DrawLabelPages(doc, 200); }, FullDiskWriter(20000),
+       "Stream write error"},
       {"an error while the pages are made",
        [](TPdfDoc& doc) {
          DrawLabelPages(doc, 200);
