@@ -24,7 +24,8 @@ int main(int argc, char* argv[]) {
         streamed.AddPage();  // the page before this one is written now
         TPdfCanvas* canvas = streamed.GetCanvas();
         canvas->SelectFont("Arial", 14);
-        canvas->TextInRect({60, 790, 540, 770}, "Streamed page " + std::to_string(page), taLeftJustify, false);
+        canvas->TextInRect({60, 790, 540, 770}, "Streamed page " + std::to_string(page), taLeftJustify,
+                           false);
       }
     });
   } catch (const std::exception& error) {
