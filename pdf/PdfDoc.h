@@ -236,8 +236,9 @@ public:
   //  - finishing twice, and adding a page to a finished document: "FinishStreamedDocument
   //    --document is already saved.", "AddPage --document is already saved.".
   // A pointer to a written page's dictionary stays valid, for destinations, but the dictionary is
-  // empty and what is put into it is never written; pointers to the page's other objects dangle. The file is
-  // whole only once FinishStreamedDocument returns; a stream that fails throws as SaveToStream does.
+  // empty and what is put into it is never written; pointers to the page's other objects dangle.
+  // The file is whole only once FinishStreamedDocument returns; a stream that fails throws as
+  // SaveToStream does.
   void OpenStreamedDocument(std::ostream& stream);
   // Writes the last page, the objects that waited (with ModDate stamped, the open action and the
   // outline's keys stored, as a save does), the cross-reference table and the trailer, and
