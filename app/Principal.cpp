@@ -398,7 +398,9 @@ void TForm1::SessionEnding() { FClosingAllowed = true; }
 
 void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 
-void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(HelpContextOf(QApplication::focusWidget())); }
+// No control of the window has a help context of its own, so F1 asks for context 0 whichever has
+// the focus.
+void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(0); }
 
 void TForm1::Image3Click() { AboutBox().ShowCenteredOn(this); }
 
