@@ -40,17 +40,17 @@ ESaveError WriteError(const std::string& path, int error) {
 }
 
 // A file descriptor closed when it goes out of scope.
-class Descriptor {
+class TDescriptor {
 public:
-  explicit Descriptor(int descriptor = -1) : FFd(descriptor) {}
-  Descriptor(Descriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
+  explicit TDescriptor(int descriptor = -1) : FFd(descriptor) {}
+  TDescriptor(TDescriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+  TDescriptor& operator=(TDescriptor&& other) noexcept {
     std::swap(FFd, other.FFd);
     return *this;
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  ~TDescriptor() {
     if (FFd >= 0) ::close(FFd);
   }
   int Get() const { return FFd; }
@@ -95,12 +95,12 @@ std::string FollowLinks(const std::string& path, const std::string& shown) {
   }
 }
 
-struct Place {
+struct TPlace {
   std::string Folder;
   std::string Name;
 };
 
-Place SplitPath(const std::string& path) {
+TPlace SplitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
@@ -145,7 +145,7 @@ std::vector<std::string> NamesStartingWith(int folder, const std::string& prefix
 // one that no save will finish; files of other users are left alone.
 void RemoveStaleTemporaries(int folder, const std::string& prefix) {
   for (const std::string& name : NamesStartingWith(folder, prefix)) {
-    Descriptor file(
+    TDescriptor file(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (!file || ::fstat(file.Get(), &info) != 0) continue;
@@ -175,9 +175,9 @@ int WriteAll(const TFileByteWriter& writer, int descriptor, const char* bytes, s
 }
 
 // A stream buffer that writes into a descriptor it does not own, and keeps the first error.
-class DescriptorBuffer : public std::streambuf {
+class TDescriptorBuffer : public std::streambuf {
 public:
-  DescriptorBuffer(int descriptor, const TFileByteWriter& writer)
+  TDescriptorBuffer(int descriptor, const TFileByteWriter& writer)
       : FFd(descriptor), FWriter(writer), FBytes(1 << 16) {
     setp(FBytes.data(), FBytes.data() + FBytes.size());
   }
@@ -219,7 +219,7 @@ private:
 // Runs `write` into the descriptor and flushes; throws the write error of a byte that was lost.
 void WriteThrough(int descriptor, const std::function<void(std::ostream&)>& write,
                   const TFileByteWriter& writer, const std::string& path) {
-  DescriptorBuffer buffer(descriptor, writer);
+  TDescriptorBuffer buffer(descriptor, writer);
   std::ostream stream(&buffer);
   write(stream);
   stream.flush();
@@ -230,15 +230,15 @@ void WriteThrough(int descriptor, const std::function<void(std::ostream&)>& writ
 
 // A new file made by this save in the target's folder, locked, and removed again unless it took
 // the target's place.
-class TemporaryFile {
+class TTemporaryFile {
 public:
   // Makes one under a fresh random name; on failure returns nothing and sets `error`.
-  static std::unique_ptr<TemporaryFile> Create(int folder, const std::string& prefix, mode_t mode,
-                                               int& error) {
+  static std::unique_ptr<TTemporaryFile> Create(int folder, const std::string& prefix, mode_t mode,
+                                                int& error) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       const std::string name = prefix + RandomCharacters();
-      Descriptor file(::openat(folder, name.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+      TDescriptor file(::openat(folder, name.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
       if (!file && errno == EEXIST) continue;
       if (!file) {
         error = errno;
@@ -247,14 +247,14 @@ public:
       // Locked before anything else, so that a concurrent save does not take it for a stale one;
       // should one have removed it in the meantime, the name is no longer ours and another is made.
       if (::flock(file.Get(), LOCK_EX) == 0 && NameIsFile(folder, name, file.Get()))
-        return std::unique_ptr<TemporaryFile>(new TemporaryFile(folder, name, std::move(file)));
+        return std::unique_ptr<TTemporaryFile>(new TTemporaryFile(folder, name, std::move(file)));
     }
     error = EEXIST;
     return nullptr;
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  ~TTemporaryFile() {
     if (!FCommitted && NameIsFile(FFolder, FName, FFile.Get())) ::unlinkat(FFolder, FName.c_str(), 0);
   }
 
@@ -282,12 +282,12 @@ public:
   }
 
 private:
-  TemporaryFile(int folder, std::string name, Descriptor file)
+  TTemporaryFile(int folder, std::string name, TDescriptor file)
       : FFolder(folder), FName(std::move(name)), FFile(std::move(file)) {}
 
   int FFolder;
   std::string FName;
-  Descriptor FFile;
+  TDescriptor FFile;
   bool FCommitted = false;
 };
 
@@ -304,14 +304,14 @@ bool TakeOverOwnership(int temporary, const struct stat& replaced) {
 
 // Saves by a rename over `name`; `replaced` is the file there, or nullptr for a new file. Returns
 // false, having written nothing, when the file must be written in place instead.
-bool SaveThroughTemporary(int folder, const Place& place, const std::string& path,
+bool SaveThroughTemporary(int folder, const TPlace& place, const std::string& path,
                           const std::function<void(std::ostream&)>& write, const TFileByteWriter& writer,
                           const struct stat* replaced) {
   int error = 0;
   // A new file gets the mode the system gives new files (the umask applies); a replacing one
   // starts private and takes the old file's bits before it receives a byte.
-  const std::unique_ptr<TemporaryFile> temporary =
-      TemporaryFile::Create(folder, TemporaryPrefix(place.Name), replaced != nullptr ? 0600 : 0666, error);
+  const std::unique_ptr<TTemporaryFile> temporary =
+      TTemporaryFile::Create(folder, TemporaryPrefix(place.Name), replaced != nullptr ? 0600 : 0666, error);
   if (temporary == nullptr) {
     if (replaced != nullptr && (error == EACCES || error == EPERM)) return false;
     throw CreateError(path, error);
@@ -325,15 +325,15 @@ bool SaveThroughTemporary(int folder, const Place& place, const std::string& pat
 // ---- Writing in place --------------------------------------------------------------------------
 
 // The file being replaced, open for writing.
-struct ExistingFile {
-  Descriptor File;
+struct TExistingFile {
+  TDescriptor File;
   struct stat Info {};
   bool Readable = false;
 };
 
 // Opens the regular file `name` for writing, or returns nothing when there is none. A file the
 // saver may not write is refused here, as writing it in place would be.
-std::optional<ExistingFile> OpenExisting(int folder, const std::string& name, const std::string& path) {
+std::optional<TExistingFile> OpenExisting(int folder, const std::string& name, const std::string& path) {
   struct stat named {};
   if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return std::nullopt;
@@ -344,12 +344,12 @@ std::optional<ExistingFile> OpenExisting(int folder, const std::string& name, co
   if (S_ISLNK(named.st_mode)) throw CreateError(path, ELOOP);
   // Devices, pipes and sockets are no files to save a document in.
   if (!S_ISREG(named.st_mode)) throw CreateError(path, EINVAL);
-  ExistingFile existing;
+  TExistingFile existing;
   constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  existing.File = Descriptor(::openat(folder, name.c_str(), O_RDWR | kFlags));
+  existing.File = TDescriptor(::openat(folder, name.c_str(), O_RDWR | kFlags));
   existing.Readable = static_cast<bool>(existing.File);
   if (!existing.File && errno == EACCES)
-    existing.File = Descriptor(::openat(folder, name.c_str(), O_WRONLY | kFlags));
+    existing.File = TDescriptor(::openat(folder, name.c_str(), O_WRONLY | kFlags));
   if (!existing.File) throw CreateError(path, errno);
   if (::fstat(existing.File.Get(), &existing.Info) != 0) throw CreateError(path, errno);
   if (!S_ISREG(existing.Info.st_mode)) throw CreateError(path, EINVAL);
@@ -359,11 +359,11 @@ std::optional<ExistingFile> OpenExisting(int folder, const std::string& name, co
 bool RenameKeepsTheFile(const struct stat& info) { return info.st_nlink == 1 && (info.st_mode & 07000) == 0; }
 
 // An unnamed file that disappears with its descriptor: in the temporary folder, or in memory.
-Descriptor OpenScratch() {
+TDescriptor OpenScratch() {
   const char* folder = std::getenv("TMPDIR");
-  Descriptor scratch(
+  TDescriptor scratch(
       ::open(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (!scratch) scratch = Descriptor(::memfd_create("corpulix-kept", MFD_CLOEXEC));
+  if (!scratch) scratch = TDescriptor(::memfd_create("corpulix-kept", MFD_CLOEXEC));
   return scratch;
 }
 
@@ -391,7 +391,7 @@ int Overwrite(int file, const std::string& bytes, const TFileByteWriter& writer)
 // Writes the new bytes into the file itself, which keeps its inode, owner and links. The document
 // is made first, so its own errors leave the file untouched; the old bytes are kept aside and put
 // back when the new ones cannot all be written.
-void SaveInPlace(ExistingFile& existing, const std::string& path,
+void SaveInPlace(TExistingFile& existing, const std::string& path,
                  const std::function<void(std::ostream&)>& write, const TFileByteWriter& writer) {
   if (!existing.Readable) throw CreateError(path, EACCES);
   std::ostringstream made;
@@ -401,7 +401,7 @@ void SaveInPlace(ExistingFile& existing, const std::string& path,
 
   const int file = existing.File.Get();
   const off_t oldSize = existing.Info.st_size;
-  Descriptor kept = OpenScratch();
+  TDescriptor kept = OpenScratch();
   if (!kept) throw CreateError(path, errno);
   if (const int error = CopyBytes(file, kept.Get(), oldSize, WriteToDescriptor))
     throw CreateError(path, error);
@@ -419,13 +419,13 @@ void SaveInPlace(ExistingFile& existing, const std::string& path,
 void WriteFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write,
                      const TFileByteWriter& writeBytes) {
   const TFileByteWriter& writer = writeBytes ? writeBytes : TFileByteWriter(WriteToDescriptor);
-  const Place place = SplitPath(FollowLinks(path, path));
+  const TPlace place = SplitPath(FollowLinks(path, path));
   if (place.Name.empty()) throw CreateError(path, EISDIR);
-  const Descriptor folder(::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const TDescriptor folder(::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder) throw CreateError(path, errno);
   RemoveStaleTemporaries(folder.Get(), TemporaryPrefix(place.Name));
 
-  std::optional<ExistingFile> existing = OpenExisting(folder.Get(), place.Name, path);
+  std::optional<TExistingFile> existing = OpenExisting(folder.Get(), place.Name, path);
   if (!existing) {
     SaveThroughTemporary(folder.Get(), place, path, write, writer, nullptr);
     return;
