@@ -136,5 +136,6 @@ private:
 };
 
 // The rectangle of `control` in page coordinates, reached through its chain of panels; for a
-// control whose parent is not a panel, its own bounds: where a program that shows the sheet on screen draws it.
+// control whose parent is not a panel, its own bounds: where a program that shows the sheet on
+// screen draws it.
 TRect PageRectOf(const TControl& control);
