@@ -115,15 +115,6 @@ struct TBatchChart {
   TChart Chart1;
 };
 
-// Why the sheet could not be saved, for the one line that says so. The saver names the file again
-// before the system's reason ("Cannot create file "<path>". <reason>"): the line names it already,
-// so only the reason is kept.
-QString SavingReason(const std::exception& error, const std::string& path) {
-  const std::string message = error.what();
-  const std::string prefix = "Cannot create file \"" + path + "\". ";
-  return QString::fromStdString(message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message);
-}
-
 // Writes `bytes` whole to standard output; false with errno set when it cannot.
 bool WriteToStandardOutput(const std::string& bytes) {
   std::size_t written = 0;
@@ -175,10 +166,11 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
     Say(QStringLiteral("corpulix : ") + sentence);
     return 1;
   } catch (const std::exception& error) {
+    // Saving failures are ESaveError, above: what reaches here failed while the sheet was made.
     const QString target =
         toStandardOutput ? QStringLiteral("la sortie standard") : QStringLiteral("« %1 »").arg(path);
     Say(QStringLiteral("corpulix : impossible d'enregistrer la fiche dans %1 : %2")
-            .arg(target, SavingReason(error, fileName)));
+            .arg(target, QString::fromStdString(error.what())));
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill

@@ -309,10 +309,11 @@ void TForm1::CreateExportComponents() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order 0 to 14. The chart panel (9) holds the focus at start without being a tab stop, and
-  // the two spin boxes (13, 14) take no focus at all; Qt leaves a widget that cannot take focus out
-  // of setTabOrder, so each one is made a tab stop while the chain is built. Tab from the panel then
-  // reaches the sex list and Shift+Tab the body-mass index, and Tab itself still skips all three.
+  // The design's tab order: 0 to 9, then 12 to 14 (no control holds 10 or 11). The chart panel (9)
+  // holds the focus at start and the two spin boxes (13, 14) never take it: all three are
+  // Qt::NoFocus, and setTabOrder ignores such a widget. So every control of the chain is a tab stop
+  // while the chain is built, then gets its own policy back. Tab from the panel then reaches the sex
+  // list and Shift+Tab the body-mass index, and Tab from any other control skips all three.
   QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
                       EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,   MMJPanel1,
                       EditSEXE,       EditACTUEL,  EditTAILLE};
@@ -398,7 +399,9 @@ void TForm1::SessionEnding() { FClosingAllowed = true; }
 
 void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 
-void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(HelpContextOf(QApplication::focusWidget())); }
+// No control of the window has a help context of its own, so F1 asks for context 0 whichever has
+// the focus.
+void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(0); }
 
 void TForm1::Image3Click() { AboutBox().ShowCenteredOn(this); }
 

@@ -13,7 +13,6 @@ public:
   TUrlLabel(const QString& caption, const QUrl& target, QWidget* parent);
 
   const QUrl& Target() const { return FUrl; }
-  bool IsHovered() const { return FHovered; }
 
 signals:
   // Emitted when the label is clicked, just before the target is opened.

@@ -10,9 +10,9 @@
 
 // The bar colours of the four weights.
 inline constexpr TColor clWeightMinimal = clOlive;
-inline constexpr TColor clWeightIdeal = RgbColor(255, 128, 0);  // orange
-inline constexpr TColor clWeightActual = RgbColor(168, 0, 0);   // dark red
-inline constexpr TColor clWeightMaximal = clOlive;              // like the minimal weight
+inline constexpr TColor clWeightIdeal = clOrange;
+inline constexpr TColor clWeightActual = clDarkRed;
+inline constexpr TColor clWeightMaximal = clOlive;  // like the minimal weight
 // The background of the value marks.
 inline constexpr TColor clWeightMarks = clResultYellow;
 

@@ -47,7 +47,6 @@ void TPReport::StartDocument() {
   DiscardDocument();
   auto doc = std::make_unique<TPdfDoc>();
   doc->UseOutlines = FUseOutlines;
-  doc->CompressionMethod = FCompressionMethod;
   FDocument = std::move(doc);
   FDocument->OpenDocument();
   if (FDocument->UseOutlines) FLayoutOutlineRoot = TPROutlineRoot::CreateFor(*FDocument);

@@ -85,13 +85,13 @@ public:
   TPRCanvas* LayoutCanvas() const { return FLayoutCanvas.get(); }
   // The outline link while a document with outlines is open (owned by that document), or nullptr.
   TPROutlineRoot* LayoutOutlineRoot() const { return FLayoutOutlineRoot; }
+  // Always cmNone, the method's only value: the component compresses nothing and offers no setter.
+  static constexpr TPdfCompressionMethod CompressionMethod() { return cmNone; }
 
   // --- settings that may change at any time ---
 
   const std::string& FileName() const { return FFileName; }
   void SetFileName(std::string name) { FFileName = std::move(name); }
-  TPdfCompressionMethod CompressionMethod() const { return FCompressionMethod; }
-  void SetCompressionMethod(TPdfCompressionMethod method) { FCompressionMethod = method; }
 
   // --- settings locked while a document is open ---
   // Each setter throws EPdfInvalidOperation "Set<Property> --invalid operation." while a document
@@ -149,7 +149,6 @@ private:
   TPdfPageMode FPageMode = pmUseNone;
   TPdfPageMode FNonFullScreenPageMode = pmUseNone;
   TPdfPageLayout FPageLayout = plSinglePage;
-  TPdfCompressionMethod FCompressionMethod = cmNone;
   bool FUseOutlines = false;
   TPROutlineRoot* FLayoutOutlineRoot = nullptr;
   TPdfViewerPreferences FViewerPreference;

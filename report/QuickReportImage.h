@@ -20,13 +20,11 @@ void CopyChartToReport(const TChart& source, TQRChart& item);
 
 class TQuickReportImage {
 public:
-  // `sourceChart` is the chart the report prints a copy of (not owned; it must outlive the report
-  // or be replaced first). With none, the report's chart is printed as it stands.
+  // `sourceChart` is the chart the report prints a copy of (not owned; it must outlive the report).
+  // With none, the report's chart is printed as it stands.
   explicit TQuickReportImage(const TChart* sourceChart = nullptr);
   TQuickReportImage(const TQuickReportImage&) = delete;
   TQuickReportImage& operator=(const TQuickReportImage&) = delete;
-
-  void SetSourceChart(const TChart* sourceChart) { FSourceChart = sourceChart; }
 
   // The data request of the report: copies the source chart into QRChart1. It never changes
   // `moreData`, so the report prints exactly one detail band.
@@ -94,6 +92,6 @@ private:
   template <class T>
   T* Find(const char* name) const;
 
-  const TChart* FSourceChart;
+  const TChart* const FSourceChart;
   std::vector<TRecordLabel> FRecordLabels;
 };

@@ -5,8 +5,8 @@
 # Idempotent: when everything is present it only checks and returns in a few seconds.
 set -euo pipefail
 
-# Building and running: the compiler, Qt 6 and libjpeg, and what the program needs at run time
-# without linking it (the Qt platform plugins, Qt's French translations, the Liberation fonts).
+# Building and running: the compiler, Qt 6, libjpeg and libcups, and what the program needs at run
+# time without linking it (the Qt platform plugins, Qt's French translations, the Liberation fonts).
 build_and_run_packages=(
   cmake
   ninja-build
@@ -19,6 +19,7 @@ build_and_run_packages=(
   qt6-qpa-plugins
   qt6-translations-l10n
   libjpeg62-turbo-dev
+  libcups2-dev
   fonts-liberation2
   fontconfig
   locales
