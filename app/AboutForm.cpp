@@ -10,7 +10,7 @@
 #include "app/WindowPicture.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
-#include "platform/ProgramTexts.h"
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "app/Principal.h"
 #include "app/SpinEdit.h"
 #include "chart/Chart.h"
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ QString WeightChartDescription(const TChartSeries& series) {
 }
 
 void DescribeWorksheet(TForm1& form) {
-  form.setAccessibleName(QStringLiteral("CORPULIX 4.0"));
+  form.setAccessibleName(QString::fromUtf8(kProgramName));
   form.setAccessibleDescription(Utf8("Calculer le poids idéal"));
   DescribeFields(form);
   DescribeCommands(form);

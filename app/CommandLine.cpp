@@ -4,9 +4,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
-#ifndef CORPULIX_VERSION
-#error "CORPULIX_VERSION must name the program's version (set by the build)"
-#endif
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 
@@ -229,6 +227,6 @@ QString HelpText(const TFormatSettings& settings) {
 }
 
 QString VersionText() {
-  return QStringLiteral("corpulix %1\n").arg(QStringLiteral(CORPULIX_VERSION)) +
+  return QStringLiteral("corpulix %1\n").arg(QString::fromUtf8(kProgramVersion)) +
          QString::fromUtf8("Calcul du poids idéal et fiche patient pour le cabinet médical.\n");
 }

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "app/DateMask.h"
+#include "worksheet/DateMask.h"
 #include "app/FlatEdit.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"

@@ -13,7 +13,7 @@
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 #include "platform/Picture.h"
-#include "platform/ProgramTexts.h"
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 

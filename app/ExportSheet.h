@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/PatientRecord.h"
+#include "worksheet/PatientRecord.h"
 
 class TBitmap;
 class TPReport;

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/WindowSnap.h"
+#include "worksheet/WindowSnap.h"
 
 namespace {
 

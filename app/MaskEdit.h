@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 
-#include "app/DateMask.h"
+#include "worksheet/DateMask.h"
 
 class TMaskEdit : public QLineEdit {
   Q_OBJECT

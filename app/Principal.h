@@ -16,7 +16,7 @@
 #include "app/HelpComponent.h"
 #include "app/MessageDialog.h"
 #include "platform/FormatSettings.h"
-#include "platform/PatientRecord.h"
+#include "worksheet/PatientRecord.h"
 
 class QComboBox;
 class QFileDialog;

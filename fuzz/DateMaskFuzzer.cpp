@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/DateMask.h"
+#include "worksheet/DateMask.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "chart/Chart.h"
 #include "platform/Color.h"
-#include "platform/ProgramTexts.h"
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 

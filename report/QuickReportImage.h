@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PatientRecord.h"
+#include "worksheet/PatientRecord.h"
 #include "report/ReportEngine.h"
 #include "report/ReportItems.h"
 

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "app/BitmapFromImage.h"
-#include "app/ExportFileName.h"
+#include "worksheet/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
-#include "app/SavingFailureText.h"
+#include "worksheet/SavingFailureText.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
 

@@ -1,4 +1,4 @@
-#include "app/ExportFileName.h"
+#include "worksheet/ExportFileName.h"
 
 #include <climits>
 #include <cstddef>

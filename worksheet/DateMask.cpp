@@ -1,4 +1,4 @@
-#include "app/DateMask.h"
+#include "worksheet/DateMask.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/WindowSnap.h"
+#include "worksheet/WindowSnap.h"
 
 #include <cstdlib>
 #include <initializer_list>

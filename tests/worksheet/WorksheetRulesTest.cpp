@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DateMask.h"
-#include "app/WeightComputation.h"
-#include "app/WindowSnap.h"
+#include "worksheet/DateMask.h"
+#include "worksheet/WeightComputation.h"
+#include "worksheet/WindowSnap.h"
 
 namespace {
 

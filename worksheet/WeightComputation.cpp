@@ -1,4 +1,4 @@
-#include "app/WeightComputation.h"
+#include "worksheet/WeightComputation.h"
 
 #include "platform/NumberFormat.h"
 

@@ -1,4 +1,4 @@
-#include "app/SavingFailureText.h"
+#include "worksheet/SavingFailureText.h"
 
 #include <cerrno>
 
