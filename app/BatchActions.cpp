@@ -21,9 +21,7 @@
 #include "app/CorpulixApplication.h"
 #include "app/ExportSheet.h"
 #include "app/ExportSnapshot.h"
-#include "worksheet/SavingFailureText.h"
 #include "app/Startup.h"
-#include "worksheet/WeightComputation.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
 #include "layout/PRPage.h"
@@ -32,9 +30,11 @@
 #include "pdf/PdfDoc.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
-#include "worksheet/PatientRecord.h"
 #include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
+#include "worksheet/PatientRecord.h"
+#include "worksheet/SavingFailureText.h"
+#include "worksheet/WeightComputation.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QRegularExpression>
 
-#include "worksheet/DateMask.h"
 #include "app/FlatEdit.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"
+#include "worksheet/DateMask.h"
 
 namespace {
 

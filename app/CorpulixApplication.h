@@ -13,7 +13,6 @@
 
 #include "worksheet/ProgramTexts.h"
 
-
 class TCorpulixApplication : public QApplication {
   Q_OBJECT
 

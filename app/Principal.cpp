@@ -23,7 +23,6 @@
 #include "app/BitmapFromImage.h"
 #include "app/CommandPicture.h"
 #include "app/CorpulixApplication.h"
-#include "worksheet/ExportFileName.h"
 #include "app/ExportSheet.h"
 #include "app/ExportSnapshot.h"
 #include "app/FlatEdit.h"
@@ -32,11 +31,9 @@
 #include "app/Magnetic.h"
 #include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
-#include "worksheet/SavingFailureText.h"
 #include "app/Shortcuts.h"
 #include "app/SpinEdit.h"
 #include "app/UrlLabel.h"
-#include "worksheet/WeightComputation.h"
 #include "app/WindowLook.h"
 #include "app/WindowPicture.h"
 #include "chart/Chart.h"
@@ -46,8 +43,11 @@
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
-#include "worksheet/ProgramTexts.h"
 #include "report/QuickReportImage.h"
+#include "worksheet/ExportFileName.h"
+#include "worksheet/ProgramTexts.h"
+#include "worksheet/SavingFailureText.h"
+#include "worksheet/WeightComputation.h"
 
 namespace {
 

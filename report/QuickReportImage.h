@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "worksheet/PatientRecord.h"
 #include "report/ReportEngine.h"
 #include "report/ReportItems.h"
+#include "worksheet/PatientRecord.h"
 
 class TChart;
 

@@ -9,4 +9,5 @@ const char kApplicationTitle[] = " CORPULIX " CORPULIX_VERSION;
 const char kProgramName[] = "CORPULIX " CORPULIX_VERSION;
 
 const char kFooterCreditLine[] = "Programme conçu et réalisé par le Docteur Étienne Marcillac";
-const char kFooterVersionLine[] = "Version " CORPULIX_VERSION " - © Docteur Étienne Marcillac, tous droits réservés";
+const char kFooterVersionLine[] =
+    "Version " CORPULIX_VERSION " - © Docteur Étienne Marcillac, tous droits réservés";

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "app/BitmapFromImage.h"
-#include "worksheet/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
-#include "worksheet/SavingFailureText.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
+#include "worksheet/ExportFileName.h"
+#include "worksheet/SavingFailureText.h"
 
 namespace {
 
