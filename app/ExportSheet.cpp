@@ -13,12 +13,10 @@
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 #include "platform/Picture.h"
+#include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
 
 namespace {
-
-// 13 December 2003, 22:49:23: when the sheet was designed.
-constexpr TDateTime kSheetCreationDate = 37968.9509621528;
 
 enum TSheetItemKind { ikLabel, ikRect, ikJpeg };
 enum TWeight { wPlain, wBold };
@@ -50,6 +48,16 @@ TSheetItem Value(const char* name, int left, int top, int width, int height, con
   item.Field = field;
   return item;
 }
+// The caption of a field, left of its value.
+TSheetItem Caption(const char* name, int left, int top, int width, int height,
+                   std::string TPatientRecord::*field) {
+  return Label(name, left, top, width, height, 16, wPlain, taLeftJustify, FieldOf(field).Caption);
+}
+// The unit of a field, right of its value.
+TSheetItem Unit(const char* name, int left, int top, int width, int height,
+                std::string TPatientRecord::*field) {
+  return Label(name, left, top, width, height, 16, wPlain, taRightJustify, FieldOf(field).Unit);
+}
 TSheetItem Bar(const char* name, int left, int top, int width, int height, TColor fill) {
   return {name, ikRect, left, top, width, height, 0, wPlain, taLeftJustify, "", fill, false};
 }
@@ -65,7 +73,7 @@ constexpr bool kOwnSize = false;
 const TSheetItem kSheetItems[] = {
     Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kFooterCreditLine),
     Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kFooterVersionLine),
-    Label("PRLabel3", 184, 119, 201, 19, 16, wPlain, taLeftJustify, "Nom"),
+    Caption("PRLabel3", 184, 119, 201, 19, &TPatientRecord::Surname),
     Value("PRLabel9", 476, 119, 201, 19, "Nom", &TPatientRecord::Surname),
     Value("PRLabel11", 476, 143, 201, 19, "Prénom", &TPatientRecord::FirstName),
     Value("PRLabel12", 476, 167, 201, 19, "Date de naissance", &TPatientRecord::BirthDate),
@@ -75,29 +83,29 @@ const TSheetItem kSheetItems[] = {
     Value("PRLabel65", 536, 712, 113, 18, "Norm ", &TPatientRecord::DifferentialWeight),
     Value("PRLabel69", 584, 664, 65, 17, "Norm", &TPatientRecord::MinimalWeight),
     Value("PRLabel72", 584, 688, 65, 17, "Norm", &TPatientRecord::MaximalWeight),
-    Label("PRLabel4", 184, 143, 201, 19, 16, wPlain, taLeftJustify, "Prénom"),
-    Label("PRLabel5", 184, 167, 201, 19, 16, wPlain, taLeftJustify, "Date de naissance"),
-    Label("PRLabel6", 184, 191, 201, 19, 16, wPlain, taLeftJustify, "Date de l' examen"),
+    Caption("PRLabel4", 184, 143, 201, 19, &TPatientRecord::FirstName),
+    Caption("PRLabel5", 184, 167, 201, 19, &TPatientRecord::BirthDate),
+    Caption("PRLabel6", 184, 191, 201, 19, &TPatientRecord::ExamDate),
     Value("PRLabel7", 584, 592, 65, 23, "Norm", &TPatientRecord::Height),
     Picture("PRJpegImage1", 170, 248, 526, 329, kStretch),
     Label("PRLabel41", 176, 44, 513, 37, 26, wPlain, taCenter, "Calcul du poids idéal"),
     Picture("PRJpegImage3", 0, 0, 142, 1074, kOwnSize),
     Bar("PRRect1", 176, 32, 513, 3, clBlack),
     Bar("PRRect3", 176, 82, 513, 3, clBlack),
-    Label("PRLabel16", 184, 215, 201, 19, 16, wPlain, taLeftJustify, "Sexe"),
+    Caption("PRLabel16", 184, 215, 201, 19, &TPatientRecord::Sex),
     Value("PRLabel17", 476, 215, 201, 19, "Sexe", &TPatientRecord::Sex),
-    Label("PRLabel10", 184, 592, 201, 19, 16, wPlain, taLeftJustify, "Taille"),
-    Label("PRLabel8", 184, 616, 201, 19, 16, wPlain, taLeftJustify, "Poids idéal"),
-    Label("PRLabel14", 184, 640, 201, 19, 16, wPlain, taLeftJustify, "Poids actuel"),
-    Label("PRLabel15", 184, 664, 201, 19, 16, wPlain, taLeftJustify, "Poids minimal"),
-    Label("PRLabel18", 184, 688, 201, 19, 16, wPlain, taLeftJustify, "Poids maximal"),
-    Label("PRLabel19", 184, 712, 201, 19, 16, wPlain, taLeftJustify, "Poids différentiel"),
-    Label("PRLabel20", 652, 592, 25, 19, 16, wPlain, taRightJustify, "cm"),
-    Label("PRLabel21", 652, 616, 25, 19, 16, wPlain, taRightJustify, "kg"),
-    Label("PRLabel22", 652, 640, 25, 19, 16, wPlain, taRightJustify, "kg"),
-    Label("PRLabel23", 652, 664, 25, 19, 16, wPlain, taRightJustify, "kg"),
-    Label("PRLabel24", 652, 688, 25, 19, 16, wPlain, taRightJustify, "kg"),
-    Label("PRLabel25", 652, 712, 25, 19, 16, wPlain, taRightJustify, "kg"),
+    Caption("PRLabel10", 184, 592, 201, 19, &TPatientRecord::Height),
+    Caption("PRLabel8", 184, 616, 201, 19, &TPatientRecord::IdealWeight),
+    Caption("PRLabel14", 184, 640, 201, 19, &TPatientRecord::CurrentWeight),
+    Caption("PRLabel15", 184, 664, 201, 19, &TPatientRecord::MinimalWeight),
+    Caption("PRLabel18", 184, 688, 201, 19, &TPatientRecord::MaximalWeight),
+    Caption("PRLabel19", 184, 712, 201, 19, &TPatientRecord::DifferentialWeight),
+    Unit("PRLabel20", 652, 592, 25, 19, &TPatientRecord::Height),
+    Unit("PRLabel21", 652, 616, 25, 19, &TPatientRecord::IdealWeight),
+    Unit("PRLabel22", 652, 640, 25, 19, &TPatientRecord::CurrentWeight),
+    Unit("PRLabel23", 652, 664, 25, 19, &TPatientRecord::MinimalWeight),
+    Unit("PRLabel24", 652, 688, 25, 19, &TPatientRecord::MaximalWeight),
+    Unit("PRLabel25", 652, 712, 25, 19, &TPatientRecord::DifferentialWeight),
     Bar("PRRect4", 176, 760, 513, 35, clRemarksOlive),
     Label("PRLabel26", 176, 760, 513, 32, 26, wPlain, taCenter, "Remarques", clWhite),
 };
@@ -205,7 +213,8 @@ void TExportSheet::CreateReport() {
   PReport1 = Components.MakeOwned<TPReport>();
   PReport1->SetName("PReport1");
   PReport1->SetFileName("default.pdf");
-  PReport1->SetCreationDate(kSheetCreationDate);
+  // No creation date of the design's own: the file's dates are always the moment it is written,
+  // whatever the component holds, so a stored date would be read by nothing.
   PReport1->SetUseOutlines(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "chart/Chart.h"
 #include "platform/Color.h"
+#include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
 
 namespace {
@@ -36,9 +37,9 @@ TReportItem Label(const char* name, const QRect& bounds, const char* caption, Qt
                   int fontHeight) {
   return {name, rkLabel, bounds, caption, alignment, fontHeight};
 }
-// A caption of the identity and measurement lines, left of its value.
-TReportItem Caption(const char* name, int top, const char* caption) {
-  return Label(name, QRect(184, top, 201, 19), caption, Qt::AlignLeft, 16);
+// The caption of a field on the identity and measurement lines, left of its value.
+TReportItem Caption(const char* name, int top, std::string TPatientRecord::*field) {
+  return Label(name, QRect(184, top, 201, 19), FieldOf(field).Caption, Qt::AlignLeft, 16);
 }
 // A label that shows a text of the patient record.
 TReportItem Value(const char* name, const QRect& bounds, std::string TPatientRecord::*field) {
@@ -46,8 +47,9 @@ TReportItem Value(const char* name, const QRect& bounds, std::string TPatientRec
   item.Field = field;
   return item;
 }
-TReportItem Unit(const char* name, int top, const char* unit) {
-  return Label(name, QRect(656, top, 25, 20), unit, Qt::AlignRight, 16);
+// The unit of a field, right of its value.
+TReportItem Unit(const char* name, int top, std::string TPatientRecord::*field) {
+  return Label(name, QRect(656, top, 25, 20), FieldOf(field).Unit, Qt::AlignRight, 16);
 }
 TReportItem Rule(const char* name, int top) { return {name, rkRule, QRect(176, top, 513, 2)}; }
 
@@ -58,35 +60,35 @@ const TReportItem kReportItems[] = {
     {"QRLabel1", rkLabel, QRect(289, 40, 290, 37), "Calcul du poids idéal", Qt::AlignHCenter, 32, false,
      true},
     Rule("QRShape1", 82),
-    Caption("QRLabel14", 119, "Nom"),
+    Caption("QRLabel14", 119, &TPatientRecord::Surname),
     Value("QRLabel2", QRect(448, 119, 233, 20), &TPatientRecord::Surname),
-    Caption("QRLabel15", 143, "Prénom"),
+    Caption("QRLabel15", 143, &TPatientRecord::FirstName),
     Value("QRLabel3", QRect(448, 143, 233, 20), &TPatientRecord::FirstName),
-    Caption("QRLabel16", 167, "Date de naissance"),
+    Caption("QRLabel16", 167, &TPatientRecord::BirthDate),
     Value("QRLabel4", QRect(480, 167, 201, 20), &TPatientRecord::BirthDate),
-    Caption("QRLabel17", 191, "Date de l' examen"),
+    Caption("QRLabel17", 191, &TPatientRecord::ExamDate),
     Value("QRLabel5", QRect(480, 191, 201, 20), &TPatientRecord::ExamDate),
-    Caption("QRLabel20", 215, "Sexe"),
+    Caption("QRLabel20", 215, &TPatientRecord::Sex),
     Value("QRLabel25", QRect(480, 215, 201, 20), &TPatientRecord::Sex),
     {"QRChart1", rkChart, QRect(208, 240, 457, 337)},
-    Caption("QRLabel26", 591, "Taille"),
+    Caption("QRLabel26", 591, &TPatientRecord::Height),
     Value("QRLabel6", QRect(586, 591, 65, 20), &TPatientRecord::Height),
-    Unit("QRLabel24", 591, "cm"),
-    Caption("QRLabel21", 615, "Poids idéal"),
+    Unit("QRLabel24", 591, &TPatientRecord::Height),
+    Caption("QRLabel21", 615, &TPatientRecord::IdealWeight),
     Value("QRLabel7", QRect(586, 615, 65, 20), &TPatientRecord::IdealWeight),
-    Unit("QRLabel28", 615, "kg"),
-    Caption("QRLabel27", 639, "Poids actuel"),
+    Unit("QRLabel28", 615, &TPatientRecord::IdealWeight),
+    Caption("QRLabel27", 639, &TPatientRecord::CurrentWeight),
     Value("QRLabel8", QRect(586, 639, 65, 20), &TPatientRecord::CurrentWeight),
-    Unit("QRLabel29", 639, "kg"),
-    Caption("QRLabel22", 663, "Poids minimal"),
+    Unit("QRLabel29", 639, &TPatientRecord::CurrentWeight),
+    Caption("QRLabel22", 663, &TPatientRecord::MinimalWeight),
     Value("QRLabel10", QRect(586, 663, 65, 20), &TPatientRecord::MinimalWeight),
-    Unit("QRLabel30", 663, "kg"),
-    Caption("QRLabel23", 687, "Poids maximal"),
+    Unit("QRLabel30", 663, &TPatientRecord::MinimalWeight),
+    Caption("QRLabel23", 687, &TPatientRecord::MaximalWeight),
     Value("QRLabel12", QRect(586, 687, 65, 20), &TPatientRecord::MaximalWeight),
-    Unit("QRLabel31", 687, "kg"),
-    Caption("QRLabel9", 711, "Poids différentiel"),
+    Unit("QRLabel31", 687, &TPatientRecord::MaximalWeight),
+    Caption("QRLabel9", 711, &TPatientRecord::DifferentialWeight),
     Value("QRLabel18", QRect(586, 711, 65, 20), &TPatientRecord::DifferentialWeight),
-    Unit("QRLabel32", 711, "kg"),
+    Unit("QRLabel32", 711, &TPatientRecord::DifferentialWeight),
     {"QRLabel19", rkLabel, QRect(176, 759, 513, 34), "Remarques", Qt::AlignHCenter, 27, false, false, clWhite,
      clRemarksOlive},
     Label("QRLabel11", QRect(176, 998, 513, 19), kFooterCreditLine, Qt::AlignHCenter, 16),

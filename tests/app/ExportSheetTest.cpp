@@ -443,7 +443,6 @@ TEST(ExportSheetTemplate, LaysOutThePageItsPanelAndItsItems) {
   EXPECT_TRUE(sheet.PRJpegImage3->SharedImage());
   EXPECT_FALSE(sheet.PRJpegImage3->Stretch());
   EXPECT_EQ(sheet.PReport1->FileName(), "default.pdf");
-  EXPECT_DOUBLE_EQ(sheet.PReport1->CreationDate(), 37968.9509621528);
   EXPECT_FALSE(sheet.PReport1->UseOutlines());
   EXPECT_TRUE(sheet.PReport1->ViewerPreference().Empty());
 }
