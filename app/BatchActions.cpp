@@ -32,14 +32,16 @@
 #include "platform/NumberFormat.h"
 #include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
+#include "worksheet/FieldCatalogue.h"
 #include "worksheet/PatientRecord.h"
 #include "worksheet/SavingFailureText.h"
 #include "worksheet/WeightComputation.h"
 
 namespace {
 
-void Say(const QString& line) {
-  const QByteArray bytes = line.toUtf8() + '\n';
+// One line on standard error, after the program's name: "corpulix : <text>".
+void Say(const QString& text) {
+  const QByteArray bytes = CommandLineMessage(text).toUtf8() + '\n';
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
@@ -53,47 +55,31 @@ struct TComputedRecord {
   TWeightResults Results;
 };
 
-TComputedRecord Compute(const TCommandLinePatient& patient, const TFormatSettings& settings) {
+TComputedRecord Compute(const TPatientRecord& entered, const TFormatSettings& settings) {
   TComputedRecord computed;
-  TPatientRecord& record = computed.Record;
-  record.Surname = patient.Surname.toStdString();
-  record.FirstName = patient.FirstName.toStdString();
-  record.BirthDate = patient.BirthDate.toStdString();
-  record.ExamDate = FormatShortDate(NowParts(), settings);
-  record.Sex = patient.Sex.toStdString();
-  record.Height = patient.HeightText.toStdString();
-  record.CurrentWeight = patient.WeightText.toStdString();
+  computed.Record = entered;
   // "Calculer" reads the measurements from the texts of their boxes.
-  computed.PoidsActuel = static_cast<double>(StrToFloat(record.CurrentWeight, settings));
-  computed.Results = ComputeWeightResults(StrToInt(record.Height), computed.PoidsActuel, settings);
-  record.IdealWeight = computed.Results.IdealWeight;
-  record.MinimalWeight = computed.Results.MinimalWeight;
-  record.MaximalWeight = computed.Results.MaximalWeight;
-  record.BodyMassIndex = computed.Results.BodyMassIndex;
-  record.DifferentialWeight = computed.Results.DifferentialWeight;
+  computed.PoidsActuel = static_cast<double>(StrToFloat(entered.CurrentWeight, settings));
+  computed.Results = ComputeWeightResults(StrToInt(entered.Height), computed.PoidsActuel, settings);
+  StoreResults(computed.Results, computed.Record);
   return computed;
 }
 
 // --calculer: the five results as the result fields show them, or as JSON numbers.
 void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator) {
-  const struct {
-    const char* Key;
-    const std::string& Value;
-  } results[] = {{"imc", record.BodyMassIndex},
-                 {"poids_ideal", record.IdealWeight},
-                 {"poids_minimal", record.MinimalWeight},
-                 {"poids_maximal", record.MaximalWeight},
-                 {"poids_differentiel", record.DifferentialWeight}};
   QString out;
-  for (const auto& result : results) {
+  for (const TWorksheetField& field : WorksheetFields()) {
+    if (field.Kind != fkResult) continue;
+    const QString key = QString::fromUtf8(field.Option);
+    const QString value = Q(record.*field.Member);
     if (json) {
       // The displayed text is "-?d+<separator>dd", a JSON number once the separator is ".".
-      QString number = Q(result.Value);
+      QString number = value;
       number.replace(QLatin1Char(decimalSeparator), QLatin1Char('.'));
       out += (out.isEmpty() ? QStringLiteral("{") : QStringLiteral(", ")) +
-             QStringLiteral("\"%1\": %2").arg(QLatin1String(result.Key), number);
+             QStringLiteral("\"%1\": %2").arg(key, number);
     } else {
-      out += QStringLiteral("%1=%2\n").arg(QLatin1String(result.Key), Q(result.Value));
+      out += QStringLiteral("%1=%2\n").arg(key, value);
     }
   }
   if (json) out += QStringLiteral("}\n");
@@ -172,18 +158,17 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
     QString sentence =
         QString::fromStdString(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
     sentence[0] = sentence[0].toLower();
-    Say(QStringLiteral("corpulix : ") + sentence);
+    Say(sentence);
     return 1;
   } catch (const std::exception& error) {
-    const QString target =
-        toStandardOutput ? QStringLiteral("la sortie standard") : QStringLiteral("« %1 »").arg(path);
-    Say(QStringLiteral("corpulix : impossible d'enregistrer la fiche dans %1 : %2")
+    const QString target = toStandardOutput ? QStringLiteral("la sortie standard") : FrenchQuoted(path);
+    Say(QStringLiteral("impossible d'enregistrer la fiche dans %1\u00a0: %2")
             .arg(target, SavingReason(error, fileName)));
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill
   if (!WriteToStandardOutput(bytes.str())) {
-    Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : %1")
+    Say(QStringLiteral("impossible d'écrire la fiche sur la sortie standard\u00a0: %1")
             .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
   }
@@ -205,32 +190,33 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
   } else {
     const QPrinterInfo printer = QPrinterInfo::printerInfo(*printerName);
     if (printer.isNull()) {
-      failure = QStringLiteral("L'imprimante « %1 » est introuvable.").arg(*printerName);
+      failure = QStringLiteral("L'imprimante %1 est introuvable.").arg(FrenchQuoted(*printerName));
     } else {
       printed = report.QuickRep1.Print(printer);
     }
   }
   if (printed) return 0;
-  Say(QStringLiteral("corpulix : ") +
-      (failure.isEmpty() ? QStringLiteral("l'impression a échoué.") : failure));
+  Say(failure.isEmpty() ? QStringLiteral("l'impression a échoué.") : failure);
   return 1;
 }
 
 }  // namespace
 
 int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int, char** argv) {
-  const TPatientReading reading = ReadPatient(commandLine.Record, settings);
+  const TPatientReading reading =
+      ReadPatient(commandLine.Record, settings, FormatShortDate(NowParts(), settings));
   if (!reading.Ok()) {
-    Say(reading.Error);
+    const QByteArray bytes = reading.Error.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
     return 2;
   }
   // Once the toolkit runs, a closed standard output may be reused for one of its own descriptors:
   // the sheet must never go there.
   if (commandLine.ExportPath == QStringLiteral("-") && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
-    Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : elle est fermée."));
+    Say(QStringLiteral("impossible d'écrire la fiche sur la sortie standard\u00a0: elle est fermée."));
     return 1;
   }
-  const TComputedRecord computed = Compute(reading.Patient, settings);
+  const TComputedRecord computed = Compute(reading.Record, settings);
   if (commandLine.Compute) WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator);
   if (!commandLine.ExportPath && !commandLine.Print) return 0;
 

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
 
 namespace {
@@ -12,57 +13,84 @@ enum TOptionGroup { ogGeneral, ogRecord, ogAction };
 
 // One option as --help lists it and the parser takes it.
 struct TOptionSpec {
-  QStringList Names;      // short name first, if any
-  const char* ValueName;  // null for a switch
-  const char* Description;
+  QStringList Names;  // short name first, if any
+  QString ValueName;  // empty for a switch
+  QString Description;
   TOptionGroup Group;
+  const TWorksheetField* Field = nullptr;  // for a record option
 };
 
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
-const QString kSurname = QStringLiteral("nom");
-const QString kFirstName = QStringLiteral("prenom");
-const QString kBirthDate = QStringLiteral("naissance");
-const QString kSex = QStringLiteral("sexe");
-const QString kHeight = QStringLiteral("taille");
-const QString kWeight = QStringLiteral("poids");
 const QString kCompute = QStringLiteral("calculer");
 const QString kJson = QStringLiteral("json");
 const QString kExport = QStringLiteral("exporter");
 const QString kPrint = QStringLiteral("imprimer");
 const QString kPrinter = QStringLiteral("imprimante");
 
-// The descriptions are UTF-8; "%DATE%" stands for the user's short date form.
-const TOptionSpec kOptions[] = {
-    {{QStringLiteral("h"), kHelp}, nullptr, "Affiche cette aide et se termine.", ogGeneral},
-    {{QStringLiteral("v"), kVersion}, nullptr, "Affiche la version et se termine.", ogGeneral},
-    {{kSurname}, "TEXTE", "Nom du patient, écrit en majuscules comme dans la fenêtre.", ogRecord},
-    {{kFirstName}, "TEXTE", "Prénom ; une première lettre a à z devient majuscule.", ogRecord},
-    {{kBirthDate}, "DATE", "Date de naissance, %DATE% ou AAAA-MM-JJ.", ogRecord},
-    {{kSex}, "SEXE", "F ou M (ou Féminin, Masculin).", ogRecord},
-    {{kHeight}, "CM", "Taille en centimètres, nombre entier de 50 à 250 (160 par défaut).", ogRecord},
-    {{kWeight}, "KG", "Poids en kilogrammes, de 10 à 250 par pas de 0,5 (60 par défaut).", ogRecord},
-    {{kCompute}, nullptr, "Écrit les cinq résultats, un par ligne (imc=..., poids_ideal=...).", ogAction},
-    {{kJson}, nullptr, "Avec --calculer : les résultats en un objet JSON.", ogAction},
-    {{kExport},
-     "FICHIER",
-     "Enregistre la fiche PDF du patient dans FICHIER (« - » : la sortie standard).",
-     ogAction},
-    {{kPrint}, nullptr, "Imprime la fiche du patient sur l'imprimante par défaut.", ogAction},
-    {{kPrinter}, "NOM", "Avec --imprimer : imprime sur l'imprimante NOM.", ogAction},
-};
-
 const char kProgram[] = "corpulix";
 
-QString Line(const QString& text) { return QString::fromUtf8(kProgram) + QStringLiteral(" : ") + text; }
-QString Quoted(const QString& text) { return QStringLiteral("« %1 »").arg(text); }
+// French typography: a non-breaking space inside « » and before a colon.
+const QString kNbsp = QStringLiteral("\u00a0");
+const QString kColon = QStringLiteral("\u00a0: ");
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The spaces of `text` before a colon and inside « », made non-breaking.
+QString FrenchSpaces(const char* text) {
+  return Utf8(text)
+      .replace(QStringLiteral(" :"), kNbsp + QLatin1Char(':'))
+      .replace(QStringLiteral("« "), QStringLiteral("«") + kNbsp)
+      .replace(QStringLiteral(" »"), kNbsp + QStringLiteral("»"));
+}
+
+// The options: the general ones, then one for each field of the catalogue that the user enters,
+// then the actions. "%DATE%" in a description stands for the user's short date form.
+std::vector<TOptionSpec> MakeOptions() {
+  std::vector<TOptionSpec> options = {
+      {{QStringLiteral("h"), kHelp}, {}, Utf8("Affiche cette aide et se termine."), ogGeneral},
+      {{QStringLiteral("v"), kVersion}, {}, Utf8("Affiche la version et se termine."), ogGeneral},
+  };
+  for (const TWorksheetField& field : WorksheetFields()) {
+    if (!IsEntered(field) || *field.Option == '\0') continue;
+    options.push_back(
+        {{Utf8(field.Option)},
+         Utf8(field.ValueName),
+         QString::fromStdString(FieldText(FrenchSpaces(field.OptionHelp).toStdString(), field, ',')),
+         ogRecord,
+         &field});
+  }
+  const TOptionSpec actions[] = {
+      {{kCompute}, {}, Utf8("Écrit les cinq résultats, un par ligne (imc=..., poids_ideal=...)."), ogAction},
+      {{kJson}, {}, FrenchSpaces("Avec --calculer : les résultats en un objet JSON."), ogAction},
+      {{kExport},
+       QStringLiteral("FICHIER"),
+       FrenchSpaces("Enregistre la fiche PDF du patient dans FICHIER (« - » : la sortie standard)."),
+       ogAction},
+      {{kPrint}, {}, Utf8("Imprime la fiche du patient sur l'imprimante par défaut."), ogAction},
+      {{kPrinter},
+       QStringLiteral("NOM"),
+       FrenchSpaces("Avec --imprimer : imprime sur l'imprimante NOM."),
+       ogAction},
+  };
+  options.insert(options.end(), std::begin(actions), std::end(actions));
+  return options;
+}
+
+const std::vector<TOptionSpec>& Options() {
+  static const std::vector<TOptionSpec> options = MakeOptions();
+  return options;
+}
+
+QString Line(const QString& text) { return CommandLineMessage(text); }
+QString Quoted(const QString& text) { return FrenchQuoted(text); }
 
 QString Dashed(const QString& name) {
   return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
 const TOptionSpec* FindOption(const QString& name) {
-  for (const TOptionSpec& option : kOptions) {
+  for (const TOptionSpec& option : Options()) {
     if (option.Names.contains(name)) return &option;
   }
   return nullptr;
@@ -95,10 +123,8 @@ QString UsageErrorOf(const QCommandLineParser& parser, const QStringList& argume
   const TOptionSpec* option = quoted.hasMatch() ? FindOption(quoted.captured(1)) : nullptr;
   if (option == nullptr) return Line(QStringLiteral("arguments incorrects."));
   const QString name = Quoted(Dashed(option->Names.last()));
-  if (option->ValueName != nullptr) {
-    return Line(QStringLiteral("l'option %1 attend une valeur (%2).")
-                    .arg(name, QString::fromUtf8(option->ValueName)));
-  }
+  if (!option->ValueName.isEmpty())
+    return Line(QStringLiteral("l'option %1 attend une valeur (%2).").arg(name, option->ValueName));
   return Line(QStringLiteral("l'option %1 ne prend pas de valeur.").arg(name));
 }
 
@@ -122,12 +148,14 @@ TCommandLine Combine(const QCommandLineParser& parser) {
     return line;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    return error(
-        QStringLiteral("argument inattendu %1 : chaque valeur suit son option, par exemple --nom DUPONT.")
-            .arg(Quoted(parser.positionalArguments().first())));
+    return error((QStringLiteral("argument inattendu %1") + kColon +
+                  QStringLiteral("chaque valeur suit son option, par exemple --nom DUPONT."))
+                     .arg(Quoted(parser.positionalArguments().first())));
   }
-  line.Record = {value(kSurname), value(kFirstName), value(kBirthDate),
-                 value(kSex),     value(kHeight),    value(kWeight)};
+  for (const TOptionSpec& option : Options()) {
+    if (option.Field != nullptr && parser.isSet(option.Names.last()))
+      line.Record.Set(option.Field->Member, parser.value(option.Names.last()));
+  }
   line.Compute = parser.isSet(kCompute);
   line.Json = parser.isSet(kJson);
   line.ExportPath = value(kExport);
@@ -141,15 +169,15 @@ TCommandLine Combine(const QCommandLineParser& parser) {
     return error(QStringLiteral("--imprimante attend le nom d'une imprimante."));
   }
   if (line.ExportPath && line.ExportPath->isEmpty()) {
-    return error(QStringLiteral("--exporter attend un nom de fichier, ou « - » pour la sortie standard."));
+    return error(FrenchSpaces("--exporter attend un nom de fichier, ou « - » pour la sortie standard."));
   }
   if (line.Compute && line.ExportPath == QStringLiteral("-")) {
     return error(QStringLiteral("--calculer et --exporter - écriraient tous deux sur la sortie standard."));
   }
   const bool anyAction = line.Compute || line.ExportPath || line.Print;
   if (!anyAction && line.Record.Any()) {
-    return error(QStringLiteral(
-        "les options du patient demandent une action : --calculer, --exporter ou --imprimer."));
+    return error(
+        FrenchSpaces("les options du patient demandent une action : --calculer, --exporter ou --imprimer."));
   }
   line.Kind = anyAction ? TCommandLine::ckActions : TCommandLine::ckWindow;
   return line;
@@ -159,12 +187,28 @@ QString OptionColumn(const TOptionSpec& option) {
   QStringList names;
   for (const QString& name : option.Names) names << Dashed(name);
   QString column = names.join(QStringLiteral(", "));
-  if (option.ValueName != nullptr) column += QLatin1Char(' ') + QString::fromUtf8(option.ValueName);
+  if (!option.ValueName.isEmpty()) column += QLatin1Char(' ') + option.ValueName;
   // Long options line up whether or not a short name comes first.
   return option.Names.first().size() == 1 ? column : QStringLiteral("    ") + column;
 }
 
 }  // namespace
+
+const QString* TRecordArguments::Find(std::string TPatientRecord::*member) const {
+  for (const auto& [given, value] : FGiven)
+    if (given == member) return &value;
+  return nullptr;
+}
+
+void TRecordArguments::Set(std::string TPatientRecord::*member, const QString& value) {
+  for (auto& [given, kept] : FGiven) {
+    if (given == member) {
+      kept = value;
+      return;
+    }
+  }
+  FGiven.emplace_back(member, value);
+}
 
 QString ShortDatePattern(const TFormatSettings& settings) {
   const QString separator(QLatin1Char(settings.DateSeparator));
@@ -175,9 +219,9 @@ QString ShortDatePattern(const TFormatSettings& settings) {
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  for (const TOptionSpec& option : kOptions) {
+  for (const TOptionSpec& option : Options()) {
     QCommandLineOption parsed(option.Names);
-    if (option.ValueName != nullptr) parsed.setValueName(QString::fromUtf8(option.ValueName));
+    if (!option.ValueName.isEmpty()) parsed.setValueName(option.ValueName);
     parser.addOption(parsed);
   }
   if (!parser.parse(arguments)) {
@@ -189,36 +233,68 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
   return Combine(parser);
 }
 
+QString CommandLineMessage(const QString& text) { return QString::fromUtf8(kProgram) + kColon + text; }
+
+QString FrenchQuoted(const QString& text) {
+  return QStringLiteral("«") + kNbsp + text + kNbsp + QStringLiteral("»");
+}
+
 QString UsageText() {
-  return QStringLiteral(
-      "Utilisation : corpulix [--nom TEXTE] [--prenom TEXTE] [--naissance DATE] [--sexe SEXE]\n"
-      "                       [--taille CM] [--poids KG]\n"
-      "                       [--calculer [--json]] [--exporter FICHIER] [--imprimer [--imprimante NOM]]\n"
-      "       corpulix --help | --version\n");
+  // The record options fill lines up to this width, each line under the first one's options.
+  constexpr qsizetype kUsageWidth = 90;
+  const QString lead = QStringLiteral("Utilisation") + kColon + QStringLiteral("corpulix ");
+  const QString indent(lead.size(), QLatin1Char(' '));
+  QString text;
+  QString line = lead;
+  for (const TOptionSpec& option : Options()) {
+    if (option.Group != ogRecord) continue;
+    const QString item = QStringLiteral("[--%1 %2]").arg(option.Names.last(), option.ValueName);
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > kUsageWidth) {
+      text += line + QLatin1Char('\n');
+      line = indent;
+    } else if (line.size() > indent.size()) {
+      line += QLatin1Char(' ');
+    }
+    line += item;
+  }
+  text += line + QLatin1Char('\n');
+  text +=
+      indent + QStringLiteral("[--calculer [--json]] [--exporter FICHIER] [--imprimer [--imprimante NOM]]\n");
+  text += QStringLiteral("       corpulix --help | --version\n");
+  return text;
 }
 
 QString HelpText(const TFormatSettings& settings) {
+  // What an absent option leaves: "Nouveau"'s empty fields and its measurements.
+  QStringList defaults{QStringLiteral("champ vide")};
+  for (const TWorksheetField& field : WorksheetFields()) {
+    if (field.Kind == fkWholeNumber || field.Kind == fkDecimalNumber)
+      defaults << QString::fromStdString(FieldText("%DEFAULT% ", field, ',')) + Utf8(field.Unit);
+  }
   QString text = UsageText();
-  text += QString::fromUtf8(
-      "\n"
-      "Corpulix calcule le poids idéal d'un patient, ses poids minimal et maximal normaux, son indice\n"
-      "de masse corporelle et son poids différentiel. Sans option, il ouvre sa fenêtre. Avec une action,\n"
-      "il travaille sans fenêtre ni affichage, sur le patient décrit par les options ; une donnée\n"
-      "absente est celle de « Nouveau » : champ vide, 160 cm, 60 kg.\n");
+  text +=
+      FrenchSpaces(
+          "\n"
+          "Corpulix calcule le poids idéal d'un patient, ses poids minimal et maximal normaux, son indice\n"
+          "de masse corporelle et son poids différentiel. Sans option, il ouvre sa fenêtre. Avec une "
+          "action,\n"
+          "il travaille sans fenêtre ni affichage, sur le patient décrit par les options ; une donnée\n"
+          "absente est celle de « Nouveau » : ") +
+      defaults.join(QStringLiteral(", ")) + QStringLiteral(".\n");
   const struct {
     TOptionGroup Group;
     const char* Heading;
   } groups[] = {{ogGeneral, "Options :"}, {ogRecord, "Le patient :"}, {ogAction, "Les actions :"}};
   for (const auto& group : groups) {
-    text += QStringLiteral("\n") + QString::fromUtf8(group.Heading) + QLatin1Char('\n');
-    for (const TOptionSpec& option : kOptions) {
+    text += QStringLiteral("\n") + FrenchSpaces(group.Heading) + QLatin1Char('\n');
+    for (const TOptionSpec& option : Options()) {
       if (option.Group != group.Group) continue;
       const QString description =
-          QString::fromUtf8(option.Description).replace(QStringLiteral("%DATE%"), ShortDatePattern(settings));
+          QString(option.Description).replace(QStringLiteral("%DATE%"), ShortDatePattern(settings));
       text += QStringLiteral("  %1  %2\n").arg(OptionColumn(option), -24).arg(description);
     }
   }
-  text += QString::fromUtf8(
+  text += FrenchSpaces(
       "\n"
       "Statut de sortie : 0 réussite, 1 enregistrement ou impression impossible, 2 option ou valeur\n"
       "incorrecte, ou aucun affichage pour la fenêtre.\n"

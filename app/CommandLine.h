@@ -9,22 +9,27 @@
 // the user's formats.
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "platform/FormatSettings.h"
+#include "worksheet/PatientRecord.h"
 
-// The record options as given, each absent when not on the command line.
+// The record options as given: one value for each field whose option was on the command line (the
+// options are the catalogue's, FieldCatalogue.h).
 struct TRecordArguments {
-  std::optional<QString> Surname;    // --nom
-  std::optional<QString> FirstName;  // --prenom
-  std::optional<QString> BirthDate;  // --naissance
-  std::optional<QString> Sex;        // --sexe
-  std::optional<QString> Height;     // --taille
-  std::optional<QString> Weight;     // --poids
+  // The value given for the field that fills `member`, or null when its option was not given.
+  const QString* Find(std::string TPatientRecord::*member) const;
+  // Gives the field that fills `member` the value `value`, replacing one given before.
+  void Set(std::string TPatientRecord::*member, const QString& value);
+  bool Any() const { return !FGiven.empty(); }
 
-  bool Any() const { return Surname || FirstName || BirthDate || Sex || Height || Weight; }
+private:
+  std::vector<std::pair<std::string TPatientRecord::*, QString>> FGiven;
 };
 
 struct TCommandLine {
@@ -51,11 +56,17 @@ struct TCommandLine {
 // last value.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
-// The text of --help: usage, what the program does, every option. Dates are shown in the order
-// and with the separator of `settings`.
+// The text of --help: usage, what the program does, every option (the record options with their
+// help lines from the catalogue). Dates are shown in the order and with the separator of
+// `settings`.
 QString HelpText(const TFormatSettings& settings);
-// The short usage printed after a usage error.
+// The short usage printed after a usage error: the record options of the catalogue, wrapped.
 QString UsageText();
+// "corpulix : " and `text`: one line of the command line on standard error, with the
+// non-breaking space before the colon that French typography asks for.
+QString CommandLineMessage(const QString& text);
+// `text` between French quotation marks, with non-breaking spaces inside: "« text »".
+QString FrenchQuoted(const QString& text);
 // The text of --version.
 QString VersionText();
 

@@ -3,19 +3,33 @@
 #include <QRegularExpression>
 
 #include "app/FlatEdit.h"
+#include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"
 #include "worksheet/DateMask.h"
+#include "worksheet/FieldCatalogue.h"
 
 namespace {
 
-constexpr int32_t kMinHeight = 50;
-constexpr int32_t kMaxHeight = 250;
-constexpr int kMinWeight = 10;
-constexpr int kMaxWeight = 250;
+// The birth date the refusal shows as an example, in the user's short form.
+constexpr TDateTimeParts kExampleDate = {.Year = 1984, .Month = 8, .Day = 21};
 
-QString Line(const char* option, const QString& given, const QString& accepted) {
-  return QStringLiteral("corpulix : --%1 « %2 » : %3").arg(QString::fromUtf8(option), given, accepted);
+// "corpulix : --<option> « <given> » : <accepted>", in French typography.
+QString Refusal(const TWorksheetField& field, const QString& given, const QString& accepted) {
+  return CommandLineMessage(QStringLiteral("--%1 %2\u00a0: %3")
+                                .arg(QString::fromUtf8(field.Option), FrenchQuoted(given), accepted));
+}
+
+// The end of the field's refusal, its numbers with the user's decimal separator, and the spaces
+// that French typography makes non-breaking.
+// A date field has no number to show: its form and example come as `date` and `example`.
+QString Accepted(const TWorksheetField& field, const TFormatSettings& settings, const QString& date = {},
+                 const QString& example = {}) {
+  QString accepted = QString::fromUtf8(field.OptionRefusal);
+  if (!date.isEmpty())
+    accepted.replace(QStringLiteral("%DATE%"), date).replace(QStringLiteral("%EXAMPLE%"), example);
+  return QString::fromStdString(FieldText(accepted.toStdString(), field, settings.DecimalSeparator))
+      .replace(QStringLiteral(" :"), QStringLiteral("\u00a0:"));
 }
 
 // Whether a key press that gives `c` enters it into a line edit: printable characters, format
@@ -41,7 +55,8 @@ QString TypeIntoNameField(const QString& typed, Transform transform) {
   return field;
 }
 
-QString ReadBirthDate(const QString& given, const TFormatSettings& settings, QString& error) {
+QString ReadDate(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
+                 QString& error) {
   TDateMask mask(settings.DateSeparator);
   if (given.isEmpty()) return QString::fromStdString(mask.Text());
   static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
@@ -65,59 +80,73 @@ QString ReadBirthDate(const QString& given, const TFormatSettings& settings, QSt
                                                     : TDateMask::Accepts(position, c);
   }
   if (!fits) {
-    const QString example =
-        QString::fromStdString(FormatShortDate({.Year = 1984, .Month = 8, .Day = 21}, settings));
-    error = Line("naissance", given,
-                 QStringLiteral("date attendue sous la forme %1 ou AAAA-MM-JJ, par exemple %2.")
-                     .arg(ShortDatePattern(settings), example));
+    const QString example = QString::fromStdString(FormatShortDate(kExampleDate, settings));
+    error = Refusal(field, given, Accepted(field, settings, ShortDatePattern(settings), example));
     return {};
   }
   mask.SetText(shortForm.toStdString());
   return QString::fromStdString(mask.Text());
 }
 
-QString ReadSex(const QString& given, QString& error) {
-  const QString masculine = QStringLiteral("Masculin");
-  const QString feminine = QString::fromUtf8("Féminin");
-  auto is = [&given](const QString& text) { return given.compare(text, Qt::CaseInsensitive) == 0; };
+// A choice given as its text or as the text's first letter, whatever the case.
+QString ReadChoice(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
+                   QString& error) {
   if (given.isEmpty()) return {};
-  if (is(QStringLiteral("M")) || is(masculine)) return masculine;
-  if (is(QStringLiteral("F")) || is(feminine)) return feminine;
-  error = Line("sexe", given, QString::fromUtf8("valeurs acceptées : F, M, Féminin, Masculin."));
+  for (const char* choice : field.Choices) {
+    const QString text = QString::fromUtf8(choice);
+    if (given.compare(text, Qt::CaseInsensitive) == 0 ||
+        given.compare(text.left(1), Qt::CaseInsensitive) == 0)
+      return text;
+  }
+  error = Refusal(field, given, Accepted(field, settings));
   return {};
 }
 
-int32_t ReadHeight(const QString& given, QString& error) {
-  static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
-  const int32_t height = digits.match(given).hasMatch() ? given.toInt() : 0;
-  if (height < kMinHeight || height > kMaxHeight) {
-    error = Line("taille", given,
-                 QString::fromUtf8("taille attendue en centimètres, nombre entier de %1 à %2.")
-                     .arg(kMinHeight)
-                     .arg(kMaxHeight));
+// A measurement as its box could show it: whole units, or for a box that steps by a fraction, a
+// whole number and one decimal that the step reaches (what steps of 0.5 give: ".5" or ".0",
+// trailing zeros allowed). The user's decimal separator and "." are both taken.
+QString ReadMeasurement(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
+                        QString& error) {
+  const QString decimal(QLatin1Char(settings.DecimalSeparator));
+  const QRegularExpression number(field.Kind == fkWholeNumber
+                                      ? QStringLiteral("^(\\d{1,9})$")
+                                      : QStringLiteral("^(\\d{1,4})(?:[%1](\\d)0*)?$")
+                                            .arg(QRegularExpression::escape(QStringLiteral(".") + decimal)));
+  const QRegularExpressionMatch match = number.match(given);
+  double value = 0;
+  if (match.hasMatch()) {
+    const double tenths = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
+    value = match.captured(1).toInt() + tenths / 10;
+    // A value between two steps is not one the box shows.
+    const double steps = value / field.Step;
+    if (steps != static_cast<double>(static_cast<long long>(steps))) value = 0;
   }
-  return height;
+  if (value < field.Minimum || value > field.Maximum) {
+    error = Refusal(field, given, Accepted(field, settings));
+    return {};
+  }
+  return QString::fromStdString(MeasurementText(field, value, settings));
 }
 
-double ReadWeight(const QString& given, const TFormatSettings& settings, QString& error) {
-  // Whole kilograms, or a half: what the weight box's steps of 0.5 reach. The user's decimal
-  // separator and "." are both taken.
-  const QString decimal(QLatin1Char(settings.DecimalSeparator));
-  const QRegularExpression number(QStringLiteral("^(\\d{1,4})(?:[%1](5|0)0*)?$")
-                                      .arg(QRegularExpression::escape(QStringLiteral(".") + decimal)));
-  const QRegularExpressionMatch match = number.match(given);
-  double weight = 0;
-  if (match.hasMatch())
-    weight = match.captured(1).toInt() + (match.captured(2) == QStringLiteral("5") ? 0.5 : 0.0);
-  if (weight < kMinWeight || weight > kMaxWeight) {
-    error = Line("poids", given,
-                 QString::fromUtf8("poids attendu en kilogrammes, de %1 à %2 par pas de %3, par exemple %4.")
-                     .arg(kMinWeight)
-                     .arg(kMaxWeight)
-                     .arg(QStringLiteral("0") + decimal + QStringLiteral("5"))
-                     .arg(QStringLiteral("64") + decimal + QStringLiteral("5")));
+// The text the field would show once `given` is typed or chosen in it; `error` says why when it
+// cannot hold it.
+QString ReadField(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
+                  QString& error) {
+  switch (field.Kind) {
+    case fkName:
+      return field.Typing == ntUpperCase          ? TypedSurname(given)
+             : field.Typing == ntFirstLetterUpper ? TypedFirstName(given)
+                                                  : given;
+    case fkDate:
+      return ReadDate(field, given, settings, error);
+    case fkChoice:
+      return ReadChoice(field, given, settings, error);
+    case fkWholeNumber:
+    case fkDecimalNumber:
+      return ReadMeasurement(field, given, settings, error);
+    default:
+      return {};
   }
-  return weight;
 }
 
 }  // namespace
@@ -128,17 +157,15 @@ QString TypedSurname(const QString& typed) {
 
 QString TypedFirstName(const QString& typed) { return TypeIntoNameField(typed, FirstNameKeyText); }
 
-TPatientReading ReadPatient(const TRecordArguments& arguments, const TFormatSettings& settings) {
+TPatientReading ReadPatient(const TRecordArguments& arguments, const TFormatSettings& settings,
+                            const std::string& today) {
   TPatientReading reading;
-  TCommandLinePatient& patient = reading.Patient;
-  QString& error = reading.Error;
-  patient.Surname = TypedSurname(arguments.Surname.value_or(QString()));
-  patient.FirstName = TypedFirstName(arguments.FirstName.value_or(QString()));
-  patient.BirthDate = ReadBirthDate(arguments.BirthDate.value_or(QString()), settings, error);
-  if (error.isEmpty()) patient.Sex = ReadSex(arguments.Sex.value_or(QString()), error);
-  if (error.isEmpty() && arguments.Height) patient.Height = ReadHeight(*arguments.Height, error);
-  if (error.isEmpty() && arguments.Weight) patient.Weight = ReadWeight(*arguments.Weight, settings, error);
-  patient.HeightText = QString::number(patient.Height);
-  patient.WeightText = QString::fromStdString(FloatToStrGeneral(patient.Weight, 9, 2, settings));
+  reading.Record = BuildRecord([&](const TWorksheetField& field) -> std::string {
+    if (field.Kind == fkToday) return today;
+    const QString* given = arguments.Find(field.Member);
+    if (!IsEntered(field) || given == nullptr || !reading.Error.isEmpty())
+      return DefaultText(field, settings);
+    return ReadField(field, *given, settings, reading.Error).toStdString();
+  });
   return reading;
 }

@@ -3,36 +3,28 @@
 // would show had the user typed the same values, and refused with one French line when the window
 // could not hold them.
 //
-// Missing options leave their fields as "Nouveau" leaves them: empty names, birth date and sex,
-// 160 cm and 60 kg.
-
-#include <cstdint>
+// Missing options leave their fields as "Nouveau" leaves them (the catalogue's defaults: empty
+// names, birth date and sex, 160 cm and 60 kg); the exam date is the day's.
 
 #include <QString>
 
 #include "app/CommandLine.h"
 #include "platform/FormatSettings.h"
+#include "worksheet/PatientRecord.h"
 
-struct TCommandLinePatient {
-  QString Surname;    // as the surname field shows it
-  QString FirstName;  // as the first-name field shows it
-  QString BirthDate;  // the birth date field's text, separators kept, blanks in empty positions
-  QString Sex;        // "Masculin", "Féminin" or empty
-  int32_t Height = 160;
-  double Weight = 60;
-  QString HeightText;  // the height box's text
-  QString WeightText;  // the weight box's text, with the user's decimal separator
-};
-
-// The outcome of reading the record options: the patient, or the one line that says which option
-// is wrong and what it accepts (the patient is then meaningless).
+// The outcome of reading the record options: the record as the window's fields would hold it
+// before "Calculer" (its results empty), or the one line that says which option is wrong and what
+// it accepts (the record is then meaningless).
 struct TPatientReading {
-  TCommandLinePatient Patient;
+  TPatientRecord Record;
   QString Error;
   bool Ok() const { return Error.isEmpty(); }
 };
 
-TPatientReading ReadPatient(const TRecordArguments& arguments, const TFormatSettings& settings);
+// Reads every field the user enters from its option, down the catalogue, and stops at the first
+// value refused. `today` is the exam date's text.
+TPatientReading ReadPatient(const TRecordArguments& arguments, const TFormatSettings& settings,
+                            const std::string& today = {});
 
 // What a name field shows after `typed` was typed into it, empty, character by character: a
 // character that does not come from a key press of text (a control character) is not entered, and
