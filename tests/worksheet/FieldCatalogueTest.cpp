@@ -1,0 +1,124 @@
+// The field catalogue: every text of the record has exactly one field, the record builder and the
+// results fill each text from its own field, "Nouveau"'s texts, the numbers written into a field's
+// texts, and help anchors that lead somewhere.
+
+#include "worksheet/FieldCatalogue.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Exception.h"
+#include "tests/support/ExpectThrow.h"
+
+namespace {
+
+TFormatSettings Formats(char decimal, char dateSeparator) {
+  TFormatSettings settings;
+  settings.DecimalSeparator = decimal;
+  settings.DateSeparator = dateSeparator;
+  return settings;
+}
+
+// Every text of the record, in its declaration order. A text added to the record and forgotten in
+// the catalogue makes BuildRecord leave it empty, which the first test sees.
+std::string TPatientRecord::*const kRecordTexts[] = {
+    &TPatientRecord::Surname,       &TPatientRecord::FirstName,     &TPatientRecord::BirthDate,
+    &TPatientRecord::ExamDate,      &TPatientRecord::Sex,           &TPatientRecord::Height,
+    &TPatientRecord::CurrentWeight, &TPatientRecord::IdealWeight,   &TPatientRecord::MinimalWeight,
+    &TPatientRecord::MaximalWeight, &TPatientRecord::BodyMassIndex, &TPatientRecord::DifferentialWeight};
+
+TEST(FieldCatalogue, TheBuilderFillsEveryTextFromItsOwnField) {
+  const TPatientRecord record =
+      BuildRecord([](const TWorksheetField& field) { return std::string("<") + field.Caption + ">"; });
+  std::set<std::string> texts;
+  for (auto member : kRecordTexts) {
+    EXPECT_EQ(record.*member, std::string("<") + FieldOf(member).Caption + ">");
+    texts.insert(record.*member);
+  }
+  EXPECT_EQ(texts.size(), std::size(kRecordTexts));              // no two fields share a caption or a text
+  EXPECT_EQ(WorksheetFields().size(), std::size(kRecordTexts));  // and no two fields fill one text
+}
+
+TEST(FieldCatalogue, ResultsGoToTheirOwnTexts) {
+  TWeightResults results;
+  results.IdealWeight = "62,14";
+  results.MinimalWeight = "52,02";
+  results.MaximalWeight = "72,25";
+  results.BodyMassIndex = "22,32";
+  results.DifferentialWeight = "2,36";
+  TPatientRecord record;
+  record.Surname = "ABC";
+  StoreResults(results, record);
+  TPatientRecord expected;
+  expected.Surname = "ABC";
+  expected.IdealWeight = "62,14";
+  expected.MinimalWeight = "52,02";
+  expected.MaximalWeight = "72,25";
+  expected.BodyMassIndex = "22,32";
+  expected.DifferentialWeight = "2,36";
+  EXPECT_EQ(record, expected);
+}
+
+TEST(FieldCatalogue, NouveauTexts) {
+  const TFormatSettings german = Formats(',', '.');
+  const TFormatSettings english = Formats('.', '/');
+  const struct {
+    std::string TPatientRecord::*Member;
+    const TFormatSettings* Settings;
+    const char* Text;
+  } cases[] = {
+      {&TPatientRecord::Surname, &german, ""},
+      {&TPatientRecord::BirthDate, &german, "  .  .    "},
+      {&TPatientRecord::BirthDate, &english, "  /  /    "},
+      {&TPatientRecord::ExamDate, &german, ""},  // kept by "Nouveau": the caller knows the day
+      {&TPatientRecord::Sex, &german, ""},
+      {&TPatientRecord::Height, &german, "160"},
+      {&TPatientRecord::CurrentWeight, &german, "60"},
+      {&TPatientRecord::IdealWeight, &german, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefaultText(FieldOf(c.Member), *c.Settings), c.Text) << c.Text;
+  const TWorksheetField& weight = FieldOf(&TPatientRecord::CurrentWeight);
+  EXPECT_EQ(MeasurementText(weight, 64.5, german), "64,5");
+  EXPECT_EQ(MeasurementText(weight, 64.5, english), "64.5");
+  EXPECT_EQ(MeasurementText(FieldOf(&TPatientRecord::Height), 182, german), "182");
+}
+
+TEST(FieldCatalogue, NumbersAreWrittenIntoAFieldsTexts) {
+  const TWorksheetField& weight = FieldOf(&TPatientRecord::CurrentWeight);
+  EXPECT_EQ(FieldText("%MIN%-%MAX% / %STEP% (%DEFAULT%), %EXAMPLE% %MIN%", weight, ','),
+            "10-250 / 0,5 (60), 64,5 10");
+  EXPECT_EQ(FieldText("%STEP% %EXAMPLE%", weight, '.'), "0.5 64.5");
+  EXPECT_EQ(FieldText("%INDEX%", FieldOf(&TPatientRecord::IdealWeight), ','), "21,5");
+  EXPECT_EQ(FieldText("sans nombre", weight, ','), "sans nombre");
+  // The descriptions assistive technology reads carry the ranges and indices the program uses.
+  EXPECT_EQ(FieldText(FieldOf(&TPatientRecord::MinimalWeight).Description,
+                      FieldOf(&TPatientRecord::MinimalWeight), ','),
+            "Poids normal le plus bas, index de masse corporelle de 18, en kilogrammes");
+}
+
+TEST(FieldCatalogue, AMemberWithoutAFieldIsRefused) {
+  // An output asking for a text the catalogue lacks is told so rather than given another field.
+  EXPECT_THROW_MSG(FieldOf(static_cast<std::string TPatientRecord::*>(nullptr)), Exception,
+                   "No worksheet field fills this text of the record");
+}
+
+TEST(FieldCatalogue, EveryHelpAnchorIsOnItsPage) {
+  const char* sources = std::getenv("CORPULIX_SOURCE_DIR");
+  ASSERT_NE(sources, nullptr);
+  for (const TWorksheetField& field : WorksheetFields()) {
+    const std::string anchor = field.HelpAnchor;
+    const std::size_t hash = anchor.find('#');
+    ASSERT_NE(hash, std::string::npos) << field.Caption;
+    std::ifstream page(std::string(sources) + "/assets/help/" + anchor.substr(0, hash));
+    ASSERT_TRUE(page) << anchor;
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("id=\"" + anchor.substr(hash + 1) + "\""), std::string::npos) << anchor;
+  }
+}
+
+}  // namespace
