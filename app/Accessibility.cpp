@@ -8,11 +8,11 @@
 #include <QLabel>
 
 #include "app/CommandPicture.h"
-#include "app/FlatEdit.h"
-#include "app/MMJPanel.h"
-#include "app/MaskEdit.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MMJPanel.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
 #include "chart/Chart.h"
 #include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"

@@ -16,7 +16,7 @@
 #include <QWidget>
 
 #include "app/HelpComponent.h"
-#include "app/MessageDialog.h"
+#include "app/controls/MessageDialog.h"
 #include "platform/FormatSettings.h"
 #include "worksheet/PatientRecord.h"
 

@@ -9,9 +9,9 @@
 #include <QIcon>
 #include <QStringList>
 
-#include "app/CommandLine.h"
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
+#include "app/commandline/CommandLine.h"
 #include "report/PrintMessage.h"
 
 namespace {

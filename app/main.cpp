@@ -5,11 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/BatchActions.h"
-#include "app/CommandLine.h"
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
+#include "app/commandline/BatchActions.h"
+#include "app/commandline/CommandLine.h"
 
 namespace {
 

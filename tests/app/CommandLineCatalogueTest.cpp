@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
 

@@ -1,7 +1,7 @@
 // The command line's patient: the texts the window's fields would show for the values given, in
 // the user's formats, and the defaults of "Nouveau" for what is not given.
 
-#include "app/CommandLineRecord.h"
+#include "app/commandline/CommandLineRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "app/BitmapFromImage.h"
 #include "app/SaveDialogPDF.h"
+#include "outputs/BitmapFromImage.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
 #include "worksheet/ExportFileName.h"

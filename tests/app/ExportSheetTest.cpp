@@ -1,7 +1,7 @@
 // The exported sheet as written to a file and read back: its page, fonts, images, information
 // entries and content, what three PDF readers make of it, and how it renders.
 
-#include "app/ExportSheet.h"
+#include "outputs/ExportSheet.h"
 
 #include <algorithm>
 

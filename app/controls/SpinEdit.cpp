@@ -1,4 +1,4 @@
-#include "app/SpinEdit.h"
+#include "app/controls/SpinEdit.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "app/AutomaticDrag.h"
-#include "app/FlatEdit.h"
+#include "app/controls/AutomaticDrag.h"
+#include "app/controls/FlatEdit.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 #include "platform/Exception.h"

@@ -1,8 +1,8 @@
-#include "app/CommandLineRecord.h"
+#include "app/commandline/CommandLineRecord.h"
 
 #include <QRegularExpression>
 
-#include "app/FlatEdit.h"
+#include "app/controls/FlatEdit.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumberFormat.h"

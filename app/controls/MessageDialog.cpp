@@ -1,4 +1,4 @@
-#include "app/MessageDialog.h"
+#include "app/controls/MessageDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/BatchActions.h"
+#include "app/commandline/BatchActions.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,22 +16,22 @@
 #include <QPixmap>
 #include <QPrinterInfo>
 
-#include "app/BitmapFromImage.h"
-#include "app/CommandLineRecord.h"
 #include "app/CorpulixApplication.h"
-#include "app/ExportSheet.h"
-#include "app/ExportSnapshot.h"
 #include "app/Startup.h"
+#include "app/commandline/CommandLineRecord.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
 #include "layout/PRPage.h"
 #include "layout/PReport.h"
 #include "layout/SafeFileWrite.h"
+#include "outputs/BitmapFromImage.h"
+#include "outputs/ExportSheet.h"
+#include "outputs/ExportSnapshot.h"
+#include "outputs/QuickReportImage.h"
 #include "pdf/PdfDoc.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
 #include "report/PrintMessage.h"
-#include "report/QuickReportImage.h"
 #include "worksheet/FieldCatalogue.h"
 #include "worksheet/PatientRecord.h"
 #include "worksheet/SavingFailureText.h"

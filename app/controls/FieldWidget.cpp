@@ -1,10 +1,10 @@
-#include "app/FieldWidget.h"
+#include "app/controls/FieldWidget.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/MaskEdit.h"
-#include "app/SpinEdit.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
 
 // A date field is a line edit too: it is asked first, for the text it keeps rather than the one
 // it shows.

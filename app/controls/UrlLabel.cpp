@@ -1,10 +1,10 @@
-#include "app/UrlLabel.h"
+#include "app/controls/UrlLabel.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QMouseEvent>
 
-#include "app/MessageDialog.h"
+#include "app/controls/MessageDialog.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 

@@ -1,4 +1,4 @@
-#include "app/ExportSheet.h"
+#include "outputs/ExportSheet.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "app/FlatEdit.h"
+#include "app/controls/FlatEdit.h"
 
 #include <string>
 

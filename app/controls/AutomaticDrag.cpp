@@ -1,4 +1,4 @@
-#include "app/AutomaticDrag.h"
+#include "app/controls/AutomaticDrag.h"
 
 #include <QApplication>
 #include <QMouseEvent>

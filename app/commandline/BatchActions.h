@@ -10,7 +10,7 @@
 // cannot be printed (one French line naming the file or printer and the reason). Actions run in the
 // order compute, export, print, and stop at the first failure.
 
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "platform/FormatSettings.h"
 
 // Runs the actions of `commandLine` (Kind ckActions). Export and print need the toolkit: the

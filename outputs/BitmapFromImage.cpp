@@ -1,4 +1,4 @@
-#include "app/BitmapFromImage.h"
+#include "outputs/BitmapFromImage.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/Magnetic.h"
+#include "app/controls/Magnetic.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
-#include "app/MMJPanel.h"
+#include "app/controls/MMJPanel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/WindowLook.h"
+#include "app/controls/WindowLook.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 

@@ -1,4 +1,4 @@
-#include "report/QuickReportImage.h"
+#include "outputs/QuickReportImage.h"
 
 #include "chart/Chart.h"
 #include "platform/Color.h"

@@ -1,4 +1,4 @@
-#include "app/WindowLook.h"
+#include "app/controls/WindowLook.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/ExportSnapshot.h"
+#include "outputs/ExportSnapshot.h"
 
 #include <memory>
 

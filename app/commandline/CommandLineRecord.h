@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "platform/FormatSettings.h"
 #include "worksheet/PatientRecord.h"
 
