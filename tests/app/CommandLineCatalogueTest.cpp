@@ -27,12 +27,16 @@ std::vector<const TWorksheetField*> OptionFields() {
   return fields;
 }
 
-// The manual page's source, or empty when it cannot be read.
+// The manual page's source with troff's minus signs ("\\-") read as the hyphens they print, or empty
+// when it cannot be read.
 std::string ManualPage() {
   const char* sources = std::getenv("CORPULIX_SOURCE_DIR");
   if (sources == nullptr) return {};
-  std::ifstream page(std::string(sources) + "/doc/corpulix.1");
-  return std::string((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  std::ifstream file(std::string(sources) + "/doc/corpulix.1");
+  std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at + 1))
+    page.erase(at, 1);
+  return page;
 }
 
 // The text of the manual page between the line `from` and the next line starting with `to`.
@@ -105,17 +109,17 @@ TEST(CommandLineCatalogue, TheManualPageDescribesEveryOptionOfTheCatalogue) {
   ASSERT_FALSE(synopsis.empty());
   ASSERT_FALSE(patient.empty());
   // The synopsis's record options and the patient's entries, each in the catalogue's order.
-  std::vector<std::string> listed = Options(synopsis, "\\n\\.RB \\[ \\\\-\\\\-(\\w+)\\n\\.IR \\w+ \\]");
+  std::vector<std::string> listed = Options(synopsis, "\\n\\.RB \\[ --([\\w-]+)\\n\\.IR \\w+ \\]");
   listed.resize(std::min(listed.size(), options.size()));
   EXPECT_EQ(listed, options) << "the synopsis";
-  EXPECT_EQ(Options(patient, "\\n\\.BI \\\\-\\\\-(\\w+) \""), options) << "the options of the patient";
+  EXPECT_EQ(Options(patient, "\\n\\.BI --([\\w-]+) \""), options) << "the options of the patient";
 
   const std::string nouveau = patient.substr(0, patient.find("\n.TP"));
   for (const TWorksheetField* field : OptionFields()) {
     const std::string option = field->Option;
-    EXPECT_NE(synopsis.find(".RB [ \\-\\-" + option + "\n.IR " + field->ValueName + " ]"), std::string::npos)
+    EXPECT_NE(synopsis.find(".RB [ --" + option + "\n.IR " + field->ValueName + " ]"), std::string::npos)
         << option;
-    const std::size_t entry = patient.find("\n.BI \\-\\-" + option + " \" " + field->ValueName + "\"\n");
+    const std::size_t entry = patient.find("\n.BI --" + option + " \" " + field->ValueName + "\"\n");
     ASSERT_NE(entry, std::string::npos) << option;
     const std::string text = patient.substr(entry, patient.find("\n.TP", entry + 1) - entry);
     if (field->Kind == fkWholeNumber || field->Kind == fkDecimalNumber) {

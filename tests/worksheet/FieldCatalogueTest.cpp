@@ -24,24 +24,21 @@ TFormatSettings Formats(char decimal, char dateSeparator) {
   return settings;
 }
 
-// Every text of the record, in its declaration order. A text added to the record and forgotten in
-// the catalogue makes BuildRecord leave it empty, which the first test sees.
-std::string TPatientRecord::*const kRecordTexts[] = {
-    &TPatientRecord::Surname,       &TPatientRecord::FirstName,     &TPatientRecord::BirthDate,
-    &TPatientRecord::ExamDate,      &TPatientRecord::Sex,           &TPatientRecord::Height,
-    &TPatientRecord::CurrentWeight, &TPatientRecord::IdealWeight,   &TPatientRecord::MinimalWeight,
-    &TPatientRecord::MaximalWeight, &TPatientRecord::BodyMassIndex, &TPatientRecord::DifferentialWeight};
-
-TEST(FieldCatalogue, TheBuilderFillsEveryTextFromItsOwnField) {
+TEST(FieldCatalogue, EveryTextOfTheRecordHasOneFieldOfItsOwn) {
+  // The record is texts only: as many texts as fields means a text added to the record has its
+  // field, or this fails.
+  static_assert(sizeof(TPatientRecord) % sizeof(std::string) == 0);
+  EXPECT_EQ(WorksheetFields().size(), sizeof(TPatientRecord) / sizeof(std::string));
+  // Each field fills its own text: two fields on one text would leave the first one's lost.
   const TPatientRecord record =
       BuildRecord([](const TWorksheetField& field) { return std::string("<") + field.Caption + ">"; });
-  std::set<std::string> texts;
-  for (auto member : kRecordTexts) {
-    EXPECT_EQ(record.*member, std::string("<") + FieldOf(member).Caption + ">");
-    texts.insert(record.*member);
+  std::set<std::string> captions;
+  for (const TWorksheetField& field : WorksheetFields()) {
+    EXPECT_EQ(record.*field.Member, std::string("<") + field.Caption + ">");
+    EXPECT_EQ(&FieldOf(field.Member), &field);
+    captions.insert(field.Caption);
   }
-  EXPECT_EQ(texts.size(), std::size(kRecordTexts));              // no two fields share a caption or a text
-  EXPECT_EQ(WorksheetFields().size(), std::size(kRecordTexts));  // and no two fields fill one text
+  EXPECT_EQ(captions.size(), WorksheetFields().size());  // the window finds a caption by its text
 }
 
 TEST(FieldCatalogue, ResultsGoToTheirOwnTexts) {
