@@ -99,7 +99,7 @@ TForm1::TForm1(const TFormatSettings& settings)
   MMJPanel1->move(336, 150);
   Chart1 = new TChart(MMJPanel1);
   Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart1->setGeometry(8, 8, 329, 280);
+  Chart1->setGeometry(kWeightChartBounds);
   BarSeries1 = ConfigureWeightChart(*Chart1, FSettings);
   CreateExportComponents();
   SetTabOrder();

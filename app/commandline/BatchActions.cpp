@@ -40,10 +40,7 @@
 namespace {
 
 // One line on standard error, after the program's name: "corpulix : <text>".
-void Say(const QString& text) {
-  const QByteArray bytes = CommandLineMessage(text).toUtf8() + '\n';
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
+void Say(const QString& text) { WriteUtf8(stderr, CommandLineMessage(text) + QLatin1Char('\n')); }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -83,8 +80,7 @@ void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator
     }
   }
   if (json) out += QStringLiteral("}\n");
-  const QByteArray bytes = out.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+  WriteUtf8(stdout, out);
   std::fflush(stdout);
 }
 
@@ -92,7 +88,7 @@ void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator
 // title, the four weights.
 struct TBatchChart {
   explicit TBatchChart(const TComputedRecord& computed, const TFormatSettings& settings) {
-    Chart1.setGeometry(8, 8, 329, 280);
+    Chart1.setGeometry(kWeightChartBounds);
     TBarSeries* series = ConfigureWeightChart(Chart1, settings);
     SetWeightChartTitle(Chart1, Q(computed.Record.Surname), Q(computed.Record.FirstName));
     const TWeightResults& r = computed.Results;
@@ -206,8 +202,7 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
   const TPatientReading reading =
       ReadPatient(commandLine.Record, settings, FormatShortDate(NowParts(), settings));
   if (!reading.Ok()) {
-    const QByteArray bytes = reading.Error.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    WriteUtf8(stderr, reading.Error + QLatin1Char('\n'));
     return 2;
   }
   // Once the toolkit runs, a closed standard output may be reused for one of its own descriptors:

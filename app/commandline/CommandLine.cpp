@@ -210,11 +210,17 @@ void TRecordArguments::Set(std::string TPatientRecord::*member, const QString& v
   FGiven.emplace_back(member, value);
 }
 
+bool MonthFirst(const TFormatSettings& settings) { return settings.ShortDateFormat.rfind("MM", 0) == 0; }
+
+void WriteUtf8(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
 QString ShortDatePattern(const TFormatSettings& settings) {
   const QString separator(QLatin1Char(settings.DateSeparator));
-  const bool monthFirst = settings.ShortDateFormat.rfind("MM", 0) == 0;
-  return monthFirst ? QStringLiteral("MM%1JJ%1AAAA").arg(separator)
-                    : QStringLiteral("JJ%1MM%1AAAA").arg(separator);
+  return MonthFirst(settings) ? QStringLiteral("MM%1JJ%1AAAA").arg(separator)
+                              : QStringLiteral("JJ%1MM%1AAAA").arg(separator);
 }
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {

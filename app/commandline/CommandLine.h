@@ -8,6 +8,7 @@
 // answers anywhere. The values of the record options are read later (CommandLineRecord.h), against
 // the user's formats.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -73,3 +74,8 @@ QString VersionText();
 // "JJ/MM/AAAA" or "MM/JJ/AAAA" with the date separator of `settings`: the user's short date form,
 // as the command line names it.
 QString ShortDatePattern(const TFormatSettings& settings);
+// Whether the user's short date form puts the month first.
+bool MonthFirst(const TFormatSettings& settings);
+
+// Writes `text` to `stream` in UTF-8, as it is: the one way the command line prints.
+void WriteUtf8(std::FILE* stream, const QString& text);

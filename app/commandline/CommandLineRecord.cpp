@@ -64,7 +64,7 @@ QString ReadDate(const TWorksheetField& field, const QString& given, const TForm
   QString shortForm = given;
   if (isoDate.hasMatch()) {
     const QString separator(QLatin1Char(settings.DateSeparator));
-    const bool monthFirst = settings.ShortDateFormat.rfind("MM", 0) == 0;
+    const bool monthFirst = MonthFirst(settings);
     const QString day = isoDate.captured(3);
     const QString month = isoDate.captured(2);
     shortForm =
