@@ -3,8 +3,8 @@
 // would show had the user typed the same values, and refused with one French line when the window
 // could not hold them.
 //
-// Missing options leave their fields as "Nouveau" leaves them (the catalogue's defaults: empty
-// names, birth date and sex, 160 cm and 60 kg); the exam date is the day's.
+// Missing options leave their fields as "Nouveau" leaves them (the catalogue's defaults); the exam
+// date is the day's.
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The date field: a QLineEdit driven by the date mask rules (app/DateMask.h). Qt's own input masks
+// The date field: a QLineEdit driven by the date mask rules (worksheet/DateMask.h). Qt's own input masks
 // follow other rules, so every edit goes through the mask here: typed and pasted characters, cut,
 // Backspace and Delete. Navigation, selection and copying stay QLineEdit's own.
 //
