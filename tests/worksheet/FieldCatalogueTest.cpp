@@ -104,17 +104,39 @@ TEST(FieldCatalogue, AMemberWithoutAFieldIsRefused) {
                    "No worksheet field fills this text of the record");
 }
 
-TEST(FieldCatalogue, EveryHelpAnchorIsOnItsPage) {
+// A page of the help, or empty when it cannot be read.
+std::string HelpPage(const std::string& name) {
   const char* sources = std::getenv("CORPULIX_SOURCE_DIR");
-  ASSERT_NE(sources, nullptr);
+  if (sources == nullptr) return {};
+  std::ifstream page(std::string(sources) + "/assets/help/" + name);
+  return std::string((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+}
+
+TEST(FieldCatalogue, EveryHelpAnchorIsOnItsPage) {
   for (const TWorksheetField& field : WorksheetFields()) {
     const std::string anchor = field.HelpAnchor;
     const std::size_t hash = anchor.find('#');
     ASSERT_NE(hash, std::string::npos) << field.Caption;
-    std::ifstream page(std::string(sources) + "/assets/help/" + anchor.substr(0, hash));
-    ASSERT_TRUE(page) << anchor;
-    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    const std::string html = HelpPage(anchor.substr(0, hash));
+    ASSERT_FALSE(html.empty()) << anchor;
     EXPECT_NE(html.find("id=\"" + anchor.substr(hash + 1) + "\""), std::string::npos) << anchor;
+  }
+}
+
+TEST(FieldCatalogue, TheHelpGivesEachMeasurementsStepBoundsAndDefault) {
+  const std::string fields = HelpPage("fiche.html");
+  const std::string commands = HelpPage("commandes.html");
+  ASSERT_FALSE(fields.empty());
+  ASSERT_FALSE(commands.empty());
+  for (const TWorksheetField& field : WorksheetFields()) {
+    if (field.Kind != fkWholeNumber && field.Kind != fkDecimalNumber) continue;
+    const std::string row = FieldText(std::string("<tr><td>") + field.Caption + " (" + field.Unit +
+                                          ")</td><td>%STEP%</td><td>%MIN%</td><td>%MAX%</td></tr>",
+                                      field, ',');
+    EXPECT_NE(fields.find(row), std::string::npos) << row;
+    // What "Nouveau" does, in the commands' page.
+    const std::string reset = FieldText(std::string("%DEFAULT% ") + field.Unit, field, ',');
+    EXPECT_NE(commands.find(reset), std::string::npos) << reset;
   }
 }
 
