@@ -1,6 +1,6 @@
 // The field catalogue: every text of the record has exactly one field, the record builder and the
 // results fill each text from its own field, "Nouveau"'s texts, the numbers written into a field's
-// texts, and help anchors that lead somewhere.
+// texts, help anchors that lead somewhere, and help pages that give the measurements' numbers.
 
 #include "worksheet/FieldCatalogue.h"
 
