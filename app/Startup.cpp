@@ -11,6 +11,7 @@
 
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
+#include "app/commandline/CommandLine.h"
 #include "report/PrintMessage.h"
 
 namespace {
@@ -41,8 +42,8 @@ bool HasDisplay() {
 }
 
 QString NoDisplayLine() {
-  return QStringLiteral(
-      "corpulix : aucun affichage pour la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini).");
+  return CommandLineMessage(
+      QStringLiteral("aucun affichage pour la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini)."));
 }
 
 QString UnreachableDisplayLine() {
@@ -50,11 +51,11 @@ QString UnreachableDisplayLine() {
   const QString display =
       !Environment("DISPLAY").isEmpty() ? Environment("DISPLAY") : Environment("WAYLAND_DISPLAY");
   if (!platform.isEmpty()) {
-    return QStringLiteral(
-               "corpulix : impossible d'ouvrir l'affichage : la plate-forme graphique « %1 » ne démarre pas.")
-        .arg(platform);
+    return CommandLineMessage(
+        QStringLiteral("impossible d'ouvrir l'affichage\u00a0: la plate-forme graphique %1 ne démarre pas.")
+            .arg(FrenchQuoted(platform)));
   }
-  return QStringLiteral("corpulix : impossible d'ouvrir l'affichage « %1 ».").arg(display);
+  return CommandLineMessage(QStringLiteral("impossible d'ouvrir l'affichage %1.").arg(FrenchQuoted(display)));
 }
 
 std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, bool quietStart) {

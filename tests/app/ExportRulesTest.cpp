@@ -9,12 +9,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "app/BitmapFromImage.h"
-#include "app/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
-#include "app/SavingFailureText.h"
+#include "outputs/BitmapFromImage.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
+#include "worksheet/ExportFileName.h"
+#include "worksheet/SavingFailureText.h"
 
 namespace {
 

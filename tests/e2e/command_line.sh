@@ -18,6 +18,8 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANGUAGE
 export LC_ALL=fr_FR.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 
 failures=0
+# French typography: a non-breaking space before a colon and inside « », in UTF-8.
+nb=$(printf '\302\240')
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # run <args...>: runs the program; $out, $err and $rc hold what it did.
@@ -45,7 +47,7 @@ usage=$("$program" --help | sed -n '1,/^$/p' | sed '$d')
 # --- help and version: in French, status 0, standard output only --------------------------------
 run --help
 [ "$rc" -eq 0 ] && [ -z "$err" ] || fail "--help: status $rc, error '$err'"
-for text in "Utilisation : corpulix" "--naissance DATE" "JJ/MM/AAAA ou AAAA-MM-JJ" "--exporter FICHIER" "--imprimante NOM"; do
+for text in "Utilisation${nb}: corpulix" "--naissance DATE" "JJ/MM/AAAA ou AAAA-MM-JJ" "--exporter FICHIER" "--imprimante NOM"; do
   grep -qF -- "$text" "$work/out" || fail "--help does not show '$text'"
 done
 run -h
@@ -54,36 +56,36 @@ run --version
 [ "$rc" -eq 0 ] && [ -z "$err" ] && [ "$(head -1 "$work/out")" = "corpulix 4.0" ] || fail "--version: status $rc, '$out' '$err'"
 
 # --- options and arguments the program does not take: the line, then the usage ------------------
-expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --couleur
-expect 2 "corpulix : option inconnue « -x »."$'\n'"$usage" -x
-expect 2 "corpulix : option inconnue « -platform »."$'\n'"$usage" -platform offscreen
-expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --calculer --couleur=rouge
-expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" DUPONT
-expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
-expect 2 "corpulix : l'option « --taille » attend une valeur (CM)."$'\n'"$usage" --calculer --taille
-expect 2 "corpulix : l'option « --calculer » ne prend pas de valeur."$'\n'"$usage" --calculer=oui
-expect 2 "corpulix : --json ne s'emploie qu'avec --calculer."$'\n'"$usage" --json --exporter fiche.pdf
-expect 2 "corpulix : --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
-expect 2 "corpulix : --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
-expect 2 "corpulix : --exporter attend un nom de fichier, ou « - » pour la sortie standard."$'\n'"$usage" --exporter ""
-expect 2 "corpulix : --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
-expect 2 "corpulix : les options du patient demandent une action : --calculer, --exporter ou --imprimer."$'\n'"$usage" --nom DUPONT
+expect 2 "corpulix${nb}: option inconnue «${nb}--couleur${nb}»."$'\n'"$usage" --couleur
+expect 2 "corpulix${nb}: option inconnue «${nb}-x${nb}»."$'\n'"$usage" -x
+expect 2 "corpulix${nb}: option inconnue «${nb}-platform${nb}»."$'\n'"$usage" -platform offscreen
+expect 2 "corpulix${nb}: option inconnue «${nb}--couleur${nb}»."$'\n'"$usage" --calculer --couleur=rouge
+expect 2 "corpulix${nb}: argument inattendu «${nb}DUPONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" DUPONT
+expect 2 "corpulix${nb}: argument inattendu «${nb}DUPONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
+expect 2 "corpulix${nb}: l'option «${nb}--taille${nb}» attend une valeur (CM)."$'\n'"$usage" --calculer --taille
+expect 2 "corpulix${nb}: l'option «${nb}--calculer${nb}» ne prend pas de valeur."$'\n'"$usage" --calculer=oui
+expect 2 "corpulix${nb}: --json ne s'emploie qu'avec --calculer."$'\n'"$usage" --json --exporter fiche.pdf
+expect 2 "corpulix${nb}: --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
+expect 2 "corpulix${nb}: --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
+expect 2 "corpulix${nb}: --exporter attend un nom de fichier, ou «${nb}-${nb}» pour la sortie standard."$'\n'"$usage" --exporter ""
+expect 2 "corpulix${nb}: --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
+expect 2 "corpulix${nb}: les options du patient demandent une action${nb}: --calculer, --exporter ou --imprimer."$'\n'"$usage" --nom DUPONT
 
 # --- record values the window could not hold: one line naming the option and what it takes -----
 height="taille attendue en centimètres, nombre entier de 50 à 250."
 weight="poids attendu en kilogrammes, de 10 à 250 par pas de 0,5, par exemple 64,5."
 date="date attendue sous la forme JJ/MM/AAAA ou AAAA-MM-JJ, par exemple 21/08/1984."
 for value in 300 49 251 0 -170 170.0 "17O" "" " 170" 99999999999; do
-  expect 2 "corpulix : --taille « $value » : $height" --exporter fiche.pdf --taille "$value"
+  expect 2 "corpulix${nb}: --taille «${nb}$value${nb}»${nb}: $height" --exporter fiche.pdf --taille "$value"
 done
 for value in 64.3 64,25 9.5 250.5 0 "" 64, ,5 "64 5" 1e2 -60; do
-  expect 2 "corpulix : --poids « $value » : $weight" --exporter fiche.pdf --poids "$value"
+  expect 2 "corpulix${nb}: --poids «${nb}$value${nb}»${nb}: $weight" --exporter fiche.pdf --poids "$value"
 done
 for value in 1/2/1990 12-09-1974 12.09.1974 12/09/74 12/09/1974x 1974-9-12 "12/09/197 " aa/bb/cccc 19740912; do
-  expect 2 "corpulix : --naissance « $value » : $date" --exporter fiche.pdf --naissance "$value"
+  expect 2 "corpulix${nb}: --naissance «${nb}$value${nb}»${nb}: $date" --exporter fiche.pdf --naissance "$value"
 done
 for value in X femme Masc 0; do
-  expect 2 "corpulix : --sexe « $value » : valeurs acceptées : F, M, Féminin, Masculin." --exporter fiche.pdf --sexe "$value"
+  expect 2 "corpulix${nb}: --sexe «${nb}$value${nb}»${nb}: valeurs acceptées${nb}: F, M, Féminin, Masculin." --exporter fiche.pdf --sexe "$value"
 done
 
 # --- values taken: every form the options accept gives the same results -------------------------
@@ -130,8 +132,7 @@ else
 fi
 [ "$rc" -eq 1 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] && [ -z "$out" ] ||
   fail "failed save: status $rc, error '$err'"
-nb=$(printf '\302\240')  # the sentence's non-breaking space, in UTF-8
-grep -qF "corpulix : impossible d'enregistrer le fichier «$nb$target$nb»$nb: " <<<"$err" ||
+grep -qF "corpulix${nb}: impossible d'enregistrer le fichier «$nb$target$nb»$nb: " <<<"$err" ||
   fail "the failed save does not name '$target': $err"
 grep -qF "$target" <<<"${err#*»}" && fail "the failed save names the file twice: $err"
 [ "$(cat "$work/locked/fiche.pdf")" = "ancienne fiche" ] || fail "the old file changed"
@@ -142,7 +143,7 @@ for redirection in ">/dev/full" ">&-"; do
   eval '"$program" --exporter - --nom DUPONT 2>"$work/err" '"$redirection"
   status=$?
   [ "$status" -eq 1 ] && [ "$(grep -c . "$work/err")" -eq 1 ] &&
-    grep -q "^corpulix : impossible d'écrire la fiche sur la sortie standard : " "$work/err" ||
+    grep -q "^corpulix${nb}: impossible d'écrire la fiche sur la sortie standard${nb}: " "$work/err" ||
     fail "standard output $redirection: status $status, '$(cat "$work/err")'"
 done
 

@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/BitmapFromImage.h"
+#include "outputs/BitmapFromImage.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
 #include "tools/DrawingPalette.h"
