@@ -50,6 +50,7 @@ test_packages=(
   printer-driver-cups-pdf
   desktop-file-utils
   appstream
+  lintian
   dbus
   at-spi2-core
   python3-pyatspi
