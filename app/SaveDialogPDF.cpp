@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
+
+#include "app/controls/MessageDialog.h"
 
 namespace {
 
@@ -34,7 +39,51 @@ private:
   std::function<void(QWidget*)> FOnShown;
 };
 
+// Qt's file dialog speaks French only through Qt's translations, a package the program does not
+// require: the texts a user reads to save, and the question before a file is replaced, are the
+// program's own, the same words whether those translations are installed or not.
+class TSaveDialogPDF final : public QFileDialog {
+public:
+  explicit TSaveDialogPDF(QWidget* parent) : QFileDialog(parent) {
+    // The accept mode first: setting it makes the buttons anew, with Qt's texts.
+    setOption(DontUseNativeDialog);
+    setAcceptMode(AcceptSave);
+    setLabelText(LookIn, QString::fromUtf8("Voir dans\u00A0:"));
+    setLabelText(FileName, QString::fromUtf8("&Nom de fichier\u00A0:"));
+    setLabelText(FileType, QString::fromUtf8("Fichiers de type\u00A0:"));
+    setLabelText(Accept, QStringLiteral("&Enregistrer"));
+    setLabelText(Reject, QStringLiteral("Annuler"));
+  }
+
+  // Asks, in the program's own confirmation box, before an existing file is replaced; "Non" (the
+  // default, as replacing cannot be undone) goes back to the dialog.
+  void accept() override {
+    const QStringList files = selectedFiles();
+    const QFileInfo chosen(files.value(0));
+    if (files.size() != 1 || testOption(DontConfirmOverwrite) || !chosen.exists() || chosen.isDir()) {
+      QFileDialog::accept();
+      return;
+    }
+    std::unique_ptr<QMessageBox> question = CreateMessageDialog(
+        SaveDialogPDFReplaceQuestion(chosen.fileName()), mtConfirmation, mbYes | mbNo, this);
+    for (QAbstractButton* button : question->buttons()) {
+      if (question->buttonRole(button) == QMessageBox::NoRole) {
+        question->setDefaultButton(qobject_cast<QPushButton*>(button));
+      }
+    }
+    if (ExecMessageDialog(*question) != mrYes) return;
+    setOption(DontConfirmOverwrite, true);  // asked already: Qt's own question would come next
+    QFileDialog::accept();
+    setOption(DontConfirmOverwrite, false);
+  }
+};
+
 }  // namespace
+
+QString SaveDialogPDFReplaceQuestion(const QString& fileName) {
+  return QString::fromUtf8("Le fichier «\u00A0%1\u00A0» existe déjà.\nVoulez-vous le remplacer\u00A0?")
+      .arg(fileName);
+}
 
 QString SaveDialogPDFTitle() { return QString::fromUtf8(" Créer un document PDF"); }
 
@@ -49,11 +98,9 @@ QString InitialExportFolder() {
 }
 
 QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget*)> onShown) {
-  auto* dialog = new QFileDialog(parent);
+  auto* dialog = new TSaveDialogPDF(parent);
   dialog->setObjectName(QStringLiteral("SaveDialogPDF"));
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setWindowTitle(SaveDialogPDFTitle());
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setDefaultSuffix(QStringLiteral("pdf"));
   // Qt reads a filter's patterns from the last parentheses of its text; the list then shows the

@@ -4,7 +4,9 @@
 //
 // Title " Créer un document PDF", one filter shown as " Fichiers Acrobat Format (*.PDF)" that lists
 // "*.pdf" files, "pdf" added to a typed name that has no extension, a question before an existing
-// file is replaced, and no places bar.
+// file is replaced, and no places bar. Its labels, buttons and that question are the program's own
+// French texts, so that they read the same without Qt's translations (a recommended package); only
+// the toolkit's finer print (tool tips, column headers, context menus) needs them.
 
 #include <functional>
 #include <memory>
@@ -18,6 +20,8 @@ class QWidget;
 QString SaveDialogPDFTitle();
 QString SaveDialogPDFFilterDescription();
 inline constexpr char kSaveDialogPDFPattern[] = "*.pdf";
+// The question, in the program's confirmation box ("&Oui", "&Non"), before `fileName` is replaced.
+QString SaveDialogPDFReplaceQuestion(const QString& fileName);
 
 // The folder the dialog opens in: "Corpulix" in the user's home folder when it exists, else the
 // user's documents folder when that exists, else the home folder itself.

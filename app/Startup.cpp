@@ -34,6 +34,14 @@ void WatchStartupMessage(QtMsgType type, const QMessageLogContext& context, cons
   StartupMessages() << qFormatLogMessage(type, context, message);
 }
 
+// On a Wayland session Qt tries its Wayland plugin first and, when that recommended package is
+// missing, says so before it opens the window through XWayland. The window works: the line would
+// only alarm the user, so it is dropped once the application runs on another platform.
+bool IsWaylandFallback(const QString& message) {
+  return message.contains(QStringLiteral("Could not find the Qt platform plugin \"wayland\"")) &&
+         QGuiApplication::platformName() != QStringLiteral("wayland");
+}
+
 }  // namespace
 
 bool HasDisplay() {
@@ -64,8 +72,10 @@ std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, b
   auto application = std::make_unique<TCorpulixApplication>(argc, argv);
   qInstallMessageHandler(previous);
   if (!quietStart) {
-    for (const QString& message : StartupMessages())
+    for (const QString& message : StartupMessages()) {
+      if (IsWaylandFallback(message)) continue;
       std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
   }
   StartupMessages().clear();
   return application;

@@ -5,8 +5,9 @@
 # Idempotent: when everything is present it only checks and returns in a few seconds.
 set -euo pipefail
 
-# Building and running: the compiler, Qt 6, libjpeg and libcups, and what the program needs at run
-# time without linking it (the Qt platform plugins, Qt's French translations, the Liberation fonts).
+# Building, running and packaging: the compiler, Qt 6, libjpeg and libcups, what the program uses
+# at run time without linking it (the Liberation fonts; Qt's Wayland plugin and French
+# translations, which the package recommends), and dpkg-dev for the README's cpack line.
 build_and_run_packages=(
   cmake
   ninja-build
@@ -16,7 +17,6 @@ build_and_run_packages=(
   qt6-base-dev
   qt6-base-dev-tools
   libgl-dev
-  qt6-qpa-plugins
   qt6-translations-l10n
   libjpeg62-turbo-dev
   libcups2-dev
@@ -24,6 +24,7 @@ build_and_run_packages=(
   fontconfig
   locales
   qt6-wayland
+  dpkg-dev
 )
 
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
@@ -48,9 +49,9 @@ test_packages=(
   cups
   cups-ipp-utils
   printer-driver-cups-pdf
-  dpkg-dev
   desktop-file-utils
   appstream
+  lintian
   dbus
   at-spi2-core
   python3-pyatspi

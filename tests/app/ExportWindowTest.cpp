@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include "app/CommandPicture.h"
@@ -271,15 +272,28 @@ TEST_F(ExportWindowTest, ATypedNameWithoutExtensionGetsPdf) {
   EXPECT_EQ(CorpulixFiles(), QStringList{QStringLiteral("fiche.pdf")});
 }
 
+// Clicks the button of `box` whose text is `text`; fails the test when there is none.
+void ClickButton(QMessageBox& box, const QString& text) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text() == text) {
+      button->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  box.reject();
+}
+
 TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
   const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
   { std::ofstream(QFile::encodeName(path).toStdString()) << "earlier sheet"; }
-  QString question;
+  QString question, defaultButton;
   ASSERT_TRUE(Export([&](QFileDialog& d) {
     {
       TAnswerOf<QMessageBox> no([&](QMessageBox& box) {
         question = box.text();
-        box.button(QMessageBox::No)->click();
+        defaultButton = box.defaultButton() != nullptr ? box.defaultButton()->text() : QString();
+        ClickButton(box, QStringLiteral("&Non"));
       });
       ConfirmProposed(d);
       EXPECT_TRUE(no.Answered);
@@ -287,15 +301,54 @@ TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
     EXPECT_TRUE(d.isVisible()) << "answering Non goes back to the dialog";
     d.reject();
   }));
-  EXPECT_TRUE(question.contains(QStringLiteral("ABC Def_15 12 2026.pdf"))) << question.toStdString();
+  EXPECT_EQ(question, QString::fromUtf8("Le fichier «\u00A0ABC Def_15 12 2026.pdf\u00A0» existe déjà.\n"
+                                        "Voulez-vous le remplacer\u00A0?"));
+  EXPECT_EQ(defaultButton, QStringLiteral("&Non")) << "replacing cannot be undone";
   EXPECT_EQ(ReadBytes(path), "earlier sheet");
 
   ASSERT_TRUE(Export([&](QFileDialog& d) {
-    TAnswerOf<QMessageBox> yes([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    TAnswerOf<QMessageBox> yes([](QMessageBox& box) { ClickButton(box, QStringLiteral("&Oui")); });
     ConfirmProposed(d);
     EXPECT_TRUE(yes.Answered);
   }));
   EXPECT_EQ(ReadBytes(path).substr(0, 8), "%PDF-1.2");
+}
+
+// Qt's French comes from a package the program only recommends. A translator that answers every
+// text with its English source stands for a system without it: the dialog's labels, its buttons
+// and the question before a file is replaced still read French.
+class TUntranslated : public QTranslator {
+public:
+  QString translate(const char*, const char* sourceText, const char*, int) const override {
+    return QString::fromUtf8(sourceText);
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST_F(ExportWindowTest, TheDialogSpeaksFrenchWithoutQtsTranslations) {
+  TUntranslated english;
+  QCoreApplication::installTranslator(&english);
+  { std::ofstream(QFile::encodeName(InCorpulix("ABC Def_15 12 2026.pdf")).toStdString()) << "earlier"; }
+  QStringList labels;
+  QStringList buttons;
+  ASSERT_TRUE(Export([&](QFileDialog& d) {
+    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                       QFileDialog::Reject}) {
+      labels << d.labelText(label);
+    }
+    TAnswerOf<QMessageBox> no([&](QMessageBox& box) {
+      for (QAbstractButton* button : box.buttons()) buttons << button->text();
+      ClickButton(box, QStringLiteral("&Non"));
+    });
+    ConfirmProposed(d);
+    d.reject();
+  }));
+  QCoreApplication::removeTranslator(&english);
+  EXPECT_EQ(labels,
+            (QStringList{QString::fromUtf8("Voir dans\u00A0:"), QString::fromUtf8("&Nom de fichier\u00A0:"),
+                         QString::fromUtf8("Fichiers de type\u00A0:"), QStringLiteral("&Enregistrer"),
+                         QStringLiteral("Annuler")}));
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non")}));
 }
 
 TEST_F(ExportWindowTest, TwoExportsInARowGiveTwoIndependentOnePageFiles) {
