@@ -157,7 +157,8 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
     TExportSheet sheet;
     FillSheet(sheet, computed, chart);
     if (!toStandardOutput) {
-      sheet.Write(fileName);
+      if (sheet.Write(fileName).RepairedInterruptedSave)
+        Say(QStringLiteral("corpulix : ") + QString::fromStdString(RepairedSaveSentence(path.toStdString())));
       return 0;
     }
     // Standard output cannot be put back afterwards: the whole file is made first, then written
@@ -169,8 +170,7 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
   } catch (const ESaveError& failure) {
     // The sentence the window's error box shows, after the program's name: "corpulix : impossible
     // d'enregistrer le fichier « … » : le disque est plein."
-    QString sentence =
-        QString::fromStdString(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+    QString sentence = QString::fromStdString(SavingFailureSentence(path.toStdString(), failure));
     sentence[0] = sentence[0].toLower();
     Say(QStringLiteral("corpulix : ") + sentence);
     return 1;

@@ -13,6 +13,7 @@
 #include "app/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
 #include "app/SavingFailureText.h"
+#include "platform/SafeFileWrite.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
 
@@ -126,6 +127,40 @@ TEST(SavingFailureSentence, NamesTheFileAndTheReasonInFrench) {
     EXPECT_EQ(SavingFailureSentence("/home/médecin/DUPONT Jean_15 12 2026.pdf", c.Error), c.Expected)
         << c.Error;
   }
+}
+
+// The refusals of the safe saving read in words of their own, and a failure that damaged the file
+// says that the old file is lost from its place and where its copy is, never as a clean failure.
+TEST(SavingFailureSentence, SaysWhatTheSaveRefusedAndWhenTheOldFileIsLost) {
+  const std::string path = "/tmp/DUPONT.pdf";
+  const std::string start =
+      "Impossible d'enregistrer le fichier \u00AB\u00A0/tmp/DUPONT.pdf\u00A0\u00BB\u00A0: ";
+  const struct {
+    ESaveError Failure;
+    std::string Expected;
+  } cases[] = {
+      {ESaveError("", path, ENOSPC), start + "le disque est plein."},
+      {ESaveError("", path, EACCES, srForeignLink),
+       start +
+           "ce nom est un lien symbolique qu'un autre utilisateur a placé dans un dossier partagé, il n'est "
+           "pas suivi."},
+      {ESaveError("", path, EACCES, srForeignFile),
+       start +
+           "ce fichier appartient à un autre utilisateur, dans un dossier partagé, il n'est pas remplacé."},
+      {ESaveError("", path, EBUSY, srBusy), start + "ce fichier est déjà en cours d'enregistrement par un "
+                                                    "autre programme, réessayez dans un instant."},
+      {ESaveError("", path, ENOLCK),
+       start + "le système de fichiers ne permet pas de verrouiller le fichier."},
+      {ESaveError("", path, ENOSPC, srSystem, "/tmp/.DUPONT.pdf.corpulix-0000000000000abc"),
+       start +
+           "le disque est plein. L'ancien fichier est perdu à cet endroit\u00A0: son contenu est gardé dans "
+           "\u00AB\u00A0/tmp/.DUPONT.pdf.corpulix-0000000000000abc\u00A0\u00BB et sera remis en place au "
+           "prochain enregistrement de ce fichier."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SavingFailureSentence(path, c.Failure), c.Expected);
+  EXPECT_EQ(
+      RepairedSaveSentence(path),
+      "Un enregistrement interrompu de \u00AB\u00A0/tmp/DUPONT.pdf\u00A0\u00BB a été réparé avant celui-ci.");
 }
 
 // A 3 x 2 image (rows of 9 bytes, padded to 12 in the bitmap) in `format`, with these colours.
