@@ -1,11 +1,17 @@
 #include "app/SaveDialogPDF.h"
 
+#include <memory>
+
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
+
+#include "app/MessageDialog.h"
 
 namespace {
 
@@ -34,6 +40,24 @@ private:
   std::function<void(QWidget*)> FOnShown;
 };
 
+// The export's file dialog: it closes only on a name SaveDialogPDFRefusal takes, and otherwise says
+// why over itself and stays open for another name.
+class TSaveDialogPDF : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QString refusal = SaveDialogPDFRefusal(selectedFiles());
+    if (refusal.isEmpty()) {
+      QFileDialog::accept();
+      return;
+    }
+    std::unique_ptr<QMessageBox> box = CreateMessageDialog(refusal, mtWarning, mbOK, this);
+    CentreDialogOn(box.get(), this);
+    ExecMessageDialog(*box);
+  }
+};
+
 }  // namespace
 
 QString SaveDialogPDFTitle() { return QString::fromUtf8(" Créer un document PDF"); }
@@ -49,7 +73,7 @@ QString InitialExportFolder() {
 }
 
 QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget*)> onShown) {
-  auto* dialog = new QFileDialog(parent);
+  auto* dialog = new TSaveDialogPDF(parent);
   dialog->setObjectName(QStringLiteral("SaveDialogPDF"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setWindowTitle(SaveDialogPDFTitle());
@@ -67,6 +91,26 @@ QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget*)> 
   if (auto* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar"))) places->hide();
   dialog->installEventFilter(new TShownNotifier(dialog, std::move(onShown)));
   return dialog;
+}
+
+QString SaveDialogPDFRefusal(const QStringList& chosen) {
+  if (chosen.size() != 1) return QStringLiteral("Choisissez un seul fichier.");
+  const QString name = QFileInfo(chosen.front()).fileName();
+  const QChar nbsp(0x00A0);
+  if (name.startsWith(QLatin1Char('.'))) {
+    return QStringLiteral(
+               "Le nom «%1%2%1» commence par un point%1: le fichier serait caché. Choisissez un nom qui "
+               "ne commence pas par un point.")
+        .arg(nbsp)
+        .arg(name);
+  }
+  if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+    return QStringLiteral(
+               "Le nom «%1%2%1» ne se termine pas par «%1.pdf%1»%1: ce ne serait pas un document PDF.")
+        .arg(nbsp)
+        .arg(name);
+  }
+  return QString();
 }
 
 QString ExecSaveDialogPDF(QFileDialog& dialog, const QString& fileName) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -269,6 +270,38 @@ TEST_F(ExportWindowTest, ConfirmingWritesTheSheetWithTheFieldsAsShown) {
 TEST_F(ExportWindowTest, ATypedNameWithoutExtensionGetsPdf) {
   ASSERT_TRUE(Export([](QFileDialog& d) { TypeAndConfirm(d, QStringLiteral("fiche")); }));
   EXPECT_EQ(CorpulixFiles(), QStringList{QStringLiteral("fiche.pdf")});
+}
+
+// Double quotes in a name neither make the dialog read a list of files nor save a hidden file: the
+// proposed name has none, and a hidden or non-PDF name typed by hand is refused with the reason,
+// the dialog staying open.
+TEST_F(ExportWindowTest, QuotesOrAHiddenNameNeverSaveAnotherFile) {
+  FForm->EditNOM->setText(QString());
+  FForm->EditPRENOM->setText(QStringLiteral("\".bashrc\""));
+  ASSERT_TRUE(Export([](QFileDialog& d) { ConfirmProposed(d); }));
+  EXPECT_EQ(FProposed, QStringLiteral(" _.bashrc__15 12 2026.pdf"));
+  EXPECT_EQ(CorpulixFiles(), QStringList{FProposed});
+
+  for (const QString& typed : {QStringLiteral("\".bashrc\""), QStringLiteral("notes.txt")}) {
+    SCOPED_TRACE(typed.toStdString());
+    QString refusal;
+    ASSERT_TRUE(Export([&](QFileDialog& d) {
+      {
+        TAnswerOf<QMessageBox> ok([&](QMessageBox& box) {
+          refusal = box.text();
+          QTest::keyClick(&box, Qt::Key_Return);
+        });
+        TypeAndConfirm(d, typed);
+        EXPECT_TRUE(ok.Answered);
+      }
+      EXPECT_TRUE(d.isVisible()) << "the dialog stays open for another name";
+      d.reject();
+    }));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Le nom"))) << refusal.toStdString();
+  }
+  EXPECT_EQ(CorpulixFiles(), QStringList{FProposed});
+  EXPECT_FALSE(QFileInfo::exists(FHome.Path(".bashrc")));
+  EXPECT_FALSE(QFileInfo::exists(InCorpulix(".bashrc")));
 }
 
 TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
