@@ -6,13 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include <QFile>
 #include <QPixmap>
 #include <QPrinterInfo>
 
@@ -74,8 +72,9 @@ TComputedRecord Compute(const TCommandLinePatient& patient, const TFormatSetting
   return computed;
 }
 
-// --calculer: the five results as the result fields show them, or as JSON numbers.
-void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator) {
+// --calculer: the five results as the result fields show them, or as JSON numbers. False, errno
+// set, when standard output did not take them all.
+bool WriteResults(const TPatientRecord& record, bool json, char decimalSeparator) {
   const struct {
     const char* Key;
     const std::string& Value;
@@ -98,8 +97,17 @@ void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator
   }
   if (json) out += QStringLiteral("}\n");
   const QByteArray bytes = out.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-  std::fflush(stdout);
+  const std::size_t written =
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+  return std::fflush(stdout) == 0 && written == static_cast<std::size_t>(bytes.size()) &&
+         !std::ferror(stdout);
+}
+
+// On the command line the user reads the program's own French lines only: what the toolkit says
+// for itself on standard error (font and plugin notes, in English) is not for them. A fatal
+// message, which ends the program, still says why.
+void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) Say(message);
 }
 
 // The window's chart, Chart1, as it stands after "Calculer": its look, the patient's name as its
@@ -151,14 +159,16 @@ void FillSheet(TExportSheet& sheet, const TComputedRecord& computed, const TBatc
 // --exporter: the sheet written as "Exporter" writes it, through the same safe saving.
 int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const QString& path) {
   const bool toStandardOutput = path == QStringLiteral("-");
-  const std::string fileName = QFile::encodeName(path).toStdString();
+  // The path's own bytes, whether or not they are UTF-8; the lines show it escaped.
+  const std::string fileName = ArgumentBytes(path);
+  const std::string shownPath = ShownArgument(path).toStdString();
   std::ostringstream bytes;
   try {
     TExportSheet sheet;
     FillSheet(sheet, computed, chart);
     if (!toStandardOutput) {
       if (sheet.Write(fileName).RepairedInterruptedSave)
-        Say(QStringLiteral("corpulix : ") + QString::fromStdString(RepairedSaveSentence(path.toStdString())));
+        Say(QStringLiteral("corpulix : ") + QString::fromStdString(RepairedSaveSentence(shownPath)));
       return 0;
     }
     // Standard output cannot be put back afterwards: the whole file is made first, then written
@@ -170,21 +180,21 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
   } catch (const ESaveError& failure) {
     // The sentence the window's error box shows, after the program's name: "corpulix : impossible
     // d'enregistrer le fichier « … » : le disque est plein."
-    QString sentence = QString::fromStdString(SavingFailureSentence(path.toStdString(), failure));
+    QString sentence = QString::fromStdString(SavingFailureSentence(shownPath, failure));
     sentence[0] = sentence[0].toLower();
     Say(QStringLiteral("corpulix : ") + sentence);
     return 1;
   } catch (const std::exception& error) {
     const QString target =
-        toStandardOutput ? QStringLiteral("la sortie standard") : QStringLiteral("« %1 »").arg(path);
+        toStandardOutput ? QStringLiteral("la sortie standard") : QStringLiteral("« %1 »").arg(Q(shownPath));
     Say(QStringLiteral("corpulix : impossible d'enregistrer la fiche dans %1 : %2")
             .arg(target, SavingReason(error, fileName)));
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill
   if (!WriteToStandardOutput(bytes.str())) {
-    Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : %1.")
+            .arg(Q(WriteFailureReason(errno))));
     return 1;
   }
   return 0;
@@ -205,7 +215,7 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
   } else {
     const QPrinterInfo printer = QPrinterInfo::printerInfo(*printerName);
     if (printer.isNull()) {
-      failure = QStringLiteral("L'imprimante « %1 » est introuvable.").arg(*printerName);
+      failure = QStringLiteral("L'imprimante « %1 » est introuvable.").arg(ShownArgument(*printerName));
     } else {
       printed = report.QuickRep1.Print(printer);
     }
@@ -219,6 +229,7 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
 }  // namespace
 
 int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int, char** argv) {
+  qInstallMessageHandler(DropToolkitMessages);
   const TPatientReading reading = ReadPatient(commandLine.Record, settings);
   if (!reading.Ok()) {
     Say(reading.Error);
@@ -230,8 +241,17 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
     Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : elle est fermée."));
     return 1;
   }
+  if (commandLine.Compute && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+    Say(QStringLiteral(
+        "corpulix : impossible d'écrire les résultats sur la sortie standard : elle est fermée."));
+    return 1;
+  }
   const TComputedRecord computed = Compute(reading.Patient, settings);
-  if (commandLine.Compute) WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator);
+  if (commandLine.Compute && !WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator)) {
+    Say(QStringLiteral("corpulix : impossible d'écrire les résultats sur la sortie standard : %1.")
+            .arg(Q(WriteFailureReason(errno))));
+    return 1;
+  }
   if (!commandLine.ExportPath && !commandLine.Print) return 0;
 
   // The toolkit draws the chart and prints; offscreen, it needs no display. Only the program's

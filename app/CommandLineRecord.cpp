@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/CommandLine.h"
 #include "app/DateMask.h"
 #include "app/FlatEdit.h"
 #include "platform/FormatSettings.h"
@@ -15,7 +16,8 @@ constexpr int kMinWeight = 10;
 constexpr int kMaxWeight = 250;
 
 QString Line(const char* option, const QString& given, const QString& accepted) {
-  return QStringLiteral("corpulix : --%1 « %2 » : %3").arg(QString::fromUtf8(option), given, accepted);
+  return QStringLiteral("corpulix : --%1 « %2 » : %3")
+      .arg(QString::fromUtf8(option), ShownArgument(given), accepted);
 }
 
 // Whether a key press that gives `c` enters it into a line edit: printable characters, format

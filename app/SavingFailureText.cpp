@@ -93,6 +93,8 @@ std::string SavingFailureSentence(std::string_view path, const ESaveError& failu
   return sentence;
 }
 
+std::string WriteFailureReason(int errorNumber) { return ReasonFor(errorNumber); }
+
 std::string RepairedSaveSentence(std::string_view path) {
   return "Un enregistrement interrompu de " + Quoted(path) + " a été réparé avant celui-ci.";
 }

@@ -12,6 +12,10 @@ class ESaveError;
 // inside the quotation marks and before the colon. `path` is shown as given (UTF-8).
 std::string SavingFailureSentence(std::string_view path, int errorNumber);
 
+// The reason for `errorNumber` (an errno value) in French, lower case, as the sentence above gives
+// it: "le disque est plein".
+std::string WriteFailureReason(int errorNumber);
+
 // The sentence for a save that `failure` ended, `path` shown as given (UTF-8): as above for the
 // system's reasons; a planted link, another user's file in a shared folder and another save of the
 // same file in words of their own; and when the file was damaged and its old bytes could not be put

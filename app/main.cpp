@@ -18,12 +18,6 @@ void Print(std::FILE* stream, const QString& text) {
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-QStringList Arguments(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
 int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
   if (!HasDisplay()) {
     Print(stderr, NoDisplayLine() + QLatin1Char('\n'));
@@ -39,7 +33,7 @@ int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
 
 int main(int argc, char* argv[]) {
   const TFormatSettings settings = TFormatSettings::FromLocale();
-  const TCommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+  const TCommandLine commandLine = ParseCommandLine(DecodeArguments(argc, argv));
   switch (commandLine.Kind) {
     case TCommandLine::ckHelp:
       Print(stdout, HelpText(settings));
