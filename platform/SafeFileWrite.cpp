@@ -393,16 +393,18 @@ bool CopyAttributes(int from, int to) {
   return true;
 }
 
-// Gives the temporary the owner, group, permission bits and attributes of the file it replaces;
-// false when the saver may not give them all.
+// Gives the temporary the owner, group and attributes of the file it replaces, and leaves it
+// private (0600) for its bytes to be written; false when the saver may not give them all.
 bool TakeOverOwnership(int temporary, int replacedFile, const struct stat& replaced) {
   struct stat made {};
   if (::fstat(temporary, &made) != 0) return false;
   if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) &&
       ::fchown(temporary, replaced.st_uid, replaced.st_gid) != 0)
     return false;
-  // The ACL comes after the mode: setting it sets the group bits to its mask, as the old file has.
-  return ::fchmod(temporary, replaced.st_mode & 0777) == 0 && CopyAttributes(replacedFile, temporary);
+  // Copying the ACL sets the mode from it; the private mode then narrows the ACL's owner, mask and
+  // other entries, and the old mode, given once the bytes are written, widens them back to the
+  // old file's exactly.
+  return CopyAttributes(replacedFile, temporary) && ::fchmod(temporary, 0600) == 0;
 }
 
 // The mode the system gives a new file: 0666 less the umask, read without changing it.
@@ -435,12 +437,13 @@ bool SaveThroughTemporary(int folder, const Place& place, const std::string& pat
     if (replaced != nullptr && (error == EACCES || error == EPERM)) return false;
     throw CreateError(path, error);
   }
-  // A replacing file takes the old file's owner and bits before it receives a byte; a new one
-  // stays private until its bytes are all there.
+  // A replacing file takes the old file's owner and attributes before it receives a byte; either
+  // stays private until its bytes are all there, then gets its final mode.
   if (replaced != nullptr && !TakeOverOwnership(temporary->Get(), replaced->File.Get(), replaced->Info))
     return false;
   WriteThrough(temporary->Get(), write, system.Write, path);
-  if (replaced == nullptr && ::fchmod(temporary->Get(), NewFileMode()) != 0) throw CreateError(path, errno);
+  const mode_t mode = replaced != nullptr ? replaced->Info.st_mode & 0777 : NewFileMode();
+  if (::fchmod(temporary->Get(), mode) != 0) throw CreateError(path, errno);
   temporary->Commit(place.Name, path);
   return true;
 }

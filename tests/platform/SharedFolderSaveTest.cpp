@@ -129,25 +129,34 @@ TEST_F(SharedFolderSaveTest, LinksAndFilesOfOtherUsersInASharedFolderAreRefused)
   }
 }
 
-// A new file's temporary is private while its bytes are written (someone who may read the folder
-// can neither read nor lock it), and the saved file then gets the mode the umask gives.
+// A temporary is private while its bytes are written (someone who may read the folder can neither
+// read nor lock it), then gets its final mode: the one the umask gives a new file, or the mode of
+// the file it replaces.
 TEST_F(SharedFolderSaveTest, ATemporaryIsPrivateUntilItsBytesAreAllWritten) {
   const std::string path = TestFilePath("patient.pdf");
-  mode_t modeWhileWriting = 0;
-  TSaveSeams seams;
-  seams.WriteBytes = [&](int descriptor, const char* bytes, std::size_t count) {
+  for (const mode_t replaced : {mode_t{0}, mode_t{0644}, mode_t{0660}}) {
+    SCOPED_TRACE(replaced);
+    ClearTestFolder();
+    if (replaced != 0) {
+      WriteFileBytes(path, "the previous export");
+      ASSERT_EQ(::chmod(path.c_str(), replaced), 0);
+    }
+    mode_t modeWhileWriting = 0;
+    TSaveSeams seams;
+    seams.WriteBytes = [&](int descriptor, const char* bytes, std::size_t count) {
+      struct stat info {};
+      ::fstat(descriptor, &info);
+      modeWhileWriting = info.st_mode & 07777;
+      return ::write(descriptor, bytes, count);
+    };
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(Save(path, "%PDF new", seams).Message, "");
+    ::umask(mask);
+    EXPECT_EQ(modeWhileWriting, 0600u);
     struct stat info {};
-    ::fstat(descriptor, &info);
-    modeWhileWriting = info.st_mode & 07777;
-    return ::write(descriptor, bytes, count);
-  };
-  const mode_t mask = ::umask(022);
-  EXPECT_EQ(Save(path, "%PDF new", seams).Message, "");
-  ::umask(mask);
-  EXPECT_EQ(modeWhileWriting, 0600u);
-  struct stat info {};
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0644u);
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, replaced != 0 ? replaced : 0644u);
+  }
 }
 
 // A file replaced by rename keeps its access ACL and its user attributes; a file without an ACL
