@@ -68,7 +68,7 @@ ESaveError RefusalError(const std::string& path, TSaveRefusal refusal) {
 }
 
 // The system's own calls, or the test's.
-struct System {
+struct TSystemCalls {
   TFileByteWriter Write;
   TFileLocker Lock;
 };
@@ -201,7 +201,7 @@ std::vector<std::string> NamesStartingWith(int folder, const std::string& prefix
 // Removes the temporaries that earlier saves of this target left when they were killed. A save
 // holds a lock on its temporary for as long as it runs, so a file of ours that can be locked is
 // one that no save will finish; files of other users are left alone.
-void RemoveStaleTemporaries(int folder, const std::string& prefix, const System& system) {
+void RemoveStaleTemporaries(int folder, const std::string& prefix, const TSystemCalls& system) {
   for (const std::string& name : NamesStartingWith(folder, prefix)) {
     Descriptor file(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -291,8 +291,8 @@ void WriteThrough(int descriptor, const std::function<void(std::ostream&)>& writ
 class TemporaryFile {
 public:
   // Makes one in `folder`; on failure returns nothing and sets `error`.
-  static std::unique_ptr<TemporaryFile> Create(int folder, const std::string& prefix, const System& system,
-                                               int& error) {
+  static std::unique_ptr<TemporaryFile> Create(int folder, const std::string& prefix,
+                                               const TSystemCalls& system, int& error) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       const std::string name = prefix + RandomCharacters();
       Descriptor file(::openat(folder, name.c_str(),
@@ -428,7 +428,7 @@ struct ExistingFile {
 // Saves by a rename over `name`; `replaced` is the file there, or nullptr for a new file. Returns
 // false, having written nothing, when the file must be written in place instead.
 bool SaveThroughTemporary(int folder, const Place& place, const std::string& path,
-                          const std::function<void(std::ostream&)>& write, const System& system,
+                          const std::function<void(std::ostream&)>& write, const TSystemCalls& system,
                           const ExistingFile* replaced) {
   int error = 0;
   const std::unique_ptr<TemporaryFile> temporary =
@@ -526,13 +526,13 @@ std::string OwnStateFolder() {
 
 // Where an in-place save of one file keeps its lock and the old bytes, held for the whole save:
 // the lock is taken when this is made and given up (its file removed) when it ends.
-class InPlaceGuard {
+class TInPlaceGuard {
 public:
   // Beside the target when its folder lets the saver make files there, otherwise in the saver's
   // own folder. Throws ESaveError srBusy when another save holds the lock past the bounded wait,
   // or when the lock file is another user's: such a lock is never waited on.
-  InPlaceGuard(int folder, const Place& place, const struct stat& target, const std::string& path,
-               const System& system)
+  TInPlaceGuard(int folder, const Place& place, const struct stat& target, const std::string& path,
+                const TSystemCalls& system)
       : FSystem(system), FPath(path) {
     FFolderPath = place.Folder;
     FFolder = folder;
@@ -551,9 +551,9 @@ public:
     std::snprintf(inode, sizeof inode, "%016llx", static_cast<unsigned long long>(target.st_ino));
     FBackupName = FPrefix + inode;
   }
-  InPlaceGuard(const InPlaceGuard&) = delete;
-  InPlaceGuard& operator=(const InPlaceGuard&) = delete;
-  ~InPlaceGuard() {
+  TInPlaceGuard(const TInPlaceGuard&) = delete;
+  TInPlaceGuard& operator=(const TInPlaceGuard&) = delete;
+  ~TInPlaceGuard() {
     // Removed while still locked, so that a save waiting on this file finds it gone once it gets
     // the lock, and makes its own.
     if (NameIsFile(FFolder, FPrefix + kLockName, FLock.Get()))
@@ -628,7 +628,7 @@ private:
     }
   }
 
-  const System& FSystem;
+  const TSystemCalls& FSystem;
   std::string FPath;
   std::string FFolderPath;
   Descriptor FOwnFolder;
@@ -642,7 +642,7 @@ private:
 // is made first, so its own errors leave the file untouched; the old bytes are kept in a synced
 // backup before the first byte changes, and put back when the new ones cannot all be written.
 TSaveResult SaveInPlace(int folder, const Place& place, ExistingFile& existing, const std::string& path,
-                        const std::function<void(std::ostream&)>& write, const System& system) {
+                        const std::function<void(std::ostream&)>& write, const TSystemCalls& system) {
   if (!existing.Readable) throw CreateError(path, EACCES);
   std::ostringstream made;
   write(made);
@@ -650,7 +650,7 @@ TSaveResult SaveInPlace(int folder, const Place& place, ExistingFile& existing, 
   const std::string bytes = std::move(made).str();
 
   const int file = existing.File.Get();
-  InPlaceGuard guard(folder, place, existing.Info, path, system);
+  TInPlaceGuard guard(folder, place, existing.Info, path, system);
   TSaveResult result;
   result.RepairedInterruptedSave = guard.PutBackInterruptedSave(file);
   std::string old;
@@ -677,14 +677,14 @@ TSaveResult SaveInPlace(int folder, const Place& place, ExistingFile& existing, 
 // replace the file by rename puts it back first all the same, so that a failure leaves the old
 // bytes. False when there is none.
 bool PutBackBeforeRename(int folder, const Place& place, ExistingFile& existing, const std::string& path,
-                         const System& system) {
+                         const TSystemCalls& system) {
   char inode[kLongestEnding + 1];
   std::snprintf(inode, sizeof inode, "%016llx", static_cast<unsigned long long>(existing.Info.st_ino));
   struct stat info {};
   if (::fstatat(folder, (TemporaryPrefix(place.Name) + inode).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
     return false;
   if (!existing.Readable) throw CreateError(path, EACCES);
-  InPlaceGuard guard(folder, place, existing.Info, path, system);
+  TInPlaceGuard guard(folder, place, existing.Info, path, system);
   return guard.PutBackInterruptedSave(existing.File.Get());
 }
 
@@ -692,8 +692,8 @@ bool PutBackBeforeRename(int folder, const Place& place, ExistingFile& existing,
 
 TSaveResult WriteFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write,
                             const TSaveSeams& seams) {
-  const System system{seams.WriteBytes ? seams.WriteBytes : TFileByteWriter(WriteToDescriptor),
-                      seams.Lock ? seams.Lock : TFileLocker(::flock)};
+  const TSystemCalls system{seams.WriteBytes ? seams.WriteBytes : TFileByteWriter(WriteToDescriptor),
+                            seams.Lock ? seams.Lock : TFileLocker(::flock)};
   const Place place = SplitPath(FollowLinks(path, path));
   if (place.Name.empty()) throw CreateError(path, EISDIR);
   const Descriptor folder(::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
