@@ -168,7 +168,7 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
     FillSheet(sheet, computed, chart);
     if (!toStandardOutput) {
       if (sheet.Write(fileName).RepairedInterruptedSave)
-        Say(QStringLiteral("corpulix : ") + QString::fromStdString(RepairedSaveSentence(shownPath)));
+        Say(QStringLiteral("corpulix : u") + QString::fromStdString(RepairedSaveSentence(shownPath)).mid(1));
       return 0;
     }
     // Standard output cannot be put back afterwards: the whole file is made first, then written

@@ -147,6 +147,21 @@ for redirection in ">/dev/full" ">&-"; do
     fail "standard output $redirection: status $status, '$(cat "$work/err")'"
 done
 
+# A save killed while it wrote a file in place left the old bytes in its backup: the next save puts
+# them back first, and says so.
+echo "ancienne fiche" >"$work/fiche.pdf"
+ln "$work/fiche.pdf" "$work/copie.pdf"
+inode=$(printf '%016x' "$(stat -c %i "$work/fiche.pdf")")
+echo "ancienne fiche" >"$work/.fiche.pdf.corpulix-$inode"
+chmod 600 "$work/.fiche.pdf.corpulix-$inode"
+echo "fiche à moitié écrite" >"$work/fiche.pdf"
+run --exporter fiche.pdf --nom DUPONT
+[ "$rc" -eq 0 ] && [ "$err" = "corpulix : un enregistrement interrompu de «${nb}fiche.pdf${nb}» a été réparé avant celui-ci." ] ||
+  fail "a repaired save: status $rc, '$err'"
+[ -e "$work/.fiche.pdf.corpulix-$inode" ] && fail "the backup is left after the repair"
+cmp -s "$work/fiche.pdf" "$work/copie.pdf" && [ "$(head -c 8 "$work/fiche.pdf")" = "%PDF-1.2" ] || fail "the repaired file is not the new sheet"
+rm -f "$work/fiche.pdf" "$work/copie.pdf"
+
 # Results that cannot reach standard output: status 1 and a French line, never a silent loss.
 for redirection in ">/dev/full" ">&-"; do
   eval '"$program" --calculer --taille 170 2>"$work/err" '"$redirection"
