@@ -167,8 +167,12 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
     TExportSheet sheet;
     FillSheet(sheet, computed, chart);
     if (!toStandardOutput) {
-      if (sheet.Write(fileName).RepairedInterruptedSave)
-        Say(QStringLiteral("corpulix : u") + QString::fromStdString(RepairedSaveSentence(shownPath)).mid(1));
+      if (sheet.Write(fileName).RepairedInterruptedSave) {
+        // After the program's name, as the failure lines: "corpulix : un enregistrement interrompu…"
+        QString sentence = QString::fromStdString(RepairedSaveSentence(shownPath));
+        sentence[0] = sentence[0].toLower();
+        Say(QStringLiteral("corpulix : ") + sentence);
+      }
       return 0;
     }
     // Standard output cannot be put back afterwards: the whole file is made first, then written
