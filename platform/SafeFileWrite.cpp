@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -611,12 +612,18 @@ private:
       const bool locked = FSystem.Lock(lock.Get(), LOCK_EX | LOCK_NB) == 0;
       const int error = errno;
       // Without locks on this file system, a lock file this save made itself is held by having
-      // made it; one that was there is another save's or a killed one's, which cannot be told.
+      // made it (it names this process); one that was there is another save's, unless the process
+      // it names, on this machine, is gone.
+      if (made) WriteAll(WriteToDescriptor, lock.Get(), Holder().data(), Holder().size());
       if (locked || (error == ENOLCK && made)) {
         if (NameIsFile(FFolder, name, lock.Get())) {
           FLock = std::move(lock);
           return true;
         }
+        continue;
+      }
+      if (error == ENOLCK && HolderIsGone(lock.Get())) {
+        if (NameIsFile(FFolder, name, lock.Get())) ::unlinkat(FFolder, name.c_str(), 0);
         continue;
       }
       if (error != EWOULDBLOCK) {
@@ -626,6 +633,24 @@ private:
       if (std::chrono::steady_clock::now() >= giveUp) throw RefusalError(FPath, srBusy);
       std::this_thread::sleep_for(kLockRetry);
     }
+  }
+
+  // What a lock file says of the save that made it: "<process id> <host name>".
+  static std::string Holder() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return std::to_string(::getpid()) + " " + host + "\n";
+  }
+
+  // Whether the lock file open as `lock` names a process of this machine that no longer runs.
+  static bool HolderIsGone(int lock) {
+    std::string said;
+    if (ReadWhole(lock, said) != 0) return false;
+    const std::size_t blank = said.find(' ');
+    const std::string mine = Holder();
+    if (blank == std::string::npos || said.substr(blank) != mine.substr(mine.find(' '))) return false;
+    const long holder = std::strtol(said.c_str(), nullptr, 10);
+    return holder > 0 && ::kill(static_cast<pid_t>(holder), 0) != 0 && errno == ESRCH;
   }
 
   const TSystemCalls& FSystem;

@@ -13,9 +13,10 @@
 //
 // An in-place save first takes the target's lock (".<name>.corpulix-lock", the saver's own 0600
 // file, never waited on when another user owns it; a bounded wait for another save, then
-// ESaveError srBusy), then keeps the old bytes in a named private backup
-// (".<name>.corpulix-<inode>"), synced before the first byte of the target is touched and removed
-// once the new bytes are synced. Both stand beside the target, or, when its folder does not let
+// ESaveError srBusy; where the file system has no locks, the lock file names the process that
+// made it, and one left by a process of this machine that is gone is taken over), then keeps the
+// old bytes in a named private backup (".<name>.corpulix-<inode>"), synced before the first byte
+// of the target is touched and removed once the new bytes are synced. Both stand beside the target, or, when its folder does not let
 // the saver make files, in the saver's own folder for them ($XDG_STATE_HOME/corpulix, by default
 // ~/.local/state/corpulix). A failed write puts the old bytes back; a save killed midway leaves the
 // backup, and the next save of the same file puts it back first (TSaveResult says so). Setuid and

@@ -268,8 +268,9 @@ TEST_F(InPlaceSaveTest, ASecondSaveOfTheSameFileIsRefusedWhileTheFirstWrites) {
   EXPECT_EQ(ReadFileBytes(FPath), kNew);
 }
 
-// Where the file system has no locks (NFS without its lock service), saves still save, and a save
-// leaves nothing of its own behind, whether it succeeds or fails.
+// Where the file system has no locks (NFS without its lock service), saves still save, a save leaves
+// nothing of its own behind, whether it succeeds or fails, and a killed save's lock file does not
+// stop the saves after it.
 TEST_F(InPlaceSaveTest, WithoutLocksASaveStillSavesAndCleansUp) {
   struct Case {
     const char* Name;
@@ -305,4 +306,26 @@ TEST_F(InPlaceSaveTest, WithoutLocksASaveStillSavesAndCleansUp) {
     EXPECT_EQ(ReadFileBytes(FPath), c.Fails ? kOld : "%PDF new");
     EXPECT_EQ(EntriesOf(FFolder), expected);
   }
+  // A lock file there already is another save's while the process it names runs; once that process
+  // is gone (killed in the middle of a save), it is the killed save's and is taken over.
+  SetUp();
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  TSaveSeams noLocks;
+  noLocks.Lock = [](int, int) {
+    errno = ENOLCK;
+    return -1;
+  };
+  const std::string lock = FFolder + "/.patient.pdf.corpulix-lock";
+  WriteFileBytes(lock, std::to_string(::getpid()) + " " + host + "\n");
+  EXPECT_EQ(Save(FPath, "%PDF new", noLocks).Message,
+            "Cannot create file \"" + FPath + "\". No locks available");
+  EXPECT_EQ(ReadFileBytes(FPath), kOld);
+  WriteFileBytes(lock, std::to_string(gone) + " " + host + "\n");
+  EXPECT_EQ(Save(FPath, "%PDF new", noLocks).Message, "");
+  EXPECT_EQ(ReadFileBytes(FPath), "%PDF new");
+  EXPECT_EQ(EntriesOf(FFolder), (std::vector<std::string>{"copy.pdf", "patient.pdf"}));
 }
