@@ -133,12 +133,29 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Refuses `path` when a folder on its way is a link another user planted in a shared folder
+// ("/tmp/scans" naming a folder of the saver's): the kernel follows such links without asking.
+void RefuseForeignLinksOnTheWay(const std::string& path, const std::string& shown) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (path[slash - 1] == '/') continue;
+    const std::string folder = path.substr(0, slash);
+    struct stat info {};
+    // What cannot be looked at now, the folder's own opening reports.
+    if (::lstat(folder.c_str(), &info) != 0) return;
+    if (!S_ISLNK(info.st_mode)) continue;
+    struct stat holder {};
+    if (::stat(FolderOf(folder).c_str(), &holder) == 0 && !Trusted(holder, info.st_uid))
+      throw RefusalError(shown, srForeignLink);
+  }
+}
+
 // The file at the end of `path`'s chain of symbolic links, or `path` itself. The last file need
 // not exist: a dangling link names the file to make. A link another user planted in a shared
-// folder is not followed. Errors name `shown`.
+// folder is not followed, at the end of the path or on its way. Errors name `shown`.
 std::string FollowLinks(const std::string& path, const std::string& shown) {
   std::string current = path;
   for (int followed = 0;; ++followed) {
+    RefuseForeignLinksOnTheWay(current, shown);
     struct stat info {};
     // Anything but a link (a missing file included) ends the chain; opening it says what is wrong.
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;

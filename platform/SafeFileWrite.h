@@ -16,8 +16,9 @@
 // ESaveError srBusy; where the file system has no locks, the lock file names the process that
 // made it, and one left by a process of this machine that is gone is taken over), then keeps the
 // old bytes in a named private backup (".<name>.corpulix-<inode>"), synced before the first byte
-// of the target is touched and removed once the new bytes are synced. Both stand beside the target, or, when its folder does not let
-// the saver make files, in the saver's own folder for them ($XDG_STATE_HOME/corpulix, by default
+// of the target is touched and removed once the new bytes are synced. Both stand beside the target, or, when
+// its folder does not let the saver make files, in the saver's own folder for them ($XDG_STATE_HOME/corpulix,
+// by default
 // ~/.local/state/corpulix). A failed write puts the old bytes back; a save killed midway leaves the
 // backup, and the next save of the same file puts it back first (TSaveResult says so). Setuid and
 // setgid bits are cleared by an in-place write, whoever saves.
@@ -25,7 +26,8 @@
 // Symbolic links are written through: the file at the end of the chain is the one saved, even
 // when it does not exist yet, and the links stay. In a sticky folder anyone may write in (/tmp, a
 // shared scans folder), the rules the kernel applies to its own opens apply to the save too: a
-// link is followed only when it belongs to the saver or to the folder's owner (ESaveError
+// link, at the end of the path or a folder on its way, is followed only when it belongs to the
+// saver or to the folder's owner (ESaveError
 // srForeignLink), and an existing file of someone else is not written (srForeignFile). Temporary
 // files are named after their target (".<name>.corpulix-XXXXXXXX"); those that a killed save left
 // for the same target are removed at the next save of that target. All of the work happens

@@ -129,6 +129,28 @@ TEST_F(SharedFolderSaveTest, LinksAndFilesOfOtherUsersInASharedFolderAreRefused)
   }
 }
 
+// A folder on the way that is another user's link in a shared folder is not followed either: root
+// saving into "/tmp/scans/DUPONT.pdf" must not write into the folder the link names.
+TEST_F(SharedFolderSaveTest, AFolderLinkOfAnotherUserOnTheWayIsRefused) {
+  if (!CanRunAsOtherUsers()) GTEST_SKIP() << "needs root, to plant names as another user";
+  const std::string shared = TestFilePath("tmp");
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string own = TestFilePath("own");
+  fs::create_directory(own);
+  for (const uid_t owner : {kNobody, uid_t{0}}) {
+    SCOPED_TRACE(owner);
+    fs::remove(shared + "/scans");
+    fs::remove(own + "/DUPONT.pdf");
+    fs::create_directory_symlink(own, shared + "/scans");
+    ASSERT_EQ(::lchown((shared + "/scans").c_str(), owner, owner), 0);
+    const std::string path = shared + "/scans/DUPONT.pdf";
+    const Outcome outcome = Save(path, "%PDF new");
+    EXPECT_EQ(outcome.Refusal, owner == kNobody ? srForeignLink : srSystem) << outcome.Message;
+    EXPECT_EQ(fs::exists(own + "/DUPONT.pdf"), owner != kNobody);
+  }
+}
+
 // A temporary is private while its bytes are written (someone who may read the folder can neither
 // read nor lock it), then gets its final mode: the one the umask gives a new file, or the mode of
 // the file it replaces.
