@@ -498,7 +498,12 @@ std::optional<ExistingFile> OpenExisting(int folder, const std::string& name, co
   return existing;
 }
 
-bool RenameKeepsTheFile(const struct stat& info) { return info.st_nlink == 1 && (info.st_mode & 07000) == 0; }
+// Whether a replace by rename keeps what belongs to the file. In a shared folder a second link is
+// not kept: anyone may have made it to a file of the saver's elsewhere (where the kernel lets them,
+// fs.protected_hardlinks off), and writing in place would write that file.
+bool RenameKeepsTheFile(const struct stat& info, const struct stat& folder) {
+  return (info.st_nlink == 1 || IsSharedFolder(folder)) && (info.st_mode & 07000) == 0;
+}
 
 // Writes `bytes` over the file from its start and cuts it to their length; returns the errno or 0.
 int Overwrite(int file, const std::string& bytes, const TFileByteWriter& writer) {
@@ -747,7 +752,9 @@ TSaveResult WriteFileSafely(const std::string& path, const std::function<void(st
     SaveThroughTemporary(folder.Get(), place, path, write, system, nullptr);
     return {};
   }
-  if (RenameKeepsTheFile(existing->Info)) {
+  struct stat folderInfo {};
+  if (::fstat(folder.Get(), &folderInfo) != 0) throw CreateError(path, errno);
+  if (RenameKeepsTheFile(existing->Info, folderInfo)) {
     TSaveResult result;
     result.RepairedInterruptedSave = PutBackBeforeRename(folder.Get(), place, *existing, path, system);
     if (SaveThroughTemporary(folder.Get(), place, path, write, system, &*existing)) return result;

@@ -151,6 +151,21 @@ TEST_F(SharedFolderSaveTest, AFolderLinkOfAnotherUserOnTheWayIsRefused) {
   }
 }
 
+// In a shared folder a file with a second link is replaced, never written in place: the link may
+// have been planted to a file of the saver's elsewhere, which keeps its bytes.
+TEST_F(SharedFolderSaveTest, ASecondLinkInASharedFolderIsNotWrittenThrough) {
+  const std::string shared = TestFilePath("tmp");
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string secret = TestFilePath("secret");
+  WriteFileBytes(secret, "the saver's secret");
+  const std::string path = shared + "/DUPONT.pdf";
+  ASSERT_EQ(::link(secret.c_str(), path.c_str()), 0);
+  EXPECT_EQ(Save(path, "%PDF new").Message, "");
+  EXPECT_EQ(ReadFileBytes(path), "%PDF new");
+  EXPECT_EQ(ReadFileBytes(secret), "the saver's secret");
+}
+
 // A temporary is private while its bytes are written (someone who may read the folder can neither
 // read nor lock it), then gets its final mode: the one the umask gives a new file, or the mode of
 // the file it replaces.
