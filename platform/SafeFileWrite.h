@@ -27,12 +27,12 @@
 // when it does not exist yet, and the links stay. In a sticky folder anyone may write in (/tmp, a
 // shared scans folder), the rules the kernel applies to its own opens apply to the save too: a
 // link, at the end of the path or a folder on its way, is followed only when it belongs to the
-// saver or to the folder's owner (ESaveError
-// srForeignLink), and an existing file of someone else is not written (srForeignFile). Temporary
-// files are named after their target (".<name>.corpulix-XXXXXXXX"); those that a killed save left
-// for the same target are removed at the next save of that target. All of the work happens
-// relative to the folder's descriptor, so every path the system accepts saves, and no umask or
-// working folder is changed.
+// saver or to the folder's owner (ESaveError srForeignLink), an existing file of someone else is
+// not written (srForeignFile), and a file with a second link is replaced rather than written in
+// place (the link may lead anywhere). Temporary files are named after their target
+// (".<name>.corpulix-XXXXXXXX"); those that a killed save left for the same target are removed at the next
+// save of that target. All of the work happens relative to the folder's descriptor, so every path the system
+// accepts saves, and no umask or working folder is changed.
 
 #include <sys/types.h>
 
