@@ -477,12 +477,15 @@ QString TForm1::PrepareExport() {
 }
 
 void TForm1::WriteExport(const QString& path) {
+  TSaveResult saved;
   try {
-    ExportSheet->Write(QFile::encodeName(path).toStdString());
+    saved = ExportSheet->Write(QFile::encodeName(path).toStdString());
   } catch (const ESaveError& failure) {
     // The saving library speaks English; the user reads why in French, with the file's name.
-    throw Exception(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+    throw Exception(SavingFailureSentence(path.toStdString(), failure));
   }
+  if (saved.RepairedInterruptedSave)
+    ShowCenteredDialog(QString::fromStdString(RepairedSaveSentence(path.toStdString())), mtInformation, mbOK);
 }
 
 void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }

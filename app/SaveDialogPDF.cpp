@@ -1,5 +1,7 @@
 #include "app/SaveDialogPDF.h"
 
+#include <memory>
+
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -39,9 +41,10 @@ private:
   std::function<void(QWidget*)> FOnShown;
 };
 
-// Qt's file dialog speaks French only through Qt's translations, a package the program does not
-// require: the texts a user reads to save, and the question before a file is replaced, are the
-// program's own, the same words whether those translations are installed or not.
+// The export's file dialog. Qt's file dialog speaks French only through Qt's translations, a
+// package the program does not require: the texts a user reads to save, and the question before a
+// file is replaced, are the program's own, the same words whether those translations are installed
+// or not.
 class TSaveDialogPDF final : public QFileDialog {
 public:
   explicit TSaveDialogPDF(QWidget* parent) : QFileDialog(parent) {
@@ -55,12 +58,20 @@ public:
     setLabelText(Reject, QStringLiteral("Annuler"));
   }
 
-  // Asks, in the program's own confirmation box, before an existing file is replaced; "Non" (the
-  // default, as replacing cannot be undone) goes back to the dialog.
+  // Closes only on a name SaveDialogPDFRefusal takes, and otherwise says why over itself and stays
+  // open for another name. Then asks, in the program's own confirmation box, before an existing
+  // file is replaced; "Non" (the default, as replacing cannot be undone) goes back to the dialog.
   void accept() override {
     const QStringList files = selectedFiles();
+    const QString refusal = SaveDialogPDFRefusal(files);
+    if (!refusal.isEmpty()) {
+      std::unique_ptr<QMessageBox> box = CreateMessageDialog(refusal, mtWarning, mbOK, this);
+      CentreDialogOn(box.get(), this);
+      ExecMessageDialog(*box);
+      return;
+    }
     const QFileInfo chosen(files.value(0));
-    if (files.size() != 1 || testOption(DontConfirmOverwrite) || !chosen.exists() || chosen.isDir()) {
+    if (testOption(DontConfirmOverwrite) || !chosen.exists() || chosen.isDir()) {
       QFileDialog::accept();
       return;
     }
@@ -114,6 +125,26 @@ QFileDialog* CreateSaveDialogPDF(QWidget* parent, std::function<void(QWidget*)> 
   if (auto* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar"))) places->hide();
   dialog->installEventFilter(new TShownNotifier(dialog, std::move(onShown)));
   return dialog;
+}
+
+QString SaveDialogPDFRefusal(const QStringList& chosen) {
+  if (chosen.size() != 1) return QStringLiteral("Choisissez un seul fichier.");
+  const QString name = QFileInfo(chosen.front()).fileName();
+  const QChar nbsp(0x00A0);
+  if (name.startsWith(QLatin1Char('.'))) {
+    return QStringLiteral(
+               "Le nom «%1%2%1» commence par un point%1: le fichier serait caché. Choisissez un nom qui "
+               "ne commence pas par un point.")
+        .arg(nbsp)
+        .arg(name);
+  }
+  if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+    return QStringLiteral(
+               "Le nom «%1%2%1» ne se termine pas par «%1.pdf%1»%1: ce ne serait pas un document PDF.")
+        .arg(nbsp)
+        .arg(name);
+  }
+  return QString();
 }
 
 QString ExecSaveDialogPDF(QFileDialog& dialog, const QString& fileName) {

@@ -13,12 +13,6 @@
 
 namespace {
 
-QStringList Arguments(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
 int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
   if (!HasDisplay()) {
     WriteUtf8(stderr, NoDisplayLine() + QLatin1Char('\n'));
@@ -34,7 +28,7 @@ int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
 
 int main(int argc, char* argv[]) {
   const TFormatSettings settings = TFormatSettings::FromLocale();
-  const TCommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+  const TCommandLine commandLine = ParseCommandLine(DecodeArguments(argc, argv));
   switch (commandLine.Kind) {
     case TCommandLine::ckHelp:
       WriteUtf8(stdout, HelpText(settings));

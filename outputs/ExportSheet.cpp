@@ -230,9 +230,9 @@ void TExportSheet::SetSnapshot(TBitmap snapshot) {
   PRJpegImage1->SetPicture(JpegPicture(std::move(jpeg)));
 }
 
-void TExportSheet::Write(const std::string& path) {
+TSaveResult TExportSheet::Write(const std::string& path) {
   PReport1->SetFileName(path);
   PReport1->StartDocument();
   PReport1->RenderPage(*PRPage1);
-  PReport1->FinishDocument();
+  return PReport1->FinishDocument();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/SafeFileWrite.h"
 #include "worksheet/PatientRecord.h"
 
 class TBitmap;
@@ -46,8 +47,8 @@ public:
   void SetSnapshot(TBitmap snapshot);
   // Writes the sheet as a one-page PDF file at `path`: FileName, StartDocument, RenderPage(PRPage1),
   // FinishDocument. Errors pass through unchanged (see TPReport: a failed save leaves no file and
-  // an existing file as it was).
-  void Write(const std::string& path);
+  // an existing file as it was). Says whether the save first repaired an interrupted one.
+  TSaveResult Write(const std::string& path);
 
   // The owner of every component below (their names are the design's).
   TComponent Components;

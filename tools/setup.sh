@@ -30,7 +30,8 @@ build_and_run_packages=(
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
 # the print server with its PDF printer, the packaging tools and validators, the accessibility
 # bus, the Wayland compositor, clang with its fuzzer runtime, cairo (a yardstick of the PDF
-# benchmarks; the program never links it) and libxcb (the start-up benchmark's probe).
+# benchmarks; the program never links it), libxcb (the start-up benchmark's probe) and the ACL
+# tools (the safe saving's tests set and read ACLs).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -61,6 +62,7 @@ test_packages=(
   llvm-14
   libcairo2-dev
   libxcb1-dev
+  acl
 )
 
 packages=("${build_and_run_packages[@]}")

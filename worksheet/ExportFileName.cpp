@@ -16,12 +16,14 @@ std::size_t ControlCharacterLength(std::string_view text, std::size_t at) {
   return c1 ? 2 : 0;
 }
 
-// The names part with what could choose a folder, hide the file or garble the name replaced.
+// The names part with what could choose a folder, hide the file, garble the name or make the save
+// dialog read another name replaced.
 std::string HarmlessNames(std::string_view names) {
   std::string harmless;
   for (std::size_t at = 0; at < names.size();) {
     const std::size_t control = ControlCharacterLength(names, at);
-    if (control > 0 || names[at] == '/' || (at == 0 && names[at] == '.')) {
+    // The save dialog reads a name in double quotes as a list of files.
+    if (control > 0 || names[at] == '/' || names[at] == '"' || (at == 0 && names[at] == '.')) {
       harmless += kReplacement;
       at += control > 0 ? control : 1;
     } else {

@@ -6,13 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include <QFile>
 #include <QPixmap>
 #include <QPrinterInfo>
 
@@ -62,8 +60,9 @@ TComputedRecord Compute(const TPatientRecord& entered, const TFormatSettings& se
   return computed;
 }
 
-// --calculer: the five results as the result fields show them, or as JSON numbers.
-void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator) {
+// --calculer: the five results as the result fields show them, or as JSON numbers. False, errno
+// set, when standard output did not take them all.
+bool WriteResults(const TPatientRecord& record, bool json, char decimalSeparator) {
   QString out;
   for (const TWorksheetField& field : WorksheetFields()) {
     if (field.Kind != fkResult) continue;
@@ -80,8 +79,18 @@ void WriteResults(const TPatientRecord& record, bool json, char decimalSeparator
     }
   }
   if (json) out += QStringLiteral("}\n");
-  WriteUtf8(stdout, out);
-  std::fflush(stdout);
+  const QByteArray bytes = out.toUtf8();
+  const std::size_t written =
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+  return std::fflush(stdout) == 0 && written == static_cast<std::size_t>(bytes.size()) &&
+         !std::ferror(stdout);
+}
+
+// On the command line the user reads the program's own French lines only: what the toolkit says
+// for itself on standard error (font and plugin notes, in English) is not for them. A fatal
+// message, which ends the program, still says why.
+void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) Say(message);
 }
 
 // The window's chart, Chart1, as it stands after "Calculer": its look, the patient's name as its
@@ -124,13 +133,20 @@ void FillSheet(TExportSheet& sheet, const TComputedRecord& computed, const TBatc
 // --exporter: the sheet written as "Exporter" writes it, through the same safe saving.
 int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const QString& path) {
   const bool toStandardOutput = path == QStringLiteral("-");
-  const std::string fileName = QFile::encodeName(path).toStdString();
+  // The path's own bytes, whether or not they are UTF-8; the lines show it escaped.
+  const std::string fileName = ArgumentBytes(path);
+  const std::string shownPath = ShownArgument(path).toStdString();
   std::ostringstream bytes;
   try {
     TExportSheet sheet;
     FillSheet(sheet, computed, chart);
     if (!toStandardOutput) {
-      sheet.Write(fileName);
+      if (sheet.Write(fileName).RepairedInterruptedSave) {
+        // After the program's name, as the failure lines: "corpulix : un enregistrement interrompu…"
+        QString sentence = QString::fromStdString(RepairedSaveSentence(shownPath));
+        sentence[0] = sentence[0].toLower();
+        Say(sentence);
+      }
       return 0;
     }
     // Standard output cannot be put back afterwards: the whole file is made first, then written
@@ -142,22 +158,22 @@ int WriteSheet(const TComputedRecord& computed, const TBatchChart& chart, const 
   } catch (const ESaveError& failure) {
     // The sentence the window's error box shows, after the program's name: "corpulix : impossible
     // d'enregistrer le fichier « … » : le disque est plein."
-    QString sentence =
-        QString::fromStdString(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+    QString sentence = QString::fromStdString(SavingFailureSentence(shownPath, failure));
     sentence[0] = sentence[0].toLower();
     Say(sentence);
     return 1;
   } catch (const std::exception& error) {
     // Saving failures are ESaveError, above: what reaches here failed while the sheet was made.
-    const QString target = toStandardOutput ? QStringLiteral("la sortie standard") : FrenchQuoted(path);
+    const QString target =
+        toStandardOutput ? QStringLiteral("la sortie standard") : FrenchQuoted(Q(shownPath));
     Say(QStringLiteral("impossible d'enregistrer la fiche dans %1\u00a0: %2")
             .arg(target, QString::fromStdString(error.what())));
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill
   if (!WriteToStandardOutput(bytes.str())) {
-    Say(QStringLiteral("impossible d'écrire la fiche sur la sortie standard\u00a0: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    Say(QStringLiteral("impossible d'écrire la fiche sur la sortie standard\u00a0: %1.")
+            .arg(Q(WriteFailureReason(errno))));
     return 1;
   }
   return 0;
@@ -178,7 +194,7 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
   } else {
     const QPrinterInfo printer = QPrinterInfo::printerInfo(*printerName);
     if (printer.isNull()) {
-      failure = QStringLiteral("L'imprimante %1 est introuvable.").arg(FrenchQuoted(*printerName));
+      failure = QStringLiteral("L'imprimante %1 est introuvable.").arg(FrenchQuoted(ShownArgument(*printerName)));
     } else {
       printed = report.QuickRep1.Print(printer);
     }
@@ -191,6 +207,7 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
 }  // namespace
 
 int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int, char** argv) {
+  qInstallMessageHandler(DropToolkitMessages);
   const TPatientReading reading =
       ReadPatient(commandLine.Record, settings, FormatShortDate(NowParts(), settings));
   if (!reading.Ok()) {
@@ -203,8 +220,16 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
     Say(QStringLiteral("impossible d'écrire la fiche sur la sortie standard\u00a0: elle est fermée."));
     return 1;
   }
+  if (commandLine.Compute && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+    Say(QStringLiteral("impossible d'écrire les résultats sur la sortie standard\u00a0: elle est fermée."));
+    return 1;
+  }
   const TComputedRecord computed = Compute(reading.Record, settings);
-  if (commandLine.Compute) WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator);
+  if (commandLine.Compute && !WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator)) {
+    Say(QStringLiteral("impossible d'écrire les résultats sur la sortie standard\u00a0: %1.")
+            .arg(Q(WriteFailureReason(errno))));
+    return 1;
+  }
   if (!commandLine.ExportPath && !commandLine.Print) return 0;
 
   // The toolkit draws the chart and prints; offscreen, it needs no display. Only the program's

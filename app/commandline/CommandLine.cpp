@@ -1,5 +1,8 @@
 #include "app/commandline/CommandLine.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -83,7 +86,7 @@ const std::vector<TOptionSpec>& Options() {
 }
 
 QString Line(const QString& text) { return CommandLineMessage(text); }
-QString Quoted(const QString& text) { return FrenchQuoted(text); }
+QString Quoted(const QString& text) { return FrenchQuoted(ShownArgument(text)); }
 
 QString Dashed(const QString& name) {
   return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -192,6 +195,37 @@ QString OptionColumn(const TOptionSpec& option) {
   return option.Names.first().size() == 1 ? column : QStringLiteral("    ") + column;
 }
 
+// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not one (a stray
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF, or cut short).
+std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t size, std::size_t at) {
+  const unsigned char lead = bytes[at];
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > size || bytes[at + 1] < low || bytes[at + 1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((bytes[at + i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+constexpr char16_t kFirstKeptByte = 0xDC80;  // the character that keeps byte 0x80; 0xFF is 0xDCFF
+
+bool IsKeptByte(char16_t c) { return c >= kFirstKeptByte && c <= kFirstKeptByte + 0x7F; }
+
 }  // namespace
 
 const QString* TRecordArguments::Find(std::string TPatientRecord::*member) const {
@@ -208,6 +242,72 @@ void TRecordArguments::Set(std::string TPatientRecord::*member, const QString& v
     }
   }
   FGiven.emplace_back(member, value);
+}
+
+QStringList DecodeArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(argv[i]);
+    const std::size_t size = std::strlen(argv[i]);
+    QString argument;
+    for (std::size_t at = 0; at < size;) {
+      const std::size_t length = Utf8SequenceLength(bytes, size, at);
+      if (length == 0) {
+        argument += QChar(static_cast<char16_t>(kFirstKeptByte + (bytes[at] - 0x80)));
+        ++at;
+      } else {
+        argument += QString::fromUtf8(argv[i] + at, static_cast<qsizetype>(length));
+        at += length;
+      }
+    }
+    arguments << argument;
+  }
+  return arguments;
+}
+
+std::string ArgumentBytes(const QString& argument) {
+  std::string bytes;
+  for (qsizetype at = 0; at < argument.size(); ++at) {
+    const QChar c = argument[at];
+    if (c.isHighSurrogate() && at + 1 < argument.size() && argument[at + 1].isLowSurrogate()) {
+      bytes += argument.mid(at, 2).toStdString();
+      ++at;
+    } else if (IsKeptByte(c.unicode())) {
+      bytes += static_cast<char>(0x80 + (c.unicode() - kFirstKeptByte));
+    } else {
+      bytes += QString(c).toStdString();
+    }
+  }
+  return bytes;
+}
+
+QString ShownArgument(const QString& argument) {
+  // "\x1B", "\u202E": the escape's letter and the value in upper-case hexadecimal digits.
+  const auto escape = [](char letter, unsigned value, int digits) {
+    return QStringLiteral("\\") + QLatin1Char(letter) +
+           QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+  };
+  QString shown;
+  for (qsizetype at = 0; at < argument.size(); ++at) {
+    const char16_t c = argument[at].unicode();
+    const bool control = c < 0x20 || c == 0x7F;
+    const bool c1OrReorders = (c >= 0x80 && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+                              (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    if (QChar::isHighSurrogate(c) && at + 1 < argument.size() && argument[at + 1].isLowSurrogate()) {
+      shown += argument.mid(at++, 2);
+    } else if (c == u'\\') {
+      shown += QStringLiteral("\\\\");
+    } else if (control) {
+      shown += escape('x', c, 2);
+    } else if (IsKeptByte(c)) {
+      shown += escape('x', 0x80u + (c - kFirstKeptByte), 2);
+    } else if (c1OrReorders || QChar::isSurrogate(c)) {
+      shown += escape('u', c, 4);
+    } else {
+      shown += QChar(c);
+    }
+  }
+  return shown;
 }
 
 bool MonthFirst(const TFormatSettings& settings) { return settings.ShortDateFormat.rfind("MM", 0) == 0; }

@@ -53,6 +53,16 @@ struct TCommandLine {
   std::optional<QString> PrinterName;  // --imprimante
 };
 
+// The arguments of main() as text. A byte that is not part of UTF-8 text is kept as a character of
+// its own (U+DC80 to U+DCFF, lone surrogates that no text holds), so that ArgumentBytes gives it back.
+QStringList DecodeArguments(int argc, char* argv[]);
+// The bytes of an argument decoded by DecodeArguments, exactly as given: a path for the system.
+std::string ArgumentBytes(const QString& argument);
+// An argument as a line may show it: control characters, the characters that reorder text and bytes
+// that are not UTF-8 as escapes ("\x1B", "\u202E", "\xFF"), and a backslash doubled, so that a value
+// can neither move the cursor or colour the terminal nor pass for another text.
+QString ShownArgument(const QString& argument);
+
 // Sorts out `arguments` (the program's name first, as in argv). An option given twice keeps its
 // last value.
 TCommandLine ParseCommandLine(const QStringList& arguments);

@@ -17,7 +17,7 @@ constexpr TDateTimeParts kExampleDate = {.Year = 1984, .Month = 8, .Day = 21};
 // "corpulix : --<option> « <given> » : <accepted>", in French typography.
 QString Refusal(const TWorksheetField& field, const QString& given, const QString& accepted) {
   return CommandLineMessage(QStringLiteral("--%1 %2\u00a0: %3")
-                                .arg(QString::fromUtf8(field.Option), FrenchQuoted(given), accepted));
+                                .arg(QString::fromUtf8(field.Option), FrenchQuoted(ShownArgument(given)), accepted));
 }
 
 // The end of the field's refusal, its numbers with the user's decimal separator, and the spaces

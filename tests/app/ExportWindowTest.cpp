@@ -2,6 +2,9 @@
 // inside its modal loop, the overwrite question, the file written, and what the export leaves as
 // it was (the clipboard, the date fields).
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -282,6 +286,79 @@ void ClickButton(QMessageBox& box, const QString& text) {
   }
   ADD_FAILURE() << "no button " << text.toStdString();
   box.reject();
+}
+
+// Double quotes in a name neither make the dialog read a list of files nor save a hidden file: the
+// proposed name has none, and a hidden or non-PDF name typed by hand is refused with the reason,
+// the dialog staying open.
+TEST_F(ExportWindowTest, QuotesOrAHiddenNameNeverSaveAnotherFile) {
+  FForm->EditNOM->setText(QString());
+  FForm->EditPRENOM->setText(QStringLiteral("\".bashrc\""));
+  ASSERT_TRUE(Export([](QFileDialog& d) { ConfirmProposed(d); }));
+  EXPECT_EQ(FProposed, QStringLiteral(" _.bashrc__15 12 2026.pdf"));
+  EXPECT_EQ(CorpulixFiles(), QStringList{FProposed});
+
+  for (const QString& typed : {QStringLiteral("\".bashrc\""), QStringLiteral("notes.txt")}) {
+    SCOPED_TRACE(typed.toStdString());
+    QString refusal;
+    ASSERT_TRUE(Export([&](QFileDialog& d) {
+      {
+        TAnswerOf<QMessageBox> ok([&](QMessageBox& box) {
+          refusal = box.text();
+          QTest::keyClick(&box, Qt::Key_Return);
+        });
+        TypeAndConfirm(d, typed);
+        EXPECT_TRUE(ok.Answered);
+      }
+      EXPECT_TRUE(d.isVisible()) << "the dialog stays open for another name";
+      d.reject();
+    }));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Le nom"))) << refusal.toStdString();
+  }
+  EXPECT_EQ(CorpulixFiles(), QStringList{FProposed});
+  EXPECT_FALSE(QFileInfo::exists(FHome.Path(".bashrc")));
+  EXPECT_FALSE(QFileInfo::exists(InCorpulix(".bashrc")));
+}
+
+// A save killed while it wrote the file in place left the old bytes in its backup: the next export
+// puts them back before it writes, and a box says so.
+TEST_F(ExportWindowTest, AnExportAfterAKilledSaveSaysItRepairedIt) {
+  const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
+  { std::ofstream(QFile::encodeName(path).toStdString()) << "earlier sheet"; }
+  // A second link, so that the export writes the file in place.
+  ASSERT_EQ(
+      ::link(QFile::encodeName(path).constData(), QFile::encodeName(InCorpulix("copie.pdf")).constData()), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  const QString backup = InCorpulix(".ABC Def_15 12 2026.pdf.corpulix-") +
+                         QStringLiteral("%1").arg(info.st_ino, 16, 16, QLatin1Char('0'));
+  { std::ofstream(QFile::encodeName(backup).toStdString()) << "earlier sheet"; }
+  ::chmod(QFile::encodeName(backup).constData(), 0600);
+  { std::ofstream(QFile::encodeName(path).toStdString()) << "half a sheet"; }
+
+  // Every box that comes up: Oui to the replace question, the others read and closed.
+  QStringList boxes;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    boxes << box->text();
+    const bool asksToReplace = box->text().startsWith(QStringLiteral("Le fichier"));
+    if (asksToReplace) {
+      ClickButton(*box, QStringLiteral("&Oui"));
+    } else {
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  answer.start(10);
+  ASSERT_TRUE(Export(ConfirmProposed));
+  answer.stop();
+  ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+  EXPECT_EQ(boxes[1],
+            QStringLiteral("Un enregistrement interrompu de «\u00A0%1\u00A0» a été réparé avant celui-ci.")
+                .arg(path));
+  EXPECT_EQ(ReadBytes(path).substr(0, 8), "%PDF-1.2");
+  EXPECT_FALSE(QFileInfo::exists(backup));
 }
 
 TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {

@@ -3,7 +3,8 @@
 # of bad input (its one French line and status 2, nothing written), the unknown option followed by
 # the usage, a sheet on standard output that qpdf accepts and that matches the one written to a
 # file, and a save that fails (one line naming the file and the reason, status 1, the old file
-# kept as it was).
+# kept as it was); results that cannot reach standard output, a path that is not UTF-8, values shown
+# escaped, and none of Qt's own lines.
 #
 # Usage: command_line.sh <corpulix program> <work folder>
 set -u
@@ -143,9 +144,45 @@ for redirection in ">/dev/full" ">&-"; do
   eval '"$program" --exporter - --nom DUPONT 2>"$work/err" '"$redirection"
   status=$?
   [ "$status" -eq 1 ] && [ "$(grep -c . "$work/err")" -eq 1 ] &&
-    grep -q "^corpulix${nb}: impossible d'écrire la fiche sur la sortie standard${nb}: " "$work/err" ||
+    grep -qE "^corpulix${nb}: impossible d'écrire la fiche sur la sortie standard${nb}: (le disque est plein|elle est fermée)\.$" "$work/err" ||
     fail "standard output $redirection: status $status, '$(cat "$work/err")'"
 done
+
+# A save killed while it wrote a file in place left the old bytes in its backup: the next save puts
+# them back first, and says so.
+echo "ancienne fiche" >"$work/fiche.pdf"
+ln "$work/fiche.pdf" "$work/copie.pdf"
+inode=$(printf '%016x' "$(stat -c %i "$work/fiche.pdf")")
+echo "ancienne fiche" >"$work/.fiche.pdf.corpulix-$inode"
+chmod 600 "$work/.fiche.pdf.corpulix-$inode"
+echo "fiche à moitié écrite" >"$work/fiche.pdf"
+run --exporter fiche.pdf --nom DUPONT
+[ "$rc" -eq 0 ] && [ "$err" = "corpulix${nb}: un enregistrement interrompu de «${nb}fiche.pdf${nb}» a été réparé avant celui-ci." ] ||
+  fail "a repaired save: status $rc, '$err'"
+[ -e "$work/.fiche.pdf.corpulix-$inode" ] && fail "the backup is left after the repair"
+cmp -s "$work/fiche.pdf" "$work/copie.pdf" && [ "$(head -c 8 "$work/fiche.pdf")" = "%PDF-1.2" ] || fail "the repaired file is not the new sheet"
+rm -f "$work/fiche.pdf" "$work/copie.pdf"
+
+# Results that cannot reach standard output: status 1 and a French line, never a silent loss.
+for redirection in ">/dev/full" ">&-"; do
+  eval '"$program" --calculer --taille 170 2>"$work/err" '"$redirection"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(grep -c . "$work/err")" -eq 1 ] &&
+    grep -qE "^corpulix${nb}: impossible d'écrire les résultats sur la sortie standard${nb}: (le disque est plein|elle est fermée)\.$" "$work/err" ||
+    fail "--calculer with standard output $redirection: status $status, '$(cat "$work/err")'"
+done
+
+# --- bytes of the command line: a path is written as given, values are shown escaped -----------
+run --exporter $'fiche-\xff.pdf' --nom DUPONT
+[ "$rc" -eq 0 ] && [ -f $'fiche-\xff.pdf' ] || fail "--exporter fiche-\\xff.pdf: status $rc, '$err'; files: $(ls -b)"
+rm -f $'fiche-\xff.pdf'
+expect 2 "corpulix${nb}: --taille «${nb}17\\x1B[31m0${nb}»${nb}: $height" --exporter fiche.pdf --taille $'17\e[31m0'
+expect 2 "corpulix${nb}: option inconnue «${nb}--a\\x0Ab${nb}»."$'\n'"$usage" $'--a\nb'
+expect 2 "corpulix${nb}: argument inattendu «${nb}DU\\x07PONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" $'DU\aPONT'
+# Qt's own lines (here its plugin loader's, which QT_DEBUG_PLUGINS makes talk) are not the user's.
+QT_DEBUG_PLUGINS=1 run --exporter fiche.pdf --nom DUPONT
+[ "$rc" -eq 0 ] && [ -z "$err" ] || fail "Qt's own lines reach the command line: $(head -3 "$work/err")"
+rm -f "$work/fiche.pdf"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "ok: help, version, bad input, standard output and failed saves"
