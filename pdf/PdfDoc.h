@@ -41,7 +41,7 @@ enum TPdfViewerPreference : std::uint8_t {
   vpCenterWindow
 };
 enum TPdfDestKind : std::uint8_t { dkXYZ, dkFit, dkFitH, dkFitV, dkFitR, dkFitB, dkFitBH, dkFitBV };
-// Nothing is ever compressed; the setting is kept for the clients that carry it.
+// Nothing is ever compressed: cmNone is the only value, and documents and reports only report it.
 enum TPdfCompressionMethod : std::uint8_t { cmNone };
 
 // The PDF names written for each value, indexed by the value.
@@ -251,9 +251,9 @@ public:
   // opens it on the save's stream, lets `makePages` set the document up and add and draw its pages,
   // and finishes it. Until it has finished, the old file stays as it was; on any failure (an error
   // of `makePages`, which propagates unchanged, or of the file system, ESaveError) the document is
-  // closed and no file is left half written. `writeBytes` as WriteFileSafely takes it.
-  void SaveStreamedDocument(const std::string& path, const std::function<void(TPdfDoc&)>& makePages,
-                            const TFileByteWriter& writeBytes = {});
+  // closed and no file is left half written. `seams` and the result as WriteFileSafely has them.
+  TSaveResult SaveStreamedDocument(const std::string& path, const std::function<void(TPdfDoc&)>& makePages,
+                                   const TSaveSeams& seams = {});
   bool IsStreamed() const { return FStreamed != nullptr; }
   // True for a page dictionary a streamed document has written.
   bool IsWrittenPage(const TPdfDictionary* page) const;
@@ -314,7 +314,7 @@ public:
 
   // Settings; UseOutlines is read by OpenDocument.
   bool UseOutlines = false;
-  TPdfCompressionMethod CompressionMethod = cmNone;
+  static constexpr TPdfCompressionMethod CompressionMethod = cmNone;  // nothing is compressed
   std::uint16_t DefaultPageWidth = 596;
   std::uint16_t DefaultPageHeight = 842;
 

@@ -12,7 +12,7 @@ shift
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb missing: skipped"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with_xvfb.XXXXXX")
-Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 stop_server() {
   kill "$xvfb_pid" 2>/dev/null

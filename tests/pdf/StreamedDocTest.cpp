@@ -209,7 +209,7 @@ TEST(StreamedDoc, AFailedSaveLeavesTheOldFile) {
     SCOPED_TRACE(c.Name);
     WriteFileBytes(path, "old bytes");
     TPdfDoc doc;
-    EXPECT_THROW_MSG(doc.SaveStreamedDocument(path, c.MakePages, c.Writer), Exception, c.Message);
+    EXPECT_THROW_MSG(doc.SaveStreamedDocument(path, c.MakePages, {c.Writer, {}}), Exception, c.Message);
     EXPECT_TRUE(ReadFileBytes(path) == "old bytes");
     EXPECT_FALSE(doc.IsOpen());
   }
@@ -255,14 +255,13 @@ TEST(StreamedDoc, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
       };
       try {
         TPdfDoc doc;
-        doc.SaveStreamedDocument(
-            path,
-            [&](TPdfDoc& d) {
-              DrawLabelPages(d, pages / 2);
-              if (stop == stPages) stopHere();
-              DrawLabelPages(d, pages / 2);
-            },
-            writer);
+        doc.SaveStreamedDocument(path,
+                                 [&](TPdfDoc& d) {
+                                   DrawLabelPages(d, pages / 2);
+                                   if (stop == stPages) stopHere();
+                                   DrawLabelPages(d, pages / 2);
+                                 },
+                                 {writer, {}});
       } catch (...) {
         _exit(2);
       }
