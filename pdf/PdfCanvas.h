@@ -99,8 +99,8 @@ public:
   // (not owned) and its "Contents" stream, and restores the page's stored state, or, for a page
   // never bound before, selects "Arial" at 10 (the page's first content line) and resets the
   // spacing, scaling and leading. Errors of the document's font lookup pass through. In a
-  // streamed document a page left for another page keeps no state, and a page already written is refused
-  // with EPdfInvalidOperation "BindPage --the page is already written.".
+  // streamed document a page left for another page keeps no state, and a page already written
+  // is refused with EPdfInvalidOperation "BindPage --the page is already written.".
   void BindPage(TPdfDictionary* page);
   // Forgets the bound page and stream without storing anything; for a document that releases its
   // objects.
