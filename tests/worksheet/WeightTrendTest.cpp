@@ -55,7 +55,7 @@ TEST(WeightTrend, ReferenceVisitsAndLossFlags) {
   const TChangeCase cases[] = {
       {"one visit: a point, no change", {At(0, 70)}, -1, 0, false, -1, 0, false},
       {"exactly 5 % in exactly 30 days is flagged", {At(0, 100), At(30, 95)}, 0, -5, true, -1, 0, false},
-      {"exactly 5 % where binary arithmetic falls short", {At(0, 80.2), At(30, 76.19)}, 0, -5, true, -1, 0, false},
+      {"exactly 5 % where binary arithmetic falls short", {At(0, 50.4), At(30, 47.88)}, 0, -5, true, -1, 0, false},
       {"4.9 % is not", {At(0, 100), At(30, 95.1)}, 0, -4.9, false, -1, 0, false},
       {"a gain is never flagged", {At(0, 60), At(30, 66)}, 0, 10, false, -1, 0, false},
       {"15 days before is the month's nearest end", {At(0, 70), At(15, 66)}, 0, -100.0 * 4 / 70, true, -1, 0, false},
