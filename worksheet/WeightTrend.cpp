@@ -121,6 +121,7 @@ TWeightTrend ComputeWeightTrend(std::vector<TWeightVisit> visits, const TFormatS
 
 TWeightTrendTexts WeightTrendTexts(const TWeightTrend& trend, const TFormatSettings& settings) {
   TWeightTrendTexts texts;
+  texts.Title = "Évolution du poids";
   texts.Empty = "Aucune visite enregistrée";
   if (trend.Empty()) return texts;
   const TWeightVisit& last = trend.Last();
@@ -130,7 +131,8 @@ TWeightTrendTexts WeightTrendTexts(const TWeightTrend& trend, const TFormatSetti
   if (trend.Month.Alert) texts.MonthFlag = kMonthLossFlag;
   if (trend.HalfYear.Alert) texts.HalfYearFlag = kHalfYearLossFlag;
   if (trend.HasBand) {
-    const std::string limits = FormatFloat("0.0", trend.MinimalKg, settings) + " à " + Kilograms(trend.MaximalKg, settings);
+    const std::string limits =
+        FormatFloat("0.0", trend.MinimalKg, settings) + " à " + Kilograms(trend.MaximalKg, settings);
     const std::string_view words = trend.Band == bpBelow   ? kBelowBandFlag
                                    : trend.Band == bpAbove ? kAboveBandFlag
                                                            : kInsideBandText;
@@ -141,7 +143,7 @@ TWeightTrendTexts WeightTrendTexts(const TWeightTrend& trend, const TFormatSetti
   if (count == 1)
     texts.Span = "1 visite le " + Date(last.ExamDay, settings);
   else
-    texts.Span = std::to_string(count) + " visites du " + Date(trend.Visits.front().ExamDay, settings) + " au " +
-                 Date(last.ExamDay, settings);
+    texts.Span = std::to_string(count) + " visites du " + Date(trend.Visits.front().ExamDay, settings) +
+                 " au " + Date(last.ExamDay, settings);
   return texts;
 }

@@ -83,6 +83,8 @@ TWeightTrend ComputeWeightTrend(std::vector<TWeightVisit> visits, const TFormatS
 // one decimal ("64,5 kg"), changes a sign and one decimal for the kilograms and the percentage,
 // the percentage cut towards zero so that a figure shown as 5,0 % has reached 5 %.
 struct TWeightTrendTexts {
+  // "Évolution du poids", the chart's name.
+  std::string Title;
   // "Aucune visite enregistrée" for an empty trend.
   std::string Empty;
   // "64,5 kg le 12/09/2026"; empty for an empty trend.

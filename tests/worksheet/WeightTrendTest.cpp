@@ -1,6 +1,8 @@
 // The weight trend without the toolkit: which visit each period compares with, the flags at their
 // thresholds, the band for the latest height, and the French texts.
 
+#include "worksheet/WeightTrend.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,7 +11,6 @@
 
 #include "platform/Exception.h"
 #include "tests/support/ExpectThrow.h"
-#include "worksheet/WeightTrend.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ TEST(WeightTrend, IsoDates) {
   EXPECT_EQ(ExamDayFromIsoDate("1899-12-30"), 0);
   EXPECT_EQ(ExamDayFromIsoDate("2003-12-13"), 37968);
   EXPECT_EQ(ExamDayFromIsoDate("2024-02-29") + 1, ExamDayFromIsoDate("2024-03-01"));
-  for (const char* refused : {"2026-02-29", "2026-13-01", "2026-00-10", "2026-6-01", "2026-06-01 ", "", "2026/06/01"}) {
+  for (const char* refused :
+       {"2026-02-29", "2026-13-01", "2026-00-10", "2026-6-01", "2026-06-01 ", "", "2026/06/01"}) {
     SCOPED_TRACE(refused);
     EXPECT_THROW_MSG(ExamDayFromIsoDate(refused), EConvertError,
                      "'" + std::string(refused) + "' n'est pas une date ISO correcte");
@@ -55,21 +57,54 @@ TEST(WeightTrend, ReferenceVisitsAndLossFlags) {
   const TChangeCase cases[] = {
       {"one visit: a point, no change", {At(0, 70)}, -1, 0, false, -1, 0, false},
       {"exactly 5 % in exactly 30 days is flagged", {At(0, 100), At(30, 95)}, 0, -5, true, -1, 0, false},
-      {"exactly 5 % where binary arithmetic falls short", {At(0, 50.4), At(30, 47.88)}, 0, -5, true, -1, 0, false},
+      {"exactly 5 % where binary arithmetic falls short",
+       {At(0, 50.4), At(30, 47.88)},
+       0,
+       -5,
+       true,
+       -1,
+       0,
+       false},
       {"4.9 % is not", {At(0, 100), At(30, 95.1)}, 0, -4.9, false, -1, 0, false},
       {"a gain is never flagged", {At(0, 60), At(30, 66)}, 0, 10, false, -1, 0, false},
-      {"15 days before is the month's nearest end", {At(0, 70), At(15, 66)}, 0, -100.0 * 4 / 70, true, -1, 0, false},
+      {"15 days before is the month's nearest end",
+       {At(0, 70), At(15, 66)},
+       0,
+       -100.0 * 4 / 70,
+       true,
+       -1,
+       0,
+       false},
       {"14 days is too recent", {At(0, 70), At(14, 66)}, -1, 0, false, -1, 0, false},
-      {"45 days is the month's farthest end", {At(0, 70), At(45, 66)}, 0, -100.0 * 4 / 70, true, -1, 0, false},
+      {"45 days is the month's farthest end",
+       {At(0, 70), At(45, 66)},
+       0,
+       -100.0 * 4 / 70,
+       true,
+       -1,
+       0,
+       false},
       {"46 days is too old for the month", {At(0, 70), At(46, 66)}, -1, 0, false, -1, 0, false},
       {"the visit nearest to 30 days wins", {At(0, 90), At(10, 80), At(38, 76)}, 10, -5, true, -1, 0, false},
       {"a tie keeps the older visit", {At(0, 80), At(10, 90), At(35, 76)}, 0, -5, true, -1, 0, false},
       {"10 % in 182 days", {At(0, 80), At(182, 72)}, -1, 0, false, 0, -10, true},
       {"9.9 % in six months is not", {At(0, 80), At(182, 72.08)}, -1, 0, false, 0, -9.9, false},
-      {"six months reach from 91 to 273 days", {At(0, 80), At(90, 79), At(363, 70)}, -1, 0, false, 90, -100.0 * 9 / 79, true},
+      {"six months reach from 91 to 273 days",
+       {At(0, 80), At(90, 79), At(363, 70)},
+       -1,
+       0,
+       false,
+       90,
+       -100.0 * 9 / 79,
+       true},
       {"both periods from one series",
        {At(0, 80), At(150, 76), At(182, 74), At(212, 70)},
-       182, -100.0 * 4 / 74, true, 0, -12.5, true},
+       182,
+       -100.0 * 4 / 74,
+       true,
+       0,
+       -12.5,
+       true},
   };
   for (const TChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -149,7 +184,8 @@ TEST(WeightTrend, FrenchTexts) {
   EXPECT_EQ(one.Band, "");
   EXPECT_EQ(WeightTrendTexts(ComputeWeightTrend({At(0, 60), At(30, 61.5)}, kDot), kDot).Month,
             "1\u00A0mois\u00A0: +1.5\u00A0kg (+2.5\u00A0%)");
-  const TWeightTrendTexts near = WeightTrendTexts(ComputeWeightTrend({At(0, 100), At(30, 95.04)}, kDot), kDot);
+  const TWeightTrendTexts near =
+      WeightTrendTexts(ComputeWeightTrend({At(0, 100), At(30, 95.04)}, kDot), kDot);
   EXPECT_EQ(near.Month, "1\u00A0mois\u00A0: -5.0\u00A0kg (-4.9\u00A0%)");
   EXPECT_EQ(near.MonthFlag, "");
   EXPECT_EQ(WeightTrendTexts(ComputeWeightTrend({}, kDot), kDot).Empty, "Aucune visite enregistrée");
