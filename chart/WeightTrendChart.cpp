@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QStringList>
 
@@ -265,12 +264,8 @@ private:
     FPainter.drawPolyline(line);
     FPainter.setPen(Qt::NoPen);
     FPainter.setBrush(ColorToQColor(clDarkRed));
-    // Many visits close together: one path of every point, filled at once.
-    QPainterPath dots;
     const double radius = Stroke(kPointRadius);
-    for (int i = 0; i + 1 < line.size(); ++i) dots.addEllipse(line[i], radius, radius);
-    dots.setFillRule(Qt::WindingFill);
-    FPainter.drawPath(dots);
+    for (int i = 0; i + 1 < line.size(); ++i) FPainter.drawEllipse(line[i], radius, radius);
     const double lastRadius = Stroke(kLastPointRadius);
     FPainter.drawEllipse(line.back(), lastRadius, lastRadius);
     FPainter.restore();
