@@ -23,6 +23,9 @@ constexpr double kPointRadius = 3;
 constexpr double kLastPointRadius = 4.5;
 // A chart whose visits span less than this many days is drawn over this many.
 constexpr double kShortestSpan = 14;
+// 1 January of year 1 and 31 December 9999 as days.
+constexpr double kFirstCalendarDay = -693593;
+constexpr double kLastCalendarDay = 2958465;
 
 const char* const kMonthNames[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
                                    "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
@@ -199,6 +202,8 @@ private:
     const double padding = (last - first) * 0.04;
     FFirstDay = first - padding;
     FLastDay = last + padding;
+    // Dates outside the calendar (years 1 to 9999) have no labels.
+    if (FFirstDay < kFirstCalendarDay || FLastDay > kLastCalendarDay) return;
     const double pixelsPerDay = FPlot.width() / (FLastDay - FFirstDay);
     for (const TTimeStep& step : kTimeSteps) {
       const double days = step.Unit == tuDays     ? step.Count

@@ -14,6 +14,11 @@ namespace {
 // arithmetic puts a hair below 5 still counts.
 constexpr double kPercentSlack = 1e-9;
 
+// 1 January of year 1 and 31 December 9999, the calendar's ends: a visit dated outside it has no
+// date to show.
+constexpr int32_t kFirstCalendarDay = -693593;
+constexpr int32_t kLastCalendarDay = 2958465;
+
 bool Digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -96,7 +101,10 @@ int32_t ExamDayFromIsoDate(std::string_view iso) {
 
 TWeightTrend ComputeWeightTrend(std::vector<TWeightVisit> visits, const TFormatSettings& settings) {
   TWeightTrend trend;
-  std::erase_if(visits, [](const TWeightVisit& v) { return !std::isfinite(v.PoidsKg) || v.PoidsKg <= 0; });
+  std::erase_if(visits, [](const TWeightVisit& v) {
+    return !std::isfinite(v.PoidsKg) || v.PoidsKg <= 0 || v.ExamDay < kFirstCalendarDay ||
+           v.ExamDay > kLastCalendarDay;
+  });
   std::stable_sort(visits.begin(), visits.end(),
                    [](const TWeightVisit& a, const TWeightVisit& b) { return a.ExamDay < b.ExamDay; });
   trend.Visits = std::move(visits);

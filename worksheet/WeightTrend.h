@@ -55,7 +55,8 @@ inline constexpr double kMonthLossPercent = 5;
 inline constexpr double kHalfYearLossPercent = 10;
 
 struct TWeightTrend {
-  // The visits with a weight (finite and above 0), by exam day; visits of the same day keep the
+  // The visits with a weight (finite and above 0) and a date in the calendar (years 1 to 9999), by
+  // exam day; visits of the same day keep the
   // order they were given in, so the last one given is the last visit.
   std::vector<TWeightVisit> Visits;
   // The normal band and the ideal weight (as the worksheet displays them, read back) for the

@@ -135,6 +135,10 @@ TEST(WeightTrendChart, OneVisitIsAPointAndNoVisitsAFrenchLine) {
   EXPECT_TRUE(BoxOfColor(single, single.rect(), Colour(clNormalBand), 6).isEmpty());  // no height: no band
   EXPECT_TRUE(BoxOfColor(single, single.rect(), Colour(clOrange), 40).isEmpty());
 
+  // A date past the calendar's end still draws its point, without date labels.
+  one.Points = {{3e6, 64.5}};
+  EXPECT_EQ(Blobs(Render(one), single.rect(), Colour(clDarkRed), 40).size(), 1u);
+
   TWeightTrendChartData none;
   none.Empty = QStringLiteral("Aucune visite enregistrée");
   const QImage empty = Render(none);

@@ -122,9 +122,10 @@ TEST(WeightTrend, ReferenceVisitsAndLossFlags) {
 }
 
 TEST(WeightTrend, OrderSameDayVisitsAndUnusableWeights) {
-  // Given out of order, with two visits on the last day, a weight of 0 and one not a number.
-  const TWeightTrend trend =
-      ComputeWeightTrend({At(30, 71), At(0, 80), At(30, 76), At(10, 0), At(20, std::nan(""))}, kDot);
+  // Given out of order, with two visits on the last day, a weight of 0, one not a number and a
+  // date past the calendar's end.
+  const TWeightTrend trend = ComputeWeightTrend(
+      {At(30, 71), At(0, 80), At(30, 76), At(10, 0), At(20, std::nan("")), {2958466, 170, 70}}, kDot);
   ASSERT_EQ(trend.Visits.size(), 3u);
   EXPECT_EQ(trend.Visits[0], At(0, 80));
   EXPECT_EQ(trend.Visits[1], At(30, 71));
