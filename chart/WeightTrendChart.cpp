@@ -269,7 +269,9 @@ private:
     FPainter.drawPolyline(line);
     FPainter.setPen(Qt::NoPen);
     FPainter.setBrush(ColorToQColor(clDarkRed));
-    const double radius = Stroke(kPointRadius);
+    // Dots shrink when the visits crowd, so that the line between them still shows.
+    const double spacing = FPlot.width() / static_cast<double>(line.size());
+    const double radius = std::clamp(spacing * 0.6, Stroke(1.5), Stroke(kPointRadius));
     for (int i = 0; i + 1 < line.size(); ++i) FPainter.drawEllipse(line[i], radius, radius);
     const double lastRadius = Stroke(kLastPointRadius);
     FPainter.drawEllipse(line.back(), lastRadius, lastRadius);
