@@ -202,8 +202,8 @@ private:
     const double padding = (last - first) * 0.04;
     FFirstDay = first - padding;
     FLastDay = last + padding;
-    // Dates outside the calendar (years 1 to 9999) have no labels.
-    if (FFirstDay < kFirstCalendarDay || FLastDay > kLastCalendarDay) return;
+    // Dates outside the calendar (years 1 to 9999), or not numbers, have no labels.
+    if (!(FFirstDay >= kFirstCalendarDay && FLastDay <= kLastCalendarDay)) return;
     const double pixelsPerDay = FPlot.width() / (FLastDay - FFirstDay);
     for (const TTimeStep& step : kTimeSteps) {
       const double days = step.Unit == tuDays     ? step.Count
