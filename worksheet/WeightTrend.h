@@ -2,9 +2,10 @@
 // A patient's weight over their visits: the series in date order, the normal band and the ideal
 // weight for the latest height (through the worksheet's computation), the change over the last
 // month and the last six months, and the flags a physician watches for: a loss of at least 5 % in
-// one month or 10 % in six months (the undernutrition criteria of the Haute Autorité de santé,
-// 2019 for adults and 2021 for people aged 70 and over, which are also GLIM's weight-loss
-// phenotype), and a weight outside the normal band. The French texts the trend chart and its
+// one month or 10 % in six months (the weight-loss criterion of undernutrition of the Haute
+// Autorité de santé: its recommendations of 2019 for children and adults and of 2021 for people
+// aged 70 and over; GLIM's own thresholds, 5 % within six months, are not these), and a weight
+// outside the normal band. The French texts the trend chart and its
 // accessible description show come from here too.
 
 #include <cstdint>
