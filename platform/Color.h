@@ -36,3 +36,12 @@ inline constexpr TColor clPanelEdge = RgbColor(160, 160, 160);      // the chart
 // The chart's two warm colours, which the pictures and the printed page's strip repeat.
 inline constexpr TColor clOrange = RgbColor(255, 128, 0);  // the ideal weight's bar
 inline constexpr TColor clDarkRed = RgbColor(168, 0, 0);   // the current weight's bar
+
+// The weight trend chart: the normal band behind the visits, the line joining them (the points
+// themselves are clDarkRed, the ideal-weight line clOrange, as in the bar chart), the figures of a
+// raised flag, a flag that is not raised, and the weight axis' grid.
+inline constexpr TColor clNormalBand = RgbColor(222, 238, 206);
+inline constexpr TColor clTrendLine = RgbColor(214, 150, 150);
+inline constexpr TColor clAlertRed = RgbColor(210, 0, 0);
+inline constexpr TColor clQuietGreen = RgbColor(0, 120, 0);
+inline constexpr TColor clTrendGrid = RgbColor(230, 230, 230);

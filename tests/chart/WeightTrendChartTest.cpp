@@ -1,0 +1,241 @@
+// The weight trend chart read back from its pixels: the band, the ideal-weight line, the visits in
+// date order at distances proportional to the days between them, the flags' colours, the single
+// visit and the empty chart; and what assistive technology reads of it.
+
+#include "chart/WeightTrendChart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "chart/Chart.h"
+#include "outputs/WeightTrendData.h"
+#include "platform/Color.h"
+#include "tests/chart/ChartImageProbe.h"
+#include "tests/chart/ChartTestApp.h"
+#include "worksheet/WeightTrend.h"
+
+namespace {
+
+// Renderings can be kept for looking at: CORPULIX_CHART_PNG_DIR=/some/folder.
+void Keep(const QImage& image, const QString& name) {
+  if (const char* dir = std::getenv("CORPULIX_CHART_PNG_DIR"))
+    image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QColor Colour(TColor color) { return ColorToQColor(color); }
+
+QImage Render(const TWeightTrendChartData& data, QSize size = QSize(600, 300)) {
+  EnsureApplication();
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);  // the chart paints its own white background
+  QPainter painter(&image);
+  TWeightTrendChart(data).Paint(painter, image.rect());
+  return image;
+}
+
+// The centres of the blobs of pixels near `color` inside `area`, left to right.
+std::vector<QPointF> Blobs(const QImage& image, const QRect& area, const QColor& color, int tolerance) {
+  std::vector<std::vector<bool>> seen(image.height(), std::vector<bool>(image.width(), false));
+  std::vector<QPointF> centres;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (seen[y][x] || !IsNear(image.pixelColor(x, y), color, tolerance)) continue;
+      double sumX = 0, sumY = 0;
+      int count = 0;
+      std::vector<QPoint> todo{{x, y}};
+      seen[y][x] = true;
+      while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        sumX += p.x(), sumY += p.y(), ++count;
+        for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+          const QPoint n = p + d;
+          if (!inside.contains(n) || seen[n.y()][n.x()] || !IsNear(image.pixelColor(n), color, tolerance))
+            continue;
+          seen[n.y()][n.x()] = true;
+          todo.push_back(n);
+        }
+      }
+      centres.emplace_back(sumX / count, sumY / count);
+    }
+  std::sort(centres.begin(), centres.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+  return centres;
+}
+
+// Four visits 10, 30 and 60 days apart, every weight inside the band 55 to 70 kg.
+TWeightTrendChartData FourVisits() {
+  TWeightTrendChartData data;
+  data.Points = {{46000, 60}, {46010, 66}, {46040, 63}, {46100, 69}};
+  data.HasBand = true;
+  data.MinimalKg = 55;
+  data.IdealKg = 62;
+  data.MaximalKg = 70;
+  data.Current = QStringLiteral("69,0 kg");
+  data.Figures = {{QStringLiteral("1 mois : +6,0 kg"), QString(), false, false}};
+  return data;
+}
+
+TEST(WeightTrendChart, BandIdealLineAndPointsAtTheirDatesAndWeights) {
+  const QImage image = Render(FourVisits());
+  Keep(image, QStringLiteral("trend-four-visits"));
+  const QRect band = BoxOfColor(image, image.rect(), Colour(clNormalBand), 6);
+  ASSERT_FALSE(band.isEmpty());
+  EXPECT_GT(band.width(), 300);  // the plot takes most of the width
+  EXPECT_LT(band.right(), 450);  // and leaves the figures their column
+  // A weight's row, from the band's edges: 70 kg at its top, 55 kg at its bottom.
+  auto rowOf = [&](double kg) { return band.bottom() + 0.5 - (kg - 55) / 15 * (band.height()); };
+
+  const QRect idealLine =
+      BoxOfColor(image, QRect(band.left() + 2, band.top(), 1, band.height()), Colour(clOrange), 40);
+  ASSERT_FALSE(idealLine.isEmpty());
+  EXPECT_NEAR(idealLine.center().y() + 0.5, rowOf(62), 1.5);
+  EXPECT_LE(idealLine.height(), 3);
+
+  const std::vector<QPointF> points = Blobs(image, band.adjusted(-8, -8, 8, 8), Colour(clDarkRed), 40);
+  ASSERT_EQ(points.size(), 4u);
+  const double kg[] = {60, 66, 63, 69};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(points[i].y() + 0.5, rowOf(kg[i]), 1.5);  // left to right is the date order
+  }
+  // 10, 30 and 60 days apart: the gaps are in those proportions.
+  const double perDay = (points[3].x() - points[0].x()) / 100;
+  EXPECT_NEAR(points[1].x() - points[0].x(), 10 * perDay, 1);
+  EXPECT_NEAR(points[2].x() - points[1].x(), 30 * perDay, 1);
+  EXPECT_NEAR(points[3].x() - points[2].x(), 60 * perDay, 1);
+  // The visits sit inside the plot, clear of its ends.
+  EXPECT_GT(points[0].x(), band.left() + 4);
+  EXPECT_LT(points[3].x(), band.right() - 4);
+}
+
+TEST(WeightTrendChart, SameScaleOnAPrinterSizedRectangle) {
+  // Four times the size: the same picture, four times larger (strokes and text scale too).
+  const QImage small = Render(FourVisits());
+  const QImage large = Render(FourVisits(), QSize(2400, 1200));
+  const QRect bandSmall = BoxOfColor(small, small.rect(), Colour(clNormalBand), 6);
+  const QRect bandLarge = BoxOfColor(large, large.rect(), Colour(clNormalBand), 6);
+  EXPECT_NEAR(bandLarge.left(), 4 * bandSmall.left(), 8);
+  EXPECT_NEAR(bandLarge.width(), 4 * bandSmall.width(), 8);
+  EXPECT_NEAR(bandLarge.height(), 4 * bandSmall.height(), 8);
+}
+
+TEST(WeightTrendChart, OneVisitIsAPointAndNoVisitsAFrenchLine) {
+  TWeightTrendChartData one;
+  one.Points = {{46000, 64.5}};
+  one.Current = QStringLiteral("64,5 kg");
+  const QImage single = Render(one);
+  Keep(single, QStringLiteral("trend-one-visit"));
+  EXPECT_EQ(Blobs(single, single.rect(), Colour(clDarkRed), 40).size(), 1u);
+  EXPECT_TRUE(BoxOfColor(single, single.rect(), Colour(clNormalBand), 6).isEmpty());  // no height: no band
+  EXPECT_TRUE(BoxOfColor(single, single.rect(), Colour(clOrange), 40).isEmpty());
+
+  // A date past the calendar's end still draws its point, without date labels.
+  one.Points = {{3e6, 64.5}};
+  EXPECT_EQ(Blobs(Render(one), single.rect(), Colour(clDarkRed), 40).size(), 1u);
+
+  TWeightTrendChartData none;
+  none.Empty = QStringLiteral("Aucune visite enregistrée");
+  const QImage empty = Render(none);
+  Keep(empty, QStringLiteral("trend-no-visit"));
+  EXPECT_TRUE(BoxOfColor(empty, empty.rect(), Colour(clDarkRed), 40).isEmpty());
+  const QRect middle(150, 100, 300, 100);
+  EXPECT_FALSE(DarkBox(empty, middle).isEmpty());  // the line is written across the plot
+  none.Empty.clear();
+  EXPECT_TRUE(DarkBox(Render(none), middle).isEmpty());
+}
+
+TEST(WeightTrendChart, FiguresInTheirColours) {
+  struct {
+    const char* Name;
+    TWeightTrendFigure Figure;
+    bool Red;
+    bool Green;
+  } cases[] = {
+      {"a raised flag is red",
+       {QStringLiteral("1 mois : -5,0 kg"), QStringLiteral("perte"), true, false},
+       true,
+       false},
+      {"a figure without a flag is black",
+       {QStringLiteral("1 mois : -1,0 kg"), QString(), false, false},
+       false,
+       false},
+      {"the weight in the band is green",
+       {QStringLiteral("Poids dans la normale"), QString(), false, true},
+       false,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWeightTrendChartData data = FourVisits();
+    data.Figures = {c.Figure};
+    const QImage image = Render(data);
+    const QRect column(450, 0, 150, 300);
+    EXPECT_EQ(!BoxOfColor(image, column, Colour(clAlertRed), 60).isEmpty(), c.Red);
+    EXPECT_EQ(!BoxOfColor(image, column, Colour(clQuietGreen), 60).isEmpty(), c.Green);
+    EXPECT_FALSE(DarkBox(image, column).isEmpty());
+  }
+}
+
+TWeightVisit Visit(const char* iso, int32_t cm, double kg) { return {ExamDayFromIsoDate(iso), cm, kg}; }
+
+TFormatSettings French() {
+  TFormatSettings settings;
+  settings.DecimalSeparator = ',';
+  settings.ThousandSeparator = "\u202F";
+  return settings;
+}
+
+TEST(WeightTrendChart, WhatAssistiveTechnologyReads) {
+  const TWeightTrend trend = ComputeWeightTrend(
+      {Visit("2026-01-05", 170, 56), Visit("2026-07-06", 170, 50.4), Visit("2026-08-05", 170, 47.6)},
+      French());
+  const TWeightTrendChart chart(WeightTrendData(trend, French()));
+  EXPECT_EQ(chart.AccessibleName(), QString::fromUtf8("Évolution du poids, 47,6\u00A0kg le 05/08/2026"));
+  EXPECT_EQ(
+      chart.AccessibleDescription(),
+      QString::fromUtf8("3 visites du 05/01/2026 au 05/08/2026. Normale 52,0 à 72,3\u00A0kg, poids idéal "
+                        "62,1\u00A0kg. 1\u00A0mois\u00A0: -2,8\u00A0kg (-5,5\u00A0%), perte de 5\u00A0% ou "
+                        "plus en 1\u00A0mois. 6\u00A0mois\u00A0: -8,4\u00A0kg (-15,0\u00A0%), perte de "
+                        "10\u00A0% ou plus en 6\u00A0mois. Poids sous la normale (52,0 à 72,3\u00A0kg)."));
+  const TWeightTrendChart empty(WeightTrendData(ComputeWeightTrend({}, French()), French()));
+  EXPECT_EQ(empty.AccessibleName(), QString::fromUtf8("Évolution du poids"));
+  EXPECT_EQ(empty.AccessibleDescription(), QString::fromUtf8("Aucune visite enregistrée."));
+}
+
+// A patient followed for `count` visits about five weeks apart, losing weight towards the end.
+std::vector<TWeightVisit> Patient(int count) {
+  std::vector<TWeightVisit> visits;
+  int32_t day = ExamDayFromIsoDate("2023-03-14");
+  for (int i = 0; i < count; ++i) {
+    const double kg = 71 + 3 * std::sin(i * 0.7) - (i > count - 4 ? 2.5 * (i - count + 4) : 0);
+    visits.push_back({day, 168, std::round(kg * 10) / 10});
+    day += 28 + (i * 17) % 23;
+  }
+  return visits;
+}
+
+TEST(WeightTrendChart, PatientsOfOneFiveAndFortyVisits) {
+  for (int count : {1, 5, 40}) {
+    SCOPED_TRACE(count);
+    const TWeightTrendChartData data =
+        WeightTrendData(ComputeWeightTrend(Patient(count), French()), French());
+    const QImage image = Render(data);
+    Keep(image, QStringLiteral("trend-%1-visits").arg(count));
+    const QRect band = BoxOfColor(image, image.rect(), Colour(clNormalBand), 6);
+    ASSERT_FALSE(band.isEmpty());
+    // Every visit is drawn; at forty, neighbours may touch and count as one blob.
+    const size_t blobs = Blobs(image, QRect(0, 0, band.right() + 8, 300), Colour(clDarkRed), 40).size();
+    if (count < 40)
+      EXPECT_EQ(blobs, static_cast<size_t>(count));
+    else
+      EXPECT_GE(blobs, 10u);
+  }
+}
+
+}  // namespace
