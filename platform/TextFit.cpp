@@ -1,5 +1,7 @@
 #include "platform/TextFit.h"
 
+#include <algorithm>
+
 namespace {
 
 class TFitter {
@@ -40,13 +42,25 @@ private:
   }
 
   // The end of the longest run from `start` that fits, with or without the ellipsis; at least one
-  // character.
+  // character. Widths grow with the run, so the end is searched by halves: a text of any length
+  // costs a few dozen measures.
   std::size_t LongestFit(std::size_t start, bool ellipsis, double size) const {
-    std::size_t end = NextCut(start);
-    for (std::size_t next = NextCut(end); end < FLength && Fits(start, next - start, ellipsis, size);
-         next = NextCut(next))
-      end = next;
-    return end;
+    std::size_t fits = NextCut(start);  // always taken
+    std::size_t tooLong = FLength + 1;  // past every end
+    while (tooLong - fits > 1) {
+      std::size_t middle = fits + (tooLong - fits) / 2;
+      while (middle > fits && middle < FLength && !FBreaks.CanCutBefore(middle)) --middle;
+      if (middle == fits) {
+        // No cut between fits and the middle: try the next cut after fits itself.
+        middle = NextCut(fits);
+        if (middle >= tooLong) break;
+      }
+      if (Fits(start, middle - start, ellipsis, size))
+        fits = middle;
+      else
+        tooLong = middle;
+    }
+    return std::min(fits, FLength);
   }
 
   // The first line ends after the last blank or hyphen that lets it fit, or where the room ends
