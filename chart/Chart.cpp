@@ -156,6 +156,10 @@ void TChart::Paint(QPainter& painter, const QRect& rect) const {
   PaintChart(painter, rect, FChartSettings, series);
 }
 
+QStringList TChart::ShownTitleLines() const {
+  return TitleLayout(FChartSettings, QRect(0, 0, width(), height()), this).Lines;
+}
+
 QImage TChart::CopyAsBitmap() const {
   QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -49,6 +49,12 @@ struct TChartTitle {
   TChartFont Font{QStringLiteral("Arial"), 11, false, clNavy};
   // Fill behind the title's lines; clNone leaves the chart's background showing.
   TColor BackColor = clNone;
+  // A one-line title too wide for the chart: with a floor above 0 it is set smaller, a pixel at a
+  // time down to FitFloor pixels, then at the floor takes up to FitLines lines (1 or 2), the plot
+  // making room below, and what still does not fit ends with "…". With 0 (the default), or a
+  // title that fits, the lines are drawn centred as they are, clipped to the chart.
+  int FitFloor = 0;
+  int FitLines = 1;
   bool operator==(const TChartTitle&) const = default;
 };
 
@@ -247,6 +253,9 @@ public:
 
   // The chart drawn at its own current size on a white background.
   QImage CopyAsBitmap() const;
+  // The title's lines as the chart draws them at its own current size: the title's text, or for
+  // a fitted title (TChartTitle::FitFloor) its lines with their ellipsis.
+  QStringList ShownTitleLines() const;
 
   // Appearance -------------------------------------------------------------------------------
   const TChartSettings& Settings() const { return FChartSettings; }

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include "chart/detail/MarkFormat.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -23,6 +24,43 @@ struct TBarGeometry {
   QRectF Front;
   double Depth = 0;
 };
+
+// Between the chart's edge and its contents.
+double InsetOf(const TChartSettings& settings) { return std::max(0, settings.BevelWidth) + kMargin; }
+
+// The title fitted to `width`, or its own lines in its own font.
+TTitleLayout FitTitle(const TChartTitle& title, double width, const QPaintDevice* device) {
+  TTitleLayout layout{title.Font.ToQFont(), title.Text};
+  if (title.FitFloor <= 0 || title.FitFloor >= title.Font.Height || title.Text.size() != 1) return layout;
+  const QString& text = title.Text.first();
+  const auto fontOf = [&](double size) {
+    TChartFont sized = title.Font;
+    sized.Height = static_cast<int>(size);
+    return sized.ToQFont();
+  };
+  // QFontMetricsF takes a device to measure for but not a const one; it only reads it.
+  auto* measured = const_cast<QPaintDevice*>(device);
+  if (QFontMetricsF(layout.Font, measured).horizontalAdvance(text) <= width) return layout;
+  const QString ellipsis(QChar(0x2026));
+  const TTextFitRule rule{width, static_cast<double>(title.Font.Height), static_cast<double>(title.FitFloor),
+                          1, title.FitLines};
+  const TTextMeasure measure = [&](std::size_t start, std::size_t length, bool withEllipsis, double size) {
+    QString part = text.mid(static_cast<qsizetype>(start), static_cast<qsizetype>(length));
+    if (withEllipsis) part += ellipsis;
+    return QFontMetricsF(fontOf(size), measured).horizontalAdvance(part);
+  };
+  const auto at = [&](std::size_t i) { return text.at(static_cast<qsizetype>(i)); };
+  const TTextBreaks breaks{[&](std::size_t i) { return at(i).isSpace(); },
+                           [&](std::size_t i) { return at(i) == QLatin1Char('-') || at(i) == QChar(0x2010); },
+                           [&](std::size_t i) { return !at(i).isLowSurrogate() && !at(i).isMark(); }};
+  const TFittedText fitted = FitText(static_cast<std::size_t>(text.size()), rule, measure, breaks);
+  layout.Font = fontOf(fitted.Size);
+  layout.Lines.clear();
+  for (const TFittedLine& line : fitted.Lines)
+    layout.Lines << text.mid(static_cast<qsizetype>(line.Start), static_cast<qsizetype>(line.Length)) +
+                        (line.Ellipsis ? ellipsis : QString());
+  return layout;
+}
 
 class TChartPainter {
 public:
@@ -43,7 +81,7 @@ public:
   }
 
 private:
-  double Inset() const { return std::max(0, FSettings.BevelWidth) + kMargin; }
+  double Inset() const { return InsetOf(FSettings); }
 
   // Background ---------------------------------------------------------------------------------
 
@@ -80,11 +118,12 @@ private:
   QRectF PaintTitle(const QRectF& area) {
     const TChartTitle& title = FSettings.Title;
     if (!title.Visible || title.Text.isEmpty()) return area;
-    const QFont font = title.Font.ToQFont();
+    const TTitleLayout layout = FitTitle(title, area.width(), FPainter.device());
+    const QFont& font = layout.Font;
     const QFontMetricsF metrics(font, FPainter.device());
     double widest = 0;
-    for (const QString& line : title.Text) widest = std::max(widest, metrics.horizontalAdvance(line));
-    const double blockHeight = metrics.height() * title.Text.size() + 4;
+    for (const QString& line : layout.Lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double blockHeight = metrics.height() * layout.Lines.size() + 4;
     if (title.BackColor != clNone) {
       const double width = std::min(area.width(), widest + 8);
       FPainter.fillRect(QRectF(area.center().x() - width / 2, area.top(), width, blockHeight),
@@ -93,7 +132,7 @@ private:
     FPainter.setFont(font);
     FPainter.setPen(ColorToQColor(title.Font.Color));
     double y = area.top() + 2;
-    for (const QString& line : title.Text) {
+    for (const QString& line : layout.Lines) {
       FPainter.drawText(QRectF(area.left(), y, area.width(), metrics.height()),
                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
       y += metrics.height();
@@ -474,6 +513,10 @@ private:
 };
 
 }  // namespace
+
+TTitleLayout TitleLayout(const TChartSettings& settings, const QRect& rect, const QPaintDevice* device) {
+  return FitTitle(settings.Title, rect.width() - 2 * InsetOf(settings), device);
+}
 
 void PaintChart(QPainter& painter, const QRect& rect, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series) {

@@ -13,6 +13,10 @@ TChartSettings WeightChartSettings() {
   settings.Title.Text = QStringList{QString()};
   settings.Title.Font = TChartFont{QStringLiteral("Arial"), 16, true, clBlack};
   settings.Title.BackColor = clWhite;
+  // A long name is set smaller down to 10 pixels (7.5 pt on paper), then takes two lines, then
+  // ends with "…", so that neither end of it is lost.
+  settings.Title.FitFloor = 10;
+  settings.Title.FitLines = 2;
   settings.Legend.Visible = false;
   settings.LeftAxis.Visible = false;
   settings.LeftAxis.LineVisible = false;

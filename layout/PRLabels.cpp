@@ -7,6 +7,7 @@
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfTypes.h"
 #include "platform/Exception.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr std::array<std::array<const char*, 4>, 3> kPdfFontNames = {{
     {"Arial", "Arial-Bold", "Arial-Italic", "Arial-BoldItalic"},
     {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
 }};
+
+// The steps of a caption set smaller, in points, and the ellipsis of the code page.
+constexpr double kFitStep = 0.5;
+constexpr const char* kEllipsis = "\x85";
 
 // Colours with a byte above the three colour bytes are system colours or no colour at all.
 constexpr TColor kHighestFontColor = 0x0FFFFFFF;
@@ -86,8 +91,14 @@ void TPRLabel::SetAlignJustified(bool justified) {
   if (Changed(FAlignJustified, justified)) Repaint();
 }
 
-void TPRLabel::ApplyTextState(TPdfCanvas& canvas) const {
-  canvas.SelectFont(PdfFontName(), FontSize());
+void TPRLabel::SetFitting(float floor, int lines) {
+  FFitFloor = floor > 0 ? floor : 0;
+  FFitLines = lines >= 2 ? 2 : 1;
+  Repaint();
+}
+
+void TPRLabel::ApplyTextState(TPdfCanvas& canvas, float size) const {
+  canvas.SelectFont(PdfFontName(), size);
   canvas.SetFillColor(FontColor());  // labels after a rectangle must not take its fill colour
   canvas.SetWordSpace(WordSpace());
   if (!FAlignJustified) {
@@ -107,10 +118,45 @@ float TPRLabel::GetTextWidth() const {
   return canvas.MeasureText(FCaption);
 }
 
+TPRLabel::TFittedCaption TPRLabel::FittedCaption() const {
+  if (FFitFloor <= 0 || FAlignJustified || FFitFloor >= FontSize()) return {FontSize(), {FCaption}};
+  TPdfCanvas& canvas = *MeasuringCanvas();
+  const TTextFitRule rule{static_cast<double>(Width()), FontSize(), FFitFloor, kFitStep, FFitLines};
+  const TTextMeasure measure = [&](std::size_t start, std::size_t length, bool ellipsis, double size) {
+    ApplyTextState(canvas, static_cast<float>(size));
+    std::string text = FCaption.substr(start, length);
+    if (ellipsis) text += kEllipsis;
+    // The width TextInRect places the line by, rounded as it rounds it.
+    return static_cast<double>(RoundHalfToEven(canvas.MeasureText(text)));
+  };
+  const TTextBreaks breaks{[&](std::size_t i) { return FCaption[i] == ' '; },
+                           [&](std::size_t i) { return FCaption[i] == '-'; },
+                           [](std::size_t) { return true; }};
+  const TFittedText fitted = FitText(FCaption.size(), rule, measure, breaks);
+  TFittedCaption caption{static_cast<float>(fitted.Size), {}};
+  for (const TFittedLine& line : fitted.Lines)
+    caption.Lines.push_back(FCaption.substr(line.Start, line.Length) + (line.Ellipsis ? kEllipsis : ""));
+  return caption;
+}
+
 void TPRLabel::EmitItem(TPRCanvas& ACanvas, const TRect& ARect) {
   if (FCaption.empty()) return;
-  ApplyTextState(ACanvas.Target());
-  EmitTextRect(ACanvas, ARect, FCaption, FAlignment, FClipping);
+  const TFittedCaption fitted = FittedCaption();
+  ApplyTextState(ACanvas.Target(), fitted.Size);
+  if (fitted.Size == FontSize() && fitted.Lines.size() == 1 && fitted.Lines[0] == FCaption) {
+    EmitTextRect(ACanvas, ARect, FCaption, FAlignment, FClipping);
+    return;
+  }
+  TPdfCanvas& canvas = ACanvas.Target();
+  const float pageHeight = static_cast<float>(canvas.MediaHeight());
+  const float pitch = kFitLinePitch * fitted.Size;
+  for (std::size_t i = 0; i < fitted.Lines.size(); ++i) {
+    const float down = pitch * static_cast<float>(i);
+    const TPdfBounds bounds{static_cast<float>(ARect.Left), pageHeight - static_cast<float>(ARect.Top) - down,
+                            static_cast<float>(ARect.Right),
+                            pageHeight - static_cast<float>(ARect.Bottom) - down};
+    canvas.TextInRect(bounds, fitted.Lines[i], FAlignment, FClipping);
+  }
 }
 
 // ---- text in a page rectangle ------------------------------------------------------------------

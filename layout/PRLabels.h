@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/PRItems.h"
 #include "pdf/PdfCanvas.h"
@@ -69,12 +70,30 @@ public:
   // Spreads the caption over the label's width by character spacing, in place of CharSpace.
   bool AlignJustified() const { return FAlignJustified; }
   void SetAlignJustified(bool justified);
+  // Long captions. With a floor above 0, a caption wider than the label is set smaller, half a
+  // point at a time down to FitFloor; at the floor it takes up to FitLines lines (1 or 2), each
+  // kFitLinePitch of the size below the one above, the second line below the label's bottom edge
+  // when it needs to (the design leaves that room where it allows two lines), and what still does
+  // not fit ends with the ellipsis (0x85). A caption that fits, or a floor of 0 (the default), or a
+  // justified label, prints exactly as without fitting.
+  float FitFloor() const { return FFitFloor; }
+  int FitLines() const { return FFitLines; }
+  void SetFitting(float floor, int lines);
+  // The caption as it prints with fitting: the size and the lines, each with its ellipsis if any.
+  // Throws as OwningPage when the label is on no page.
+  struct TFittedCaption {
+    float Size = 0;
+    std::vector<std::string> Lines;
+  };
+  TFittedCaption FittedCaption() const;
 
   // Selects the label's font and size on `canvas` and sets the fill colour, the word spacing and
   // the character spacing: CharSpace, or for a justified label (Width - text width) / (characters
   // - 1) when that is above 0, else 0. Throws EPdfInvalidValue from the canvas for a spacing or
   // size out of its range.
-  void ApplyTextState(TPdfCanvas& canvas) const;
+  void ApplyTextState(TPdfCanvas& canvas) const { ApplyTextState(canvas, FontSize()); }
+  // The same at `size` in place of FontSize.
+  void ApplyTextState(TPdfCanvas& canvas, float size) const;
   // The caption's width in points with the label's text state (justification included), measured
   // on the page's measuring canvas. Throws as OwningPage when the label is on no page.
   float GetTextWidth() const;
@@ -87,7 +106,12 @@ private:
   TAlignment FAlignment = taLeftJustify;
   bool FClipping = false;
   bool FAlignJustified = false;
+  float FFitFloor = 0;
+  int FFitLines = 1;
 };
+
+// The distance between the baselines of a fitted caption's lines, in units of its size.
+inline constexpr float kFitLinePitch = 1.15F;
 
 // Writes `text` into `ARect` (page coordinates) on the target canvas: the rectangle is flipped
 // to PDF points with the current page's height and handed to TextInRect.

@@ -35,7 +35,14 @@ struct TSheetItem {
   bool Stretch = false;
   // The text of the patient record that the label shows, for the value labels.
   std::string TPatientRecord::*Field = nullptr;
+  // For the value labels, the lines a text too long for the label may take at the floor size: 2
+  // where the row below leaves room for a second line, else 1 (it then ends with the ellipsis).
+  int FitLines = 1;
 };
+
+// The smallest size a value is set in when it is too long for its label: 10 units, 7.5 pt when
+// the sheet is printed on A4 paper, as on the printed page.
+constexpr float kValueFloor = 10;
 
 TSheetItem Label(const char* name, int left, int top, int width, int height, float size, TWeight weight,
                  TAlignment alignment, const char* caption, TColor colour = clBlack) {
@@ -46,6 +53,14 @@ TSheetItem Value(const char* name, int left, int top, int width, int height, con
                  std::string TPatientRecord::*field) {
   TSheetItem item = Label(name, left, top, width, height, 16, wBold, taRightJustify, placeholder);
   item.Field = field;
+  return item;
+}
+// A value label with room below it for a second line (the names: the identity rows lie 24 units
+// apart, and two lines at the floor size take 22).
+TSheetItem TwoLineValue(const char* name, int left, int top, int width, int height, const char* placeholder,
+                        std::string TPatientRecord::*field) {
+  TSheetItem item = Value(name, left, top, width, height, placeholder, field);
+  item.FitLines = 2;
   return item;
 }
 // The caption of a field, left of its value.
@@ -74,8 +89,8 @@ const TSheetItem kSheetItems[] = {
     Label("PRLabel1", 176, 998, 513, 19, 16, wPlain, taCenter, kFooterCreditLine),
     Label("PRLabel2", 176, 1020, 513, 19, 16, wPlain, taCenter, kFooterVersionLine),
     Caption("PRLabel3", 184, 119, 201, 19, &TPatientRecord::Surname),
-    Value("PRLabel9", 476, 119, 201, 19, "Nom", &TPatientRecord::Surname),
-    Value("PRLabel11", 476, 143, 201, 19, "Prénom", &TPatientRecord::FirstName),
+    TwoLineValue("PRLabel9", 476, 119, 201, 19, "Nom", &TPatientRecord::Surname),
+    TwoLineValue("PRLabel11", 476, 143, 201, 19, "Prénom", &TPatientRecord::FirstName),
     Value("PRLabel12", 476, 167, 201, 19, "Date de naissance", &TPatientRecord::BirthDate),
     Value("PRLabel13", 476, 191, 201, 19, "Date de l' examen", &TPatientRecord::ExamDate),
     Value("PRLabel59", 584, 616, 65, 17, "Norm", &TPatientRecord::IdealWeight),
@@ -117,6 +132,7 @@ void ConfigureLabel(TPRLabel& label, const TSheetItem& item) {
   label.SetFontColor(item.Colour);
   label.SetAlignment(item.Alignment);
   label.SetCaption(Utf8ToWin1252(item.Caption));
+  if (item.Field != nullptr) label.SetFitting(kValueFloor, item.FitLines);
 }
 
 void ConfigureBar(TPRRect& bar, const TSheetItem& item) {

@@ -13,6 +13,10 @@ const QSize kDetailBandSize(718, 1082);
 // Until the first print the value labels show the name they had when the form was drawn.
 const char kValuePlaceholder[] = "Nom";
 
+// The smallest font a value is set in when it is too long for its label: 10 pixels, 7.5 pt on
+// paper, as on the exported sheet.
+constexpr int kValueFloor = 10;
+
 enum TReportItemKind { rkLabel, rkRule, rkPicture, rkChart };
 
 // One item of the page as designed, in report pixels on the detail band. Labels use Caption,
@@ -31,6 +35,9 @@ struct TReportItem {
   TColor Background = clWhite;
   // The text of the patient record that the label shows, for the value labels.
   std::string TPatientRecord::*Field = nullptr;
+  // For the value labels, the lines a text too long for the label may take at the floor size: 2
+  // where the row below leaves room for a second line, else 1 (it then ends with "…").
+  int FitLines = 1;
 };
 
 TReportItem Label(const char* name, const QRect& bounds, const char* caption, Qt::Alignment alignment,
@@ -47,6 +54,13 @@ TReportItem Value(const char* name, const QRect& bounds, std::string TPatientRec
   item.Field = field;
   return item;
 }
+// A value label with room below it for a second line (the names: the identity rows lie 24 pixels
+// apart, and two lines at the floor size take 23).
+TReportItem TwoLineValue(const char* name, const QRect& bounds, std::string TPatientRecord::*field) {
+  TReportItem item = Value(name, bounds, field);
+  item.FitLines = 2;
+  return item;
+}
 // The unit of a field, right of its value.
 TReportItem Unit(const char* name, int top, std::string TPatientRecord::*field) {
   return Label(name, QRect(656, top, 25, 20), FieldOf(field).Unit, Qt::AlignRight, 16);
@@ -61,9 +75,9 @@ const TReportItem kReportItems[] = {
      true},
     Rule("QRShape1", 82),
     Caption("QRLabel14", 119, &TPatientRecord::Surname),
-    Value("QRLabel2", QRect(448, 119, 233, 20), &TPatientRecord::Surname),
+    TwoLineValue("QRLabel2", QRect(448, 119, 233, 20), &TPatientRecord::Surname),
     Caption("QRLabel15", 143, &TPatientRecord::FirstName),
-    Value("QRLabel3", QRect(448, 143, 233, 20), &TPatientRecord::FirstName),
+    TwoLineValue("QRLabel3", QRect(448, 143, 233, 20), &TPatientRecord::FirstName),
     Caption("QRLabel16", 167, &TPatientRecord::BirthDate),
     Value("QRLabel4", QRect(480, 167, 201, 20), &TPatientRecord::BirthDate),
     Caption("QRLabel17", 191, &TPatientRecord::ExamDate),
@@ -103,6 +117,10 @@ void ConfigureLabel(TQRLabel& label, const TReportItem& item) {
   label.Font.Color = ColorToQColor(item.TextColor);
   label.AutoSize = item.AutoSize;
   label.Color = ColorToQColor(item.Background);
+  if (item.Field != nullptr) {
+    label.FitFloor = kValueFloor;
+    label.FitLines = item.FitLines;
+  }
 }
 
 // The chart item as it stands before its first print: a placeholder bar series, a blank title,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QTextOption>
 
 #include "chart/Chart.h"
+#include "platform/TextFit.h"
 
 QFont TQRFont::ToQFont() const {
   QFont font(Name);
@@ -141,6 +143,72 @@ private:
   std::vector<double> FOffsets;
 };
 
+// A fixed-size label's caption fitted to its width: the font and the lines, each placed by the
+// label's alignment, one font height apart from the label's top.
+struct TFittedLabel {
+  QFont Font;
+  QStringList Lines;
+  std::vector<double> Widths;
+  std::vector<double> Offsets;
+  double LineHeight = 0;
+  double Ascent = 0;
+  // The rectangle the lines take, from the label's top-left corner.
+  QRectF Block;
+};
+
+QFont FontOfHeight(const TQRFont& font, double height) {
+  TQRFont sized = font;
+  sized.Height = static_cast<int>(height);
+  return sized.ToQFont();
+}
+
+// The fitted caption, or nothing when the label prints its caption as it always did: fitting off,
+// auto-size, or a caption that stands whole on its first line at the design's size.
+std::optional<TFittedLabel> FittedLabel(const TQRLabel& label, const QRect& bounds) {
+  if (label.FitFloor <= 0 || label.AutoSize || label.FitFloor >= label.Font.Height) return std::nullopt;
+  const QString& caption = label.Caption;
+  if (caption.isEmpty() || caption.contains(QLatin1Char('\n'))) return std::nullopt;
+  // Laid out in the label's own height, the designed caption stops at its second line, if any.
+  const TLabelLayout designed(label, bounds.width(), label.WordWrap, bounds.height());
+  if (designed.VisibleLineCount(kUnlimitedHeight) == 1 &&
+      (label.WordWrap || designed.Width(0) <= bounds.width()))
+    return std::nullopt;
+
+  const QString ellipsis(QChar(0x2026));
+  const TTextFitRule rule{static_cast<double>(bounds.width()), static_cast<double>(label.Font.Height),
+                          static_cast<double>(label.FitFloor), 1, label.FitLines};
+  const TTextMeasure measure = [&](std::size_t start, std::size_t length, bool withEllipsis, double size) {
+    const QFontMetricsF metrics(FontOfHeight(label.Font, size), ReportMetricsDevice());
+    QString text = caption.mid(static_cast<qsizetype>(start), static_cast<qsizetype>(length));
+    if (withEllipsis) text += ellipsis;
+    return metrics.horizontalAdvance(text);
+  };
+  const auto at = [&](std::size_t i) { return caption.at(static_cast<qsizetype>(i)); };
+  const TTextBreaks breaks{[&](std::size_t i) { return at(i).isSpace(); },
+                           [&](std::size_t i) { return at(i) == QLatin1Char('-') || at(i) == QChar(0x2010); },
+                           [&](std::size_t i) { return !at(i).isLowSurrogate() && !at(i).isMark(); }};
+  const TFittedText fitted = FitText(static_cast<std::size_t>(caption.size()), rule, measure, breaks);
+
+  TFittedLabel result;
+  result.Font = FontOfHeight(label.Font, fitted.Size);
+  const QFontMetricsF metrics(result.Font, ReportMetricsDevice());
+  result.LineHeight = metrics.height();
+  result.Ascent = metrics.ascent();
+  for (const TFittedLine& line : fitted.Lines) {
+    QString text = caption.mid(static_cast<qsizetype>(line.Start), static_cast<qsizetype>(line.Length));
+    if (line.Ellipsis) text += ellipsis;
+    const double width = metrics.horizontalAdvance(text);
+    double offset = 0;
+    if (label.Alignment & Qt::AlignRight) offset = bounds.width() - width;
+    if (label.Alignment & Qt::AlignHCenter) offset = (bounds.width() - width) / 2;
+    result.Lines << text;
+    result.Widths.push_back(width);
+    result.Offsets.push_back(offset);
+  }
+  result.Block = QRectF(0, 0, bounds.width(), result.LineHeight * static_cast<double>(result.Lines.size()));
+  return result;
+}
+
 }  // namespace
 
 QRect TQRLabel::Bounds() const {
@@ -157,6 +225,7 @@ QRect TQRLabel::Bounds() const {
 
 QStringList TQRLabel::Lines() const {
   const QRect bounds = Bounds();
+  if (const auto fitted = FittedLabel(*this, bounds)) return fitted->Lines;
   const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize, bounds.height());
   QStringList lines;
   for (int i = 0; i < layout.VisibleLineCount(bounds.height()); ++i) lines << layout.Text(i);
@@ -165,6 +234,7 @@ QStringList TQRLabel::Lines() const {
 
 std::vector<double> TQRLabel::LineWidths() const {
   const QRect bounds = Bounds();
+  if (const auto fitted = FittedLabel(*this, bounds)) return fitted->Widths;
   const TLabelLayout layout(*this, bounds.width(), WordWrap && !AutoSize, bounds.height());
   std::vector<double> widths;
   for (int i = 0; i < layout.VisibleLineCount(bounds.height()); ++i) widths.push_back(layout.Width(i));
@@ -173,6 +243,22 @@ std::vector<double> TQRLabel::LineWidths() const {
 
 void TQRLabel::Print(QPainter& painter) const {
   const QRect bounds = Bounds();
+  if (const auto fitted = FittedLabel(*this, bounds)) {
+    painter.save();
+    const QRectF block = fitted->Block.translated(bounds.topLeft()).united(QRectF(bounds));
+    if (!Transparent) painter.fillRect(QRectF(bounds), Color);
+    painter.setClipRect(block, Qt::IntersectClip);
+    painter.setPen(Font.Color);
+    painter.setFont(fitted->Font);
+    for (qsizetype i = 0; i < fitted->Lines.size(); ++i) {
+      const auto index = static_cast<std::size_t>(i);
+      const QPointF baseline(bounds.left() + fitted->Offsets[index],
+                             bounds.top() + fitted->Ascent + fitted->LineHeight * static_cast<double>(i));
+      painter.drawText(baseline, fitted->Lines.at(i));
+    }
+    painter.restore();
+    return;
+  }
   painter.save();
   if (!Transparent) painter.fillRect(bounds, Color);
   painter.setClipRect(bounds, Qt::IntersectClip);

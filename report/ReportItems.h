@@ -68,10 +68,19 @@ public:
   bool WordWrap = true;
   bool Transparent = false;
   QColor Color = Qt::white;  // background, unless transparent
+  // Long captions, for a fixed-size label. With a floor above 0, a caption that would not stand
+  // whole on the label's first line is set smaller, a pixel at a time down to FitFloor pixels; at
+  // the floor it takes up to FitLines lines (1 or 2), one font height apart from the label's top,
+  // the second below the label's bottom edge when it needs to (the design gives two lines only
+  // where the row below leaves that room), and what still does not fit ends with "…". A caption
+  // that fits, or a floor of 0 (the default), prints as it always did.
+  int FitFloor = 0;
+  int FitLines = 1;
 
   // The rectangle the label occupies: its stored one, or the text's size when auto-sized.
   QRect Bounds() const override;
-  // The caption broken into the lines the label prints, top to bottom.
+  // The caption broken into the lines the label prints, top to bottom (a fitted caption's lines
+  // with their ellipsis).
   QStringList Lines() const;
   // The width in report pixels of each of those lines as printed.
   std::vector<double> LineWidths() const;

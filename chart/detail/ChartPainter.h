@@ -4,11 +4,21 @@
 
 #include <vector>
 
+#include <QFont>
 #include <QRect>
+#include <QStringList>
 
 #include "chart/Chart.h"
 
+class QPaintDevice;
 class QPainter;
+
+// The title's lines and font as a chart laid out in `rect` draws them on `device`.
+struct TTitleLayout {
+  QFont Font;
+  QStringList Lines;
+};
+TTitleLayout TitleLayout(const TChartSettings& settings, const QRect& rect, const QPaintDevice* device);
 
 // Draws a chart with `settings` and `series` (in drawing order) laid out in `rect`.
 void PaintChart(QPainter& painter, const QRect& rect, const TChartSettings& settings,

@@ -479,21 +479,27 @@ TEST(ExportSheetTemplate, FieldTextsReachTheLabelsInTheProgramsCodePage) {
   for (const auto& e : expected) EXPECT_EQ(e.Label->Caption(), e.Caption) << e.Label->Name();
 }
 
-// A surname wider than its 201-point box runs out to the left of it, uncut: no clipping path.
-TEST_F(ExportSheetFile, AWideSurnameRunsLeftOfItsBoxUncut) {
+// A surname wider than its 201-point box is set smaller, half a point at a time, until it fits on
+// its one line, and the next label is back at the design's size; nothing is clipped (only the
+// banner is).
+TEST_F(ExportSheetFile, AWideSurnameIsSetSmallerInsideItsBox) {
   TPatientRecord texts = SampleTexts();
-  texts.Surname = "MONTGOLFIER-DELAROCHEFOUCAULD";
+  texts.Surname = "MONTGOLFIER-DELAROCHE";
   FSheet.CopyRecord(texts);
   FSheet.Write(FPath.toStdString());
   FParsed.reset();
   const std::vector<std::string> lines =
       ContentLines(File().StreamData(TSheetPdfFile::Reference(File().Value(PageNumber(), "Contents"))));
-  const auto shown = std::find(lines.begin(), lines.end(), "(MONTGOLFIER-DELAROCHEFOUCAULD) Tj");
+  const auto shown = std::find(lines.begin(), lines.end(), "(MONTGOLFIER-DELAROCHE) Tj");
   ASSERT_NE(shown, lines.end());
-  const double x = std::stod(*(shown - 1));
-  EXPECT_LT(x, 33 + 476);
-  EXPECT_EQ(*(shown - 2), "BT");
-  EXPECT_EQ(*(shown - 3), "0 0 0 rg");
+  // Helvetica-Bold's widths make the name 224.9 points wide at 16 points and 196.8 at 14.
+  // Helvetica-Bold's widths make it 224.9 points wide at 16 points, 210.8 at 15, 196.8 at 14: set at
+  // 14, right-aligned on the box's edge (710), its baseline 0.85 of 14 below the box's top (977).
+  EXPECT_EQ(
+      std::vector<std::string>(shown - 4, shown + 7),
+      (std::vector<std::string>{"/F1 14 Tf", "0 0 0 rg", "BT", "513 965.1 Td", "(MONTGOLFIER-DELAROCHE) Tj",
+                                "ET", "/F1 16 Tf", "0 0 0 rg", "BT", "684 939.4 Td", "(Def) Tj"}))
+      << "the first name is at the design's size again";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "W"), 1) << "only the banner is clipped";
 }
 

@@ -10,6 +10,7 @@
 
 #include "tests/chart/ChartImageProbe.h"
 #include "tests/chart/ChartTestApp.h"
+#include "tests/support/LongNames.h"
 
 namespace {
 
@@ -153,6 +154,38 @@ TEST_F(WeightChartTest, TitleIsSurnameBlankFirstName) {
   EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QStringLiteral(" ")});
   SetWeightChartTitle(FChart, QStringLiteral("DUPONT"), QStringLiteral("Jean"));
   EXPECT_EQ(FChart.Settings().Title.Text, QStringList{QStringLiteral("DUPONT Jean")});
+}
+
+// Names of every length in the title: the title keeps clear of the chart's edges (a title cut at
+// both ends by the clip touches them), the bars and marks keep their place below it, and what the
+// title does not show whole ends with "…". A name that fits is drawn as it always was.
+TEST_F(WeightChartTest, LongNamesInTheTitleStayInsideTheChart) {
+  FillSample();
+  for (const TLongName& name : LongNameTable()) {
+    SCOPED_TRACE(name.Surname);
+    SetWeightChartTitle(FChart, QString::fromStdString(name.Surname), QString::fromStdString(name.FirstName));
+    const QImage image = FChart.CopyAsBitmap();
+    if (name.Surname.size() == 53) Keep(image, "long-name-chart");
+    const TChartSeen seen = Read(image);
+    ASSERT_EQ(seen.FBars.size(), 4u);
+    ASSERT_FALSE(seen.Title.isEmpty());
+    constexpr int kInset = 4;  // the chart's margin round its contents
+    EXPECT_GT(seen.Title.left(), kInset) << "the start of the title is not cut";
+    EXPECT_LT(seen.Title.right(), image.width() - 1 - kInset) << "the end of the title is not cut";
+    for (const TBarSeen& bar : seen.FBars) EXPECT_GT(bar.Mark.top(), seen.Title.bottom());
+    const std::string full = name.Surname + " " + name.FirstName;
+    EXPECT_TRUE(ShownWholeOrCut(FChart.ShownTitleLines().join(QLatin1Char(' ')).toStdString(), full));
+    if (name.Fits) {
+      EXPECT_EQ(FChart.ShownTitleLines(), FChart.Settings().Title.Text);
+      TChartSettings unfitted = FChart.Settings();
+      unfitted.Title.FitFloor = 0;
+      TChart plain;
+      plain.resize(FChart.size());
+      plain.SetSettings(unfitted);
+      SetParentChart(FBars->Clone(), plain);
+      EXPECT_TRUE(plain.CopyAsBitmap() == image) << "pixel for pixel as before";
+    }
+  }
 }
 
 TEST_F(WeightChartTest, RenderingShowsGradientBarsMarksAndNoLeftAxis) {

@@ -90,6 +90,36 @@ TEST(LabelTest, RightAlignedAndCentredTextStartsByTheRoundedWidth) {
   }
 }
 
+// In a label 60 wide, Helvetica: "AAAA BB" is 59.9 wide at 14 points (62.1 at 14.5); at 10,
+// "AAAA BBBB" is 56.1, "CCCC DDDD" 60.5, "CCCC DD" and the ellipsis 56.1, "AAAA BBB" and the
+// ellipsis 59.5. The page's first font is already Helvetica at 10.
+TEST(LabelTest, AFittedCaptionIsSetSmallerThenTakesTwoLinesThenEndsWithTheEllipsis) {
+  const struct {
+    float Floor;
+    int FitLines;
+    const char* Caption;
+    Lines Expected;
+  } cases[] = {
+      {0,
+       2,
+       "AAAA BBBB CCCC DDDD",
+       {"/F0 16 Tf", "0 0 0 rg", "BT", "0 963.4 Td", "(AAAA BBBB CCCC DDDD) Tj", "ET"}},
+      {10, 2, "AAAA", {"/F0 16 Tf", "0 0 0 rg", "BT", "0 963.4 Td", "(AAAA) Tj", "ET"}},
+      {10, 2, "AAAA BB", {"/F0 14 Tf", "0 0 0 rg", "BT", "0 965.1 Td", "(AAAA BB) Tj", "ET"}},
+      {10,
+       2,
+       "AAAA BBBB CCCC DDDD",
+       {"0 0 0 rg", "BT", "0 968.5 Td", "(AAAA BBBB) Tj", "ET", "BT", "0 957 Td", "(CCCC DD\x85) Tj", "ET"}},
+      {10, 1, "AAAA BBBB CCCC DDDD", {"0 0 0 rg", "BT", "0 968.5 Td", "(AAAA BBB\x85) Tj", "ET"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Caption) + " " + std::to_string(c.FitLines));
+    TestSheet sheet;
+    AddLabel(sheet, c.Caption, 0, 152, 60, 19, 16)->SetFitting(c.Floor, c.FitLines);
+    EXPECT_EQ(LinesAfterFirstFont(sheet.Print()), c.Expected);
+  }
+}
+
 TEST(LabelTest, JustificationSpreadsTheTextOverTheLabelsWidth) {
   struct Case {
     const char* Name;

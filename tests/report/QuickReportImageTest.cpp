@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "chart/WeightChart.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/LongNames.h"
 
 namespace {
 
@@ -76,6 +78,15 @@ const TRecordTexts kAfterReset{QString(),
 void Keep(const QImage& image, const char* name) {
   if (const char* dir = std::getenv("CORPULIX_REPORT_PNG_DIR"))
     image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+// `label` alone on a white band-sized image.
+QImage Drawn(const TQRLabel& label) {
+  QImage image(718, 1082, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  label.Print(painter);
+  return image;
 }
 
 class QuickReportImage : public ::testing::Test {
@@ -279,18 +290,46 @@ TEST_F(QuickReportImage, ResetRecordPrintsEmptyLinesAndABlankDate) {
   EXPECT_LT(inkRight, birthDate.right() - static_cast<int>(typed.LineWidths().at(0)) + 1);
 }
 
-TEST_F(QuickReportImage, LongSurnameWrapsInsideItsLabel) {
-  TQuickReportImage report;
-  FillReport(report, kSamplePatient);
-  const QImage before = report.QuickRep1.RenderToImages().at(0);
-  report.QRLabel2->Caption = QStringLiteral("DE LA ROCHEFOUCAULD-MONTMORENCY D'ARTAGNAN");
-  const QImage after = report.QuickRep1.RenderToImages().at(0);
-  EXPECT_EQ(report.QRLabel2->Bounds(), QRect(448, 119, 233, 20)) << "the label does not grow";
-  EXPECT_TRUE(OnPage(report.QRLabel2->Bounds()).contains(DifferenceBounds(before, after)));
-  const QStringList lines = report.QRLabel2->Lines();
-  ASSERT_EQ(lines.size(), 1);
-  EXPECT_TRUE(report.QRLabel2->Caption.startsWith(lines[0]));
-  EXPECT_LT(lines[0].size(), report.QRLabel2->Caption.size());
+// Names of every length: each stays in its column, between the top of its row and the top of the
+// next (the room of its second line), and reads whole or as its start and "…". A name that fits
+// prints exactly as a label that never fits its text.
+TEST_F(QuickReportImage, LongNamesStayInTheirRowsAndEndWithAnEllipsisWhenCut) {
+  for (const TLongName& name : LongNameTable()) {
+    SCOPED_TRACE(std::to_string(name.Surname.size()) + " bytes: " + name.Surname);
+    TQuickReportImage report;
+    FillReport(report, kSamplePatient);
+    report.QRLabel2->Caption = QString::fromStdString(name.Surname);
+    report.QRLabel3->Caption = QString::fromStdString(name.FirstName);
+    const QImage page = report.QuickRep1.RenderToImages().at(0);
+    if (name.Surname.size() == 53) Keep(page, "long-name-page");
+    const struct {
+      TQRLabel* Label;
+      const std::string* Text;
+      int NextRowTop;
+    } rows[] = {{report.QRLabel2, &name.Surname, 143}, {report.QRLabel3, &name.FirstName, 167}};
+    for (const auto& row : rows) {
+      const QString caption = row.Label->Caption;
+      row.Label->Caption.clear();
+      const QImage without = report.QuickRep1.RenderToImages().at(0);
+      row.Label->Caption = caption;
+      const QRect ink = DifferenceBounds(page, without);
+      const QRect room =
+          OnPage(QRect(QPoint(448, row.Label->Bounds().top()), QPoint(680, row.NextRowTop - 1)));
+      EXPECT_TRUE(room.contains(ink)) << row.Label->Name().toStdString() << " ink at " << ink.x() << ","
+                                      << ink.y() << " " << ink.width() << "x" << ink.height();
+      const QStringList lines = row.Label->Lines();
+      EXPECT_LE(lines.size(), 2);
+      EXPECT_TRUE(ShownWholeOrCut(lines.join(QLatin1Char(' ')).toStdString(), *row.Text));
+      if (name.Fits) {
+        EXPECT_EQ(lines, QStringList{caption});
+        TQRLabel unfitted(QStringLiteral("unfitted"), row.Label->Bounds());
+        unfitted.Caption = caption;
+        unfitted.Font = row.Label->Font;
+        unfitted.Alignment = row.Label->Alignment;
+        EXPECT_TRUE(Drawn(*row.Label) == Drawn(unfitted)) << "pixel for pixel as before";
+      }
+    }
+  }
 }
 
 TEST_F(QuickReportImage, PrintingWhenThePrintServiceDoesNotAnswerSaysSo) {
