@@ -41,7 +41,8 @@ constexpr TWorksheetField kFields[] = {
      .Description = "Date de naissance du patient, en chiffres",
      .Option = "naissance",
      .ValueName = "DATE",
-     .OptionHelp = "Date de naissance, %DATE% ou AAAA-MM-JJ.",
+     .OptionHelp = "Date de naissance, %DATE% ou AAAA-MM-JJ ; des chiffres peuvent rester blancs, comme "
+                   "dans le champ.",
      .OptionRefusal = "date attendue sous la forme %DATE% ou AAAA-MM-JJ, par exemple %EXAMPLE%.",
      .HelpAnchor = "fiche.html#naissance"},
     {.Member = &TPatientRecord::ExamDate,
@@ -90,7 +91,8 @@ constexpr TWorksheetField kFields[] = {
      .Example = 64.5,
      .Option = "poids",
      .ValueName = "KG",
-     .OptionHelp = "Poids en kilogrammes, de %MIN% à %MAX% par pas de %STEP% (%DEFAULT% par défaut).",
+     .OptionHelp = "Poids en kilogrammes, de %MIN% à %MAX% par pas de %STEP%, virgule ou point décimal "
+                   "(%DEFAULT% par défaut).",
      .OptionRefusal =
          "poids attendu en kilogrammes, de %MIN% à %MAX% par pas de %STEP%, par exemple %EXAMPLE%.",
      .HelpAnchor = "fiche.html#mesures"},

@@ -186,6 +186,45 @@ TCommandLine Combine(const QCommandLineParser& parser) {
   return line;
 }
 
+// The widest line of --help and of the usage: an 80-column terminal, its last column left free
+// for the terminals that wrap as soon as it is written.
+constexpr qsizetype kHelpWidth = 79;
+
+// The words of `text`, split at its spaces: a non-breaking space keeps its words together, and
+// a semicolon stays at the end of its line, with the space before it that French typography asks.
+QStringList Words(const QString& text) {
+  QStringList words;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (word.startsWith(QLatin1Char(';')) && !words.isEmpty())
+      words.last() += QLatin1Char(' ') + word;
+    else
+      words << word;
+  }
+  return words;
+}
+
+// `words` set in lines of at most kHelpWidth characters, each line ended: the first line after
+// `first` (whose own lines, if it has some, are its own), the others after `indent`. A word longer
+// than a line has a line to itself.
+QString Wrapped(const QString& first, const QStringList& words, const QString& indent = {}) {
+  QString text;
+  QString line = first;
+  qsizetype lineStart = line.lastIndexOf(QLatin1Char('\n')) + 1;
+  bool lineHasWord = false;
+  for (const QString& word : words) {
+    if (lineHasWord && line.size() - lineStart + 1 + word.size() > kHelpWidth) {
+      text += line + QLatin1Char('\n');
+      line = indent;
+      lineStart = 0;
+      lineHasWord = false;
+    }
+    if (lineHasWord) line += QLatin1Char(' ');
+    line += word;
+    lineHasWord = true;
+  }
+  return text + line + QLatin1Char('\n');
+}
+
 QString OptionColumn(const TOptionSpec& option) {
   QStringList names;
   for (const QString& name : option.Names) names << Dashed(name);
@@ -346,28 +385,16 @@ QString FrenchQuoted(const QString& text) {
 }
 
 QString UsageText() {
-  // The record options fill lines up to this width, each line under the first one's options.
-  constexpr qsizetype kUsageWidth = 90;
   const QString lead = QStringLiteral("Utilisation") + kColon + QStringLiteral("corpulix ");
-  const QString indent(lead.size(), QLatin1Char(' '));
-  QString text;
-  QString line = lead;
+  QStringList items;
   for (const TOptionSpec& option : Options()) {
-    if (option.Group != ogRecord) continue;
-    const QString item = QStringLiteral("[--%1 %2]").arg(option.Names.last(), option.ValueName);
-    if (line.size() > indent.size() && line.size() + 1 + item.size() > kUsageWidth) {
-      text += line + QLatin1Char('\n');
-      line = indent;
-    } else if (line.size() > indent.size()) {
-      line += QLatin1Char(' ');
-    }
-    line += item;
+    if (option.Group == ogRecord)
+      items << QStringLiteral("[--%1 %2]").arg(option.Names.last(), option.ValueName);
   }
-  text += line + QLatin1Char('\n');
-  text +=
-      indent + QStringLiteral("[--calculer [--json]] [--exporter FICHIER] [--imprimer [--imprimante NOM]]\n");
-  text += QStringLiteral("       corpulix --help | --version\n");
-  return text;
+  items << QStringLiteral("[--calculer [--json]]") << QStringLiteral("[--exporter FICHIER]")
+        << QStringLiteral("[--imprimer [--imprimante NOM]]");
+  return Wrapped(lead, items, QString(lead.size(), QLatin1Char(' '))) +
+         QStringLiteral("       corpulix --help | --version\n");
 }
 
 QString HelpText(const TFormatSettings& settings) {
@@ -377,34 +404,41 @@ QString HelpText(const TFormatSettings& settings) {
     if (field.Kind == fkWholeNumber || field.Kind == fkDecimalNumber)
       defaults << QString::fromStdString(FieldText("%DEFAULT% ", field, ',')) + Utf8(field.Unit);
   }
-  QString text = UsageText();
+  QString text = UsageText() + QLatin1Char('\n');
   text +=
-      FrenchSpaces(
-          "\n"
-          "Corpulix calcule le poids idéal d'un patient, ses poids minimal et maximal normaux, son indice\n"
-          "de masse corporelle et son poids différentiel. Sans option, il ouvre sa fenêtre. Avec une "
-          "action,\n"
-          "il travaille sans fenêtre ni affichage, sur le patient décrit par les options ; une donnée\n"
-          "absente est celle de « Nouveau » : ") +
-      defaults.join(QStringLiteral(", ")) + QStringLiteral(".\n");
+      Wrapped({}, Words(FrenchSpaces("Corpulix calcule le poids idéal d'un patient, ses poids minimal et "
+                                     "maximal normaux, son indice de masse corporelle et son poids "
+                                     "différentiel. Sans option, il ouvre sa fenêtre. Avec une action, il "
+                                     "travaille sans fenêtre ni affichage, sur le patient décrit par les "
+                                     "options ; une donnée absente est celle de « Nouveau » : ") +
+                        defaults.join(QStringLiteral(", ")) + QLatin1Char('.')));
   const struct {
     TOptionGroup Group;
     const char* Heading;
   } groups[] = {{ogGeneral, "Options :"}, {ogRecord, "Le patient :"}, {ogAction, "Les actions :"}};
+  // The descriptions start in one column; one that does not fit its line goes on under itself,
+  // and an option too long for its column has its description on the next line.
+  constexpr qsizetype kOptionColumn = 24;
+  const QString descriptionIndent(2 + kOptionColumn + 2, QLatin1Char(' '));
   for (const auto& group : groups) {
     text += QStringLiteral("\n") + FrenchSpaces(group.Heading) + QLatin1Char('\n');
     for (const TOptionSpec& option : Options()) {
       if (option.Group != group.Group) continue;
       const QString description =
           QString(option.Description).replace(QStringLiteral("%DATE%"), ShortDatePattern(settings));
-      text += QStringLiteral("  %1  %2\n").arg(OptionColumn(option), -24).arg(description);
+      const QString column = OptionColumn(option);
+      const QString first = column.size() <= kOptionColumn
+                                ? QStringLiteral("  %1  ").arg(column, -kOptionColumn)
+                                : QStringLiteral("  ") + column + QLatin1Char('\n') + descriptionIndent;
+      text += Wrapped(first, Words(description), descriptionIndent);
     }
   }
-  text += FrenchSpaces(
-      "\n"
-      "Statut de sortie : 0 réussite, 1 enregistrement ou impression impossible, 2 option ou valeur\n"
-      "incorrecte, ou aucun affichage pour la fenêtre.\n"
-      "Voir aussi la page de manuel corpulix(1).\n");
+  text += QLatin1Char('\n') +
+          // A code and its meaning stay on one line.
+          Wrapped({}, Words(FrenchSpaces("Code de retour : 0\u00a0réussite, 1\u00a0enregistrement ou "
+                                         "impression impossible, 2\u00a0option ou valeur incorrecte, ou "
+                                         "aucun affichage pour la fenêtre."))) +
+          QStringLiteral("Voir aussi la page de manuel corpulix(1).\n");
   return text;
 }
 

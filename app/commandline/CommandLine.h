@@ -69,7 +69,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // The text of --help: usage, what the program does, every option (the record options with their
 // help lines from the catalogue). Dates are shown in the order and with the separator of
-// `settings`.
+// `settings`. Its lines, like the usage's, leave the last column of an 80-column terminal free.
 QString HelpText(const TFormatSettings& settings);
 // The short usage printed after a usage error: the record options of the catalogue, wrapped.
 QString UsageText();

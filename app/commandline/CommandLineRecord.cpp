@@ -16,8 +16,9 @@ constexpr TDateTimeParts kExampleDate = {.Year = 1984, .Month = 8, .Day = 21};
 
 // "corpulix : --<option> « <given> » : <accepted>", in French typography.
 QString Refusal(const TWorksheetField& field, const QString& given, const QString& accepted) {
-  return CommandLineMessage(QStringLiteral("--%1 %2\u00a0: %3")
-                                .arg(QString::fromUtf8(field.Option), FrenchQuoted(ShownArgument(given)), accepted));
+  return CommandLineMessage(
+      QStringLiteral("--%1 %2\u00a0: %3")
+          .arg(QString::fromUtf8(field.Option), FrenchQuoted(ShownArgument(given)), accepted));
 }
 
 // The end of the field's refusal, its numbers with the user's decimal separator, and the spaces
@@ -70,14 +71,15 @@ QString ReadDate(const TWorksheetField& field, const QString& given, const TForm
     shortForm =
         (monthFirst ? month : day) + separator + (monthFirst ? day : month) + separator + isoDate.captured(1);
   }
-  // The short form fills the field's ten positions as typing would: separators where the field
-  // has them, a digit or a blank in day and month positions, digits in the year.
+  // The short form fills the field's ten positions as the field can hold them: separators where
+  // it has them, a digit or a blank everywhere else. Typing puts no blank in the year, but deleting
+  // its digits does, and the window keeps a date so left ("12/09/19  ", "  /  /    ").
   const std::u32string characters = shortForm.toStdU32String();
   bool fits = characters.size() == TDateMask::Length;
   for (int position = 0; fits && position < TDateMask::Length; ++position) {
     const char32_t c = characters[static_cast<std::size_t>(position)];
     fits = TDateMask::IsSeparatorPosition(position) ? c == static_cast<char32_t>(settings.DateSeparator)
-                                                    : TDateMask::Accepts(position, c);
+                                                    : c == U' ' || TDateMask::Accepts(position, c);
   }
   if (!fits) {
     const QString example = QString::fromStdString(FormatShortDate(kExampleDate, settings));
@@ -104,14 +106,16 @@ QString ReadChoice(const TWorksheetField& field, const QString& given, const TFo
 
 // A measurement as its box could show it: whole units, or for a box that steps by a fraction, a
 // whole number and one decimal that the step reaches (what steps of 0.5 give: ".5" or ".0",
-// trailing zeros allowed). The user's decimal separator and "." are both taken.
+// trailing zeros allowed). A measurement has no thousands, so "," and "." are both its decimal
+// separator in every locale, and so is the user's own: "64,5" from a shell in the C locale, where
+// the user chose no separator, is what a French user means.
 QString ReadMeasurement(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
                         QString& error) {
-  const QString decimal(QLatin1Char(settings.DecimalSeparator));
-  const QRegularExpression number(field.Kind == fkWholeNumber
-                                      ? QStringLiteral("^(\\d{1,9})$")
-                                      : QStringLiteral("^(\\d{1,4})(?:[%1](\\d)0*)?$")
-                                            .arg(QRegularExpression::escape(QStringLiteral(".") + decimal)));
+  const QString decimals = QStringLiteral(".,") + QLatin1Char(settings.DecimalSeparator);
+  const QRegularExpression number(
+      field.Kind == fkWholeNumber
+          ? QStringLiteral("^(\\d{1,9})$")
+          : QStringLiteral("^(\\d{1,4})(?:[%1](\\d)0*)?$").arg(QRegularExpression::escape(decimals)));
   const QRegularExpressionMatch match = number.match(given);
   double value = 0;
   if (match.hasMatch()) {

@@ -79,7 +79,9 @@ TEST(CommandLineCatalogue, UsageAndHelpListEveryOptionWithItsLine) {
   settings.DateSeparator = '/';
   settings.ShortDateFormat = "dd/MM/yyyy";
   const QString usage = UsageText();
-  const QString help = HelpText(settings);
+  // A description that does not fit its line goes on under itself: read it back whole.
+  const QString help =
+      HelpText(settings).replace(QStringLiteral("\n") + QString(28, QLatin1Char(' ')), QStringLiteral(" "));
   for (const TWorksheetField* field : OptionFields()) {
     const QString column =
         QStringLiteral("--%1 %2").arg(QString::fromUtf8(field->Option), QString::fromUtf8(field->ValueName));
@@ -93,6 +95,18 @@ TEST(CommandLineCatalogue, UsageAndHelpListEveryOptionWithItsLine) {
   }
   EXPECT_EQ(Options(help.toStdString(), "\\n      --(\\S+)").size(),
             OptionFields().size() + 5);  // and the actions
+}
+
+TEST(CommandLineCatalogue, UsageAndHelpFitAnEightyColumnTerminal) {
+  TFormatSettings french;
+  french.DecimalSeparator = ',';
+  TFormatSettings english;
+  english.ShortDateFormat = "MM/dd/yyyy";
+  for (const TFormatSettings& settings : {french, english, TFormatSettings()}) {
+    // The last column stays free for the terminals that wrap as soon as it is written.
+    for (const QString& line : (UsageText() + HelpText(settings)).split(QLatin1Char('\n')))
+      EXPECT_LE(line.size(), 79) << line.toStdString();
+  }
 }
 
 TEST(CommandLineCatalogue, TheManualPageDescribesEveryOptionOfTheCatalogue) {
@@ -131,6 +145,11 @@ TEST(CommandLineCatalogue, TheManualPageDescribesEveryOptionOfTheCatalogue) {
           << option;
     }
   }
+  // The return codes, under the name --help gives them.
+  const std::string codes = Section(page, ".SH CODE DE RETOUR", ".SH ");
+  for (const char* code : {"\n.B 0\n", "\n.B 1\n", "\n.B 2\n"})
+    EXPECT_NE(codes.find(code), std::string::npos) << code;
+  EXPECT_TRUE(HelpText({}).contains(QStringLiteral("\nCode de retour\u00a0: 0")));
   // What --calculer writes: every result under its name.
   for (const TWorksheetField& field : WorksheetFields()) {
     if (field.Kind == fkResult) {

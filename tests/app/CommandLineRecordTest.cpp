@@ -18,6 +18,8 @@ TFormatSettings Formats(char decimal, char dateSeparator, const char* shortDateF
 const TFormatSettings kEnglish = Formats('.', '/', "MM/dd/yyyy");
 const TFormatSettings kFrench = Formats(',', '/', "dd/MM/yyyy");
 const TFormatSettings kGerman = Formats(',', '.', "dd/MM/yyyy");
+// The C locale: the point, and the program's own French dates.
+const TFormatSettings kC = Formats('.', '/', "dd/MM/yyyy");
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -56,6 +58,12 @@ TEST(CommandLineRecord, BirthDateInTheUsersShortFormOrIso) {
       {&kFrench, " 1/ 2/1990", " 1/ 2/1990"},
       {&kFrench, "31/02/1999", "31/02/1999"},
       {&kFrench, "", "  /  /    "},
+      // What the field holds once digits are deleted: blanks anywhere but on a separator.
+      {&kFrench, "12/09/19  ", "12/09/19  "},
+      {&kFrench, "  /  /    ", "  /  /    "},
+      {&kFrench, "12/09/ 9 4", "12/09/ 9 4"},
+      {&kGerman, "  .  .1974", "  .  .1974"},
+      {&kEnglish, "09/  /1974", "09/  /1974"},
   };
   for (const auto& c : cases) {
     TRecordArguments arguments;
@@ -84,6 +92,13 @@ TEST(CommandLineRecord, ADateOutsideTheFieldsShapeIsRefusedInTheUsersForm) {
        "corpulix\u00a0: --naissance «\u00a012/09/1974\u00a0»\u00a0: date attendue sous la forme JJ.MM.AAAA "
        "ou AAAA-MM-JJ, par "
        "exemple 21.08.1984."},
+      // Blanks stand for digits, not for missing positions or separators.
+      {&kFrench, "12/09/19",
+       "corpulix\u00a0: --naissance «\u00a012/09/19\u00a0»\u00a0: date attendue sous la forme JJ/MM/AAAA "
+       "ou AAAA-MM-JJ, par exemple 21/08/1984."},
+      {&kFrench, "12 09 1974",
+       "corpulix\u00a0: --naissance «\u00a012 09 1974\u00a0»\u00a0: date attendue sous la forme JJ/MM/AAAA "
+       "ou AAAA-MM-JJ, par exemple 21/08/1984."},
   };
   for (const auto& c : cases) {
     TRecordArguments arguments;
@@ -107,6 +122,13 @@ TEST(CommandLineRecord, MeasurementsTakeTheWindowsTextForms) {
       {&kEnglish, "182", "80.5", "182", "80.5"},
       {&kGerman, "182", "80,5", "182", "80,5"},
       {&kFrench, "000000050", "0064,5000", "50", "64,5"},
+      // A weight has no thousands: the comma and the point are its decimal separator in every
+      // locale, and the field writes the locale's own.
+      {&kEnglish, "182", "80,5", "182", "80.5"},
+      {&kC, "170", "64,5", "170", "64.5"},
+      {&kC, "170", "64.5", "170", "64.5"},
+      {&kGerman, "182", "80.5", "182", "80,5"},
+      {&kEnglish, "170", "10,000", "170", "10"},
   };
   for (const auto& c : cases) {
     TRecordArguments arguments;
@@ -117,12 +139,16 @@ TEST(CommandLineRecord, MeasurementsTakeTheWindowsTextForms) {
     EXPECT_EQ(reading.Record.Height, c.HeightText);
     EXPECT_EQ(reading.Record.CurrentWeight, c.WeightText);
   }
-  // Only "." and the user's own separator: a comma means nothing where the separator is ".".
-  TRecordArguments comma;
-  comma.Set(&TPatientRecord::CurrentWeight, QStringLiteral("64,5"));
-  EXPECT_EQ(ReadPatient(comma, kEnglish).Error, U("corpulix\u00a0: --poids «\u00a064,5\u00a0»\u00a0: poids "
-                                                  "attendu en kilogrammes, de 10 à 250 par pas de 0.5, par "
-                                                  "exemple 64.5."));
+  // The refusal writes its numbers with the locale's separator.
+  TRecordArguments between;
+  between.Set(&TPatientRecord::CurrentWeight, QStringLiteral("64,25"));
+  EXPECT_EQ(ReadPatient(between, kC).Error, U("corpulix\u00a0: --poids «\u00a064,25\u00a0»\u00a0: poids "
+                                              "attendu en kilogrammes, de 10 à 250 par pas de 0.5, par "
+                                              "exemple 64.5."));
+  // A height is whole: no separator at all.
+  TRecordArguments height;
+  height.Set(&TPatientRecord::Height, QStringLiteral("170,0"));
+  EXPECT_FALSE(ReadPatient(height, kC).Ok());
 }
 
 TEST(CommandLineRecord, SexAsALetterOrTheListsText) {

@@ -4,12 +4,15 @@
 # the usage, a sheet on standard output that qpdf accepts and that matches the one written to a
 # file, and a save that fails (one line naming the file and the reason, status 1, the old file
 # kept as it was); results that cannot reach standard output, a path that is not UTF-8, values shown
-# escaped, and none of Qt's own lines.
+# escaped, and none of Qt's own lines; weights and results in the C locale as in the French one,
+# --help within 80 columns, and the README's examples in both locales (the one that prints is
+# run by command_line_print.sh, which has a print server).
 #
 # Usage: command_line.sh <corpulix program> <work folder>
 set -u
 program=$(realpath -m "$1")
 work=$(realpath -m "$2")
+here=$(dirname "$(realpath -m "$0")")
 rm -rf "$work"
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -82,7 +85,7 @@ done
 for value in 64.3 64,25 9.5 250.5 0 "" 64, ,5 "64 5" 1e2 -60; do
   expect 2 "corpulix${nb}: --poids «${nb}$value${nb}»${nb}: $weight" --exporter fiche.pdf --poids "$value"
 done
-for value in 1/2/1990 12-09-1974 12.09.1974 12/09/74 12/09/1974x 1974-9-12 "12/09/197 " aa/bb/cccc 19740912; do
+for value in 1/2/1990 12-09-1974 12.09.1974 12/09/74 12/09/1974x 1974-9-12 "12/09/19" aa/bb/cccc 19740912; do
   expect 2 "corpulix${nb}: --naissance «${nb}$value${nb}»${nb}: $date" --exporter fiche.pdf --naissance "$value"
 done
 for value in X femme Masc 0; do
@@ -101,6 +104,50 @@ run --calculer --json --taille 170 --poids 55
 [ "$out" = '{"imc": 19.03, "poids_ideal": 62.14, "poids_minimal": 52.02, "poids_maximal": 72.25, "poids_differentiel": -7.14}' ] ||
   fail "--calculer --json 170 55 gives '$out'"
 python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out" || fail "--json is not JSON: $out"
+# The birth dates the field holds with digits deleted.
+for value in "12/09/19  " "  /  /    " "  /09/1974"; do
+  run --calculer --naissance "$value"
+  [ "$rc" -eq 0 ] && [ -z "$err" ] || fail "--naissance '$value': status $rc, '$err'"
+done
+
+# --- the C locale, a plain shell's: the comma and the point, results with the locale's point -----
+expected_c=${expected//,/.}
+for form in 64,5 64.5; do
+  LC_ALL=C run --calculer --taille 170 --poids "$form"
+  [ "$rc" -eq 0 ] && [ "$out" = "$expected_c" ] && [ -z "$err" ] || fail "C locale, --poids $form: status $rc, '$out' '$err'"
+done
+LC_ALL=C run --calculer --json --taille 170 --poids 55
+[ "$out" = '{"imc": 19.03, "poids_ideal": 62.14, "poids_minimal": 52.02, "poids_maximal": 72.25, "poids_differentiel": -7.14}' ] ||
+  fail "C locale, --calculer --json 170 55 gives '$out'"
+LC_ALL=C run --calculer --poids 64,25
+[ "$rc" -eq 2 ] && [ "$err" = "corpulix${nb}: --poids «${nb}64,25${nb}»${nb}: poids attendu en kilogrammes, de 10 à 250 par pas de 0.5, par exemple 64.5." ] ||
+  fail "C locale, --poids 64,25: status $rc, '$err'"
+# --help within an 80-column terminal, its last column left free, whatever the locale.
+for locale in C fr_FR.UTF-8; do
+  width=$(LC_ALL=$locale "$program" --help | LC_ALL=fr_FR.UTF-8 wc -L)
+  [ "$width" -le 79 ] || fail "--help is $width columns wide in the $locale locale"
+done
+
+# --- the README's examples, in the French locale they assume and in the C locale -----------------
+# shellcheck source=readme_examples.sh
+source "$here/readme_examples.sh"
+read_readme_examples
+[ "${#readme_commands[@]}" -ge 3 ] || fail "the README shows ${#readme_commands[@]} examples"
+for i in "${!readme_commands[@]}"; do
+  command=${readme_commands[i]}
+  [[ $command == *--imprimer* ]] && continue
+  for locale in fr_FR.UTF-8 C; do
+    LC_ALL=$locale run_readme_example "$program" "$command"
+    wanted=${readme_outputs[i]}
+    [ "$locale" = C ] && wanted=$(readme_output_in_c "$wanted")
+    [ "$rc" -eq 0 ] && [ "$example_out" = "$wanted" ] && [ -z "$example_err" ] ||
+      fail "the README's '$command' in the $locale locale: status $rc, '$example_out' '$example_err'"
+    if [[ $command == *--exporter* ]]; then
+      compgen -G "$work/*.pdf" >/dev/null || fail "the README's '$command' wrote no sheet in the $locale locale"
+    fi
+    rm -f "$work"/*.pdf
+  done
+done
 
 # --- the sheet on standard output: a whole PDF, the same as the one written to a file -----------
 patient=(--nom dupont --prenom jean --naissance 1974-09-12 --sexe m --taille 182 --poids 80,5)

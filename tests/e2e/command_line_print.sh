@@ -2,7 +2,8 @@
 # --imprimer from the command line, with no display, on a CUPS server of the test's own with a PDF
 # printer: the job carries the window's job name and is one A4 page; a printer named by
 # --imprimante is used; no printer, an unknown printer and a queue that refuses jobs each give one
-# French line and status 1. (That the page is the window's own is checked beside the window's
+# French line and status 1; the README's example that prints, on a printer of the name it gives,
+# in the French and the C locales. (That the page is the window's own is checked beside the window's
 # prints, in print_report.sh.)
 #
 # Usage: command_line_print.sh <corpulix program> <work folder>
@@ -20,6 +21,9 @@ fail() {
 
 # shellcheck source=print_server.sh
 source "$(dirname "$0")/print_server.sh"
+# shellcheck source=readme_examples.sh
+source "$(dirname "$0")/readme_examples.sh"
+queue=Accueil  # the printer of the README's example
 require_print_server
 trap stop_print_server EXIT
 start_print_server
@@ -48,12 +52,28 @@ print_with 0 ""
 check_job 1
 print_with 0 "" --imprimante "$queue"
 check_job 2
+read_readme_examples
+jobs=2
+for i in "${!readme_commands[@]}"; do
+  command=${readme_commands[i]}
+  [[ $command == *--imprimer* ]] || continue
+  for locale in fr_FR.UTF-8 C; do
+    LC_ALL=$locale run_readme_example "$program" "$command"
+    wanted=${readme_outputs[i]}
+    [ "$locale" = C ] && wanted=$(readme_output_in_c "$wanted")
+    [ "$rc" -eq 0 ] && [ "$example_out" = "$wanted" ] && [ -z "$example_err" ] ||
+      fail "the README's '$command' in the $locale locale: status $rc, '$example_out' '$example_err'"
+    jobs=$((jobs + 1))
+    check_job "$jobs"
+  done
+done
+[ "$jobs" -gt 2 ] || fail "the README shows no example that prints"
 cupsreject "$queue" || fail "cupsreject failed"
 "$program" --imprimer "${patient[@]}" >"$work/log/cli.out" 2>"$work/log/cli.err" </dev/null
 rc=$?
 [ "$rc" -eq 1 ] && [ "$(grep -c . "$work/log/cli.err")" -eq 1 ] &&
   grep -q "^corpulix${nbsp}: L'imprimante «${nbsp}$queue${nbsp}» a refusé le travail d'impression${nbsp}: " "$work/log/cli.err" ||
   fail "refused job: status $rc, error '$(cat "$work/log/cli.err")'"
-[ "$(job_count)" -eq 2 ] || fail "a refused job was printed"
+[ "$(job_count)" -eq "$jobs" ] || fail "a refused job was printed"
 echo "ok: $(cat "$work/log/cli.err")"
 echo "ok: all command-line print checks passed"
