@@ -5,8 +5,10 @@
 # Idempotent: when everything is present it only checks and returns in a few seconds.
 set -euo pipefail
 
-# Building and running: the compiler, Qt 6 and libjpeg, and what the program needs at run time
-# without linking it (the Qt platform plugins, Qt's French translations, the Liberation fonts).
+# Building and running: the compiler, Qt 6 and libjpeg, libpq (the register reads a practice
+# server's address with it), and what the program needs at run time without linking it (the Qt
+# platform plugins, Qt's French translations, the Liberation fonts, Qt's SQLite and PostgreSQL
+# drivers for the patient register).
 build_and_run_packages=(
   cmake
   ninja-build
@@ -23,12 +25,17 @@ build_and_run_packages=(
   fontconfig
   locales
   qt6-wayland
+  libpq-dev
+  libqt6sql6-sqlite
+  libqt6sql6-psql
 )
 
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
 # the print server with its PDF printer, the packaging tools and validators, the accessibility
 # bus, the Wayland compositor, clang with its fuzzer runtime, cairo (a yardstick of the PDF
-# benchmarks; the program never links it) and libxcb (the start-up benchmark's probe).
+# benchmarks; the program never links it), libxcb (the start-up benchmark's probe) and the
+# PostgreSQL server that the register's tests and benchmark start for themselves (never the
+# machine's own service).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -59,6 +66,7 @@ test_packages=(
   llvm-14
   libcairo2-dev
   libxcb1-dev
+  postgresql-15
 )
 
 packages=("${build_and_run_packages[@]}")

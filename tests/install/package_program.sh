@@ -28,7 +28,7 @@ depends=$(field Depends)
 echo "depends: $depends"
 # Found by dpkg-shlibdeps from what the program links, and named by hand for what it loads.
 for need in libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libstdc++6 \
-  qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2; do
+  qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql; do
   sed 's/, /\n/g' <<<"$depends" | cut -d' ' -f1 | grep -qxF "$need" || fail "no dependency on $need"
 done
 field Description | grep -q "poids idéal" || fail "the description is not the French one"
