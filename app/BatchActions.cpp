@@ -28,11 +28,11 @@
 #include "chart/WeightChart.h"
 #include "layout/PRPage.h"
 #include "layout/PReport.h"
-#include "layout/SafeFileWrite.h"
 #include "pdf/PdfDoc.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
 #include "platform/PatientRecord.h"
+#include "platform/SafeFileWrite.h"
 #include "report/PrintMessage.h"
 #include "report/QuickReportImage.h"
 

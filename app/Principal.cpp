@@ -41,12 +41,12 @@
 #include "app/WindowPicture.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
-#include "layout/SafeFileWrite.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramTexts.h"
+#include "platform/SafeFileWrite.h"
 #include "report/QuickReportImage.h"
 
 namespace {

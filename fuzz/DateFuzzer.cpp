@@ -20,13 +20,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(parts.Hour >= 0 && parts.Hour < 24 && parts.Minute >= 0 && parts.Minute < 60);
     FUZZ_CHECK(parts.Second >= 0 && parts.Second < 60 && parts.Millisecond >= 0 && parts.Millisecond < 1000);
     // Negative values count the days back but the time of day forward: -1.25 is 29 December
-    // 1899, 06:00, which encodes as -0.75. Compare with what the value rounded to milliseconds
-    // stands for, within the millisecond that a tie may round either way.
-    const double rounded = std::round(value * 86400000.0) / 86400000.0;
-    const double whole = std::trunc(rounded);
-    const double expected = rounded >= 0 ? rounded : whole + std::fabs(rounded - whole);
+    // 1899, 06:00, which encodes as -0.75. The rule, worked out apart: whole days by truncation,
+    // the time of day from the fraction's magnitude rounded to the millisecond (a tie may go
+    // either way), a full day carried into the whole days. Rounding the value as a whole instead
+    // would move a tie across midnight, into another day.
+    const double whole = std::trunc(value);
+    const long double exactMs = std::fabs(static_cast<long double>(value) - whole) * 86400000.0L;
+    const long long decodedMs =
+        parts.Hour * 3600000LL + parts.Minute * 60000LL + parts.Second * 1000LL + parts.Millisecond;
     const double again = EncodeDateTime(parts);
-    if (!(std::fabs(again - expected) < 2e-8)) {  // a millisecond is 1.16e-8 of a day
+    bool agrees = false;
+    for (const long double candidate : {std::floor(exactMs), std::floor(exactMs) + 1}) {
+      if (std::fabs(candidate - exactMs) > 0.5L + 1e-6L) continue;  // not a nearest millisecond
+      const auto ms = static_cast<long long>(candidate);
+      const bool carried = ms == 86400000LL;
+      const double day = carried ? whole + (value < 0 ? -1 : 1) : whole;
+      const long long time = carried ? 0 : ms;
+      // Whole days and the time of day make the encoded value; 1e-6 of a day tells days apart.
+      if (decodedMs == time && std::fabs(again - (day + static_cast<double>(time) / 86400000.0)) < 1e-6)
+        agrees = true;
+    }
+    if (!agrees) {
       std::ostringstream detail;
       detail.precision(17);
       detail << value << " decodes to " << parts.Year << "-" << parts.Month << "-" << parts.Day << " "

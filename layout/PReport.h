@@ -4,15 +4,15 @@
 // FileName. The settings are stamped on the document when it starts, so those are locked while a
 // document is open.
 //
-// Saving is safe (see SafeFileWrite.h): a failed save leaves no file behind and an existing file of
+// Saving is safe (see platform/SafeFileWrite.h): a failed save leaves no file behind and an existing file of
 // that name as it was, and what belongs to a replaced file (owner, group, mode, links) is kept.
 
 #include <memory>
 #include <string>
 
-#include "layout/SafeFileWrite.h"
 #include "pdf/PdfDoc.h"
 #include "platform/DateTime.h"
+#include "platform/SafeFileWrite.h"
 
 class TPdfCanvas;
 class TPRPage;
@@ -123,7 +123,7 @@ public:
   TPdfViewerPreferences ViewerPreference() const { return FViewerPreference; }
   void SetViewerPreference(TPdfViewerPreferences preferences);
 
-  // Replaces how FinishDocument writes bytes into the saved file (see SafeFileWrite.h); an empty
+  // Replaces how FinishDocument writes bytes into the saved file (see platform/SafeFileWrite.h); an empty
   // writer restores the default. Tests hand in writers that fail the way a full disk does.
   void SetByteWriter(TFileByteWriter writer) { FByteWriter = std::move(writer); }
 

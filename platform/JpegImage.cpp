@@ -14,6 +14,8 @@
 
 #include <jpeglib.h>
 
+#include "platform/SafeFileWrite.h"
+
 namespace {
 
 // ---- Reading the marker structure -------------------------------------------------------------
@@ -296,9 +298,5 @@ void TJpegImage::SaveToStream(std::ostream& out) const {
 }
 
 void TJpegImage::SaveToFile(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw Exception("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  SaveToStream(out);
-  out.close();
-  if (!out) throw Exception("Stream write error");
+  WriteFileSafely(path, [this](std::ostream& out) { SaveToStream(out); });
 }

@@ -69,9 +69,11 @@ public:
   // Reads a file, then as LoadFromData. Throws Exception when the file cannot be read.
   void LoadFromFile(const std::string& path);
 
-  // Writes the JPEG file byte for byte (nothing for an empty picture). Throws Exception when the
-  // stream or file cannot be written.
+  // Writes the JPEG file byte for byte (nothing for an empty picture). Throws Exception "Stream
+  // write error" when the stream cannot be written.
   void SaveToStream(std::ostream& out) const;
+  // Saves the JPEG file through the safe saving (platform/SafeFileWrite.h): complete or as it was.
+  // Throws its ESaveError when the file cannot be written.
   void SaveToFile(const std::string& path) const;
 
 private:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything (the normal build, and everything again with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both, then gives every
-# fuzz target a short run (tools/fuzz.sh). Exits non-zero on a failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both, then has every
+# fuzz target replay its committed seeds and regression inputs (tools/fuzz.sh, which fuzzes
+# nothing unless asked). Exits non-zero on a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh --tests
@@ -20,7 +21,7 @@ echo "== tests (sanitizer build)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan-suppressions.txt":print_suppressions=0 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
-echo "== fuzz targets (short runs)"
+echo "== fuzz targets (committed inputs replayed)"
 ./tools/fuzz.sh || status=1
 [ "$status" -eq 0 ] && echo "all tests passed" || echo "some tests FAILED"
 exit "$status"

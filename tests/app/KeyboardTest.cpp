@@ -153,7 +153,7 @@ TEST_P(KeysFromEveryField, RunTheCommandsOfThePictures) {
   EXPECT_EQ(QApplication::focusWidget(), FForm->EditNOM);
 }
 
-INSTANTIATE_TEST_SUITE_P(FFocus, KeysFromEveryField, testing::ValuesIn(kFocusCases),
+INSTANTIATE_TEST_SUITE_P(Focus, KeysFromEveryField, testing::ValuesIn(kFocusCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyboardTest, F1StillOpensTheHelpAboutTheFocusedField) {

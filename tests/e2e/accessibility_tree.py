@@ -104,7 +104,7 @@ def first_line(process, what):
 
 
 try:
-    xvfb = start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    xvfb = start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                  stdout=subprocess.PIPE, stderr=open(os.path.join(work, "xvfb.err"), "w"))
     env["DISPLAY"] = ":" + first_line(xvfb, "Xvfb")
     bus = start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],

@@ -24,6 +24,7 @@ for tool in Xvfb xdotool import convert qpdf pdfinfo pdffonts pdfimages pdftotex
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
+. "$(dirname "$0")/window_probe.sh"
 rm -rf "$work"
 mkdir -p "$work/home/Corpulix"
 xvfb_pid=""
@@ -36,7 +37,7 @@ stop_everything() {
 trap stop_everything EXIT
 
 # Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -62,17 +63,19 @@ wait_window() {  # waits up to 30 s (a sanitizer build on a busy machine) for a 
   return 1
 }
 main_window=$(wait_window '^ CORPULIX 4.0$') || fail "the main window did not appear"
-sleep 1  # the first activation fills the results
+wait_for_results "$main_window" filled "$work" || fail "the first activation showed no results"
 
 # "Exporter": the picture at x 496, y 88, 32 x 32.
 xdotool mousemove --window "$main_window" 512 104 click 1
 dialog=$(wait_window 'Créer un document PDF') || fail "no save dialog after Exporter"
-sleep 0.5  # the dialog moves beside the window once shown
 
-# The window is centred: 704 x 529 on 1024 x 768 puts it at (160, 119); the dialog at +104, +130.
+# The window is centred: 704 x 529 on 1024 x 768 puts it at (160, 119); the dialog at +104, +130,
+# where it moves once shown.
+if ! wait_for_position "$dialog" 264 249; then
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  fail "the dialog is at $X, $Y instead of 264, 249"
+fi
 import -window root "$work/dialog.png" 2>/dev/null
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
-[ "$X" -eq 264 ] && [ "$Y" -eq 249 ] || fail "the dialog is at $X, $Y instead of 264, 249"
 
 # Typed without its extension, which the dialog adds. (xdotool cannot type accented letters
 # reliably on a bare X server, so the name is plain.)
@@ -87,7 +90,6 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -s "$target" ] || fail "no file written at $target"
-sleep 0.3
 
 qpdf --check "$target" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(cat "$work/qpdf.txt")"
 info=$(pdfinfo "$target") || fail "pdfinfo refuses the file"

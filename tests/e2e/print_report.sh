@@ -25,6 +25,7 @@ fail() {
 
 # shellcheck source=print_server.sh
 source "$(dirname "$0")/print_server.sh"
+source "$(dirname "$0")/window_probe.sh"
 require_print_server
 for tool in compare Xvfb xdotool; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -60,7 +61,7 @@ start_print_server
 
 # Xvfb picks a free display itself and writes its number to descriptor 3, so tests running side
 # by side never race for the same display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/log/xvfb.err" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -99,7 +100,7 @@ start_program() {
   program_pid=$!
   main_window=""
   main_window=$(wait_window "^$app_title\$") || fail "the main window did not appear"
-  sleep 1  # the first activation fills the results
+  wait_for_results "$main_window" filled "$work" || fail "the first activation showed no results"
 }
 
 # Clicks the command picture whose left edge is at x $1 in the command row (pictures 32 x 32 at y 88).
@@ -223,7 +224,7 @@ echo "ok: the command line prints the window's page"
 
 # After "Nouveau": empty name and result lines, the blank birth date, 160 and 60, zero bars.
 click_command "$IMAGE1_NOUVEAU"
-sleep 0.5
+wait_for_results "$main_window" empty "$work" || fail "Nouveau did not clear the results"
 print_from_window
 check_job 4
 check_common_page "after Nouveau"

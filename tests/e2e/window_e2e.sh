@@ -11,10 +11,11 @@ program=$1
 out=$2
 mkdir -p "$out"
 
+here=$(dirname "$0")
 if [ "${3:-}" != "--inside" ]; then
-  command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 77; }
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$out" --inside
+  exec "$here/../../tools/with_xvfb.sh" 1024x768x24 "$0" "$program" "$out" --inside
 fi
+. "$here/window_probe.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 unset QT_QPA_PLATFORM
@@ -25,14 +26,15 @@ export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config"
 pid=$!
 trap 'kill "$pid" 2>/dev/null' EXIT
 
-# Wait for the window (its title is the application title).
-for _ in $(seq 1 100); do
+# Wait up to 30 s for the window (its title is the application title): a sanitizer build on a
+# busy machine takes that long.
+for _ in $(seq 1 300); do
   wid=$(xdotool search --onlyvisible --name 'CORPULIX 4.0' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
 done
 [ -n "${wid:-}" ] || fail "no window appeared"
-sleep 1.5  # the start-up computation and the first paint
+wait_for_results "$wid" filled "$out" || fail "the start-up computation showed no results"
 
 import -window root "$out/screen.png" || fail "no screenshot"
 pixel() { convert "$out/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
@@ -56,7 +58,7 @@ near $((x0 + 340)) $((y0 + 300)) 255 255 255 0 || fail "the chart panel is not w
 
 # Right click on the background between the heading and the fields, then Enter for "Oui".
 xdotool mousemove $((x0 + 100)) $((y0 + 140)) click 3
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   dialog=$(xdotool search --onlyvisible --name '^Confirmation' 2>/dev/null | head -n 1)
   [ -n "$dialog" ] && break
   sleep 0.1
@@ -66,7 +68,7 @@ import -window root "$out/question.png" 2>/dev/null
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key Return
 
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

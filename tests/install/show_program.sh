@@ -8,15 +8,16 @@ program=$1
 out=$2
 mkdir -p "$out"
 
+here=$(dirname "$0")
 if [ "${3:-}" != "--inside" ]; then
-  command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 77; }
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$out" --inside
+  exec "$here/../../tools/with_xvfb.sh" 1024x768x24 "$0" "$program" "$out" --inside
 fi
+. "$here/../e2e/window_probe.sh"
 
 fail() { echo "FAIL: $*"; cat "$out/program.log" 2>/dev/null; exit 1; }
 wait_for_window() {  # wait_for_window <name pattern>: prints the first visible window's id
   local id
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -32,13 +33,13 @@ trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
 wid=$(wait_for_window '^ CORPULIX 4.0$') || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 704 ] && [ "$HEIGHT" -eq 529 ] || fail "the window is ${WIDTH} x ${HEIGHT}, not 704 x 529"
-sleep 1  # the start-up computation and the first paint
+wait_for_results "$wid" filled "$out" || fail "the start-up computation showed no results"
 import -window root "$out/window.png" || fail "no screenshot of the window"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key F1
 help=$(wait_for_window '^Aide de CORPULIX') || fail "F1 opened no help window"
-sleep 1
+wait_for_paint "$help" "$out" || fail "the help window shows nothing"
 import -window root "$out/help.png" || fail "no screenshot of the help"
 # A missing help file is reported in an error box titled like the main window.
 boxes=$(xdotool search --onlyvisible --name '^ CORPULIX 4.0$' 2>/dev/null | wc -l)

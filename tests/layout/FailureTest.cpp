@@ -15,9 +15,9 @@
 #include "layout/PRShapes.h"
 #include "platform/Bitmap.h"
 #include "platform/JpegImage.h"
-#include "tests/layout/FullDiskWriter.h"
 #include "tests/layout/LayoutTestFiles.h"
 #include "tests/layout/TestSheet.h"
+#include "tests/support/FullDiskWriter.h"
 
 namespace {
 

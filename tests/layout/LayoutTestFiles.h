@@ -1,22 +1,13 @@
 #pragma once
-// Files written by the layout tests: a folder of the test program's own (removed when it ends),
-// the bytes of a file, and the content of a document's pages.
+// The content of a document's pages, as the layout tests read it, and the test folder's files
+// (tests/support/TestFiles.h).
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-class TPdfDoc;
+#include "tests/support/TestFiles.h"
 
-// The path of `name` in the test program's own temporary folder.
-std::string TestFilePath(const std::string& name);
-// The whole file, or "" when it cannot be read.
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, std::string_view bytes);
-// The names of the files in the test folder, sorted.
-std::vector<std::string> TestFolderEntries();
-// Removes every file of the test folder.
-void ClearTestFolder();
+class TPdfDoc;
 
 // The content stream of each page of the open document, in page order.
 std::vector<std::string> PageContents(const TPdfDoc& doc);

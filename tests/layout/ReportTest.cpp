@@ -15,10 +15,10 @@
 #include "layout/PReport.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
-#include "tests/layout/FullDiskWriter.h"
 #include "tests/layout/LayoutTestFiles.h"
-#include "tests/layout/OtherUser.h"
 #include "tests/layout/TestSheet.h"
+#include "tests/support/FullDiskWriter.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/PdfReaders.h"
 
 namespace {

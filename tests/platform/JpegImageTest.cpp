@@ -1,5 +1,7 @@
 #include "platform/JpegImage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -240,6 +242,16 @@ TEST(JpegImage, StreamAndFileFailuresAreReported) {
                    "Cannot create file \"" + missing + "\". No such file or directory");
   EXPECT_FALSE(fs::exists(dir.File("missing")));
   EXPECT_EQ(jpeg.Width(), 8);
+  // A pipe (here with a reader waiting, so that opening it does not hang) is no file to save a
+  // picture in: the save is refused, as every save of the program refuses it.
+  const std::string pipe = dir.File("pipe.jpg");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_THROW_MSG(jpeg.SaveToFile(pipe), Exception, "Cannot create file \"" + pipe + "\". Invalid argument");
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0);
+  ::close(reader);
 }
 
 TEST(JpegImage, CopiesAreIndependent) {
