@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "layout/SafeFileWrite.h"
+#include "platform/SafeFileWrite.h"
 #include "register/RegisterTypes.h"
 
 namespace {
