@@ -21,6 +21,7 @@
 #include "app/CorpulixApplication.h"
 #include "app/ExportSheet.h"
 #include "app/ExportSnapshot.h"
+#include "app/RegisterCommandLine.h"
 #include "app/SavingFailureText.h"
 #include "app/Startup.h"
 #include "app/WeightComputation.h"
@@ -53,13 +54,14 @@ struct TComputedRecord {
   TWeightResults Results;
 };
 
-TComputedRecord Compute(const TCommandLinePatient& patient, const TFormatSettings& settings) {
+TComputedRecord Compute(const TCommandLinePatient& patient, const QString& examDate,
+                        const TFormatSettings& settings) {
   TComputedRecord computed;
   TPatientRecord& record = computed.Record;
   record.Surname = patient.Surname.toStdString();
   record.FirstName = patient.FirstName.toStdString();
   record.BirthDate = patient.BirthDate.toStdString();
-  record.ExamDate = FormatShortDate(NowParts(), settings);
+  record.ExamDate = examDate.toStdString();
   record.Sex = patient.Sex.toStdString();
   record.Height = patient.HeightText.toStdString();
   record.CurrentWeight = patient.WeightText.toStdString();
@@ -218,10 +220,33 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
 
 }  // namespace
 
-int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int, char** argv) {
+int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int argc, char** argv) {
+  const TRegisterArguments& registerArguments = commandLine.Register;
+  const bool registerAction = registerArguments.ActionCount() > 0;
+  QString error;
+  if (registerAction && !ArgumentsAreText(argc, argv, error)) {
+    Say(error);
+    return 2;
+  }
   const TPatientReading reading = ReadPatient(commandLine.Record, settings);
   if (!reading.Ok()) {
     Say(reading.Error);
+    return 2;
+  }
+  const QString examDate = ExamDateField(registerArguments.ExamDate, settings, error);
+  if (!error.isEmpty()) {
+    Say(error);
+    return 2;
+  }
+  if (registerArguments.NeedsPatient() && reading.Patient.Surname.isEmpty() &&
+      reading.Patient.FirstName.isEmpty()) {
+    Say(QStringLiteral(
+        "corpulix : le registre range les visites sous le nom du patient : donnez --nom ou --prenom."));
+    return 2;
+  }
+  if (registerArguments.File && (!commandLine.Record.Height || !commandLine.Record.Weight)) {
+    Say(QStringLiteral(
+        "corpulix : --enregistrer demande --taille et --poids : le registre garde ce qui a été mesuré."));
     return 2;
   }
   // Once the toolkit runs, a closed standard output may be reused for one of its own descriptors:
@@ -230,8 +255,15 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
     Say(QStringLiteral("corpulix : impossible d'écrire la fiche sur la sortie standard : elle est fermée."));
     return 1;
   }
-  const TComputedRecord computed = Compute(reading.Patient, settings);
+  const TComputedRecord computed = Compute(reading.Patient, examDate, settings);
   if (commandLine.Compute) WriteResults(computed.Record, commandLine.Json, settings.DecimalSeparator);
+  if (registerAction) {
+    const bool json = commandLine.Json && !commandLine.Compute;
+    if (const int status = RunRegisterAction(registerArguments, computed.Record, json, settings);
+        status != 0) {
+      return status;
+    }
+  }
   if (!commandLine.ExportPath && !commandLine.Print) return 0;
 
   // The toolkit draws the chart and prints; offscreen, it needs no display. Only the program's

@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <iterator>
+#include <vector>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -10,7 +13,7 @@
 
 namespace {
 
-enum TOptionGroup { ogGeneral, ogRecord, ogAction };
+enum TOptionGroup { ogGeneral, ogRecord, ogAction, ogRegister };
 
 // One option as --help lists it and the parser takes it.
 struct TOptionSpec {
@@ -45,7 +48,7 @@ const TOptionSpec kOptions[] = {
     {{kHeight}, "CM", "Taille en centimètres, nombre entier de 50 à 250 (160 par défaut).", ogRecord},
     {{kWeight}, "KG", "Poids en kilogrammes, de 10 à 250 par pas de 0,5 (60 par défaut).", ogRecord},
     {{kCompute}, nullptr, "Écrit les cinq résultats, un par ligne (imc=..., poids_ideal=...).", ogAction},
-    {{kJson}, nullptr, "Avec --calculer : les résultats en un objet JSON.", ogAction},
+    {{kJson}, nullptr, "Avec --calculer, --historique ou --rechercher : en JSON.", ogAction},
     {{kExport},
      "FICHIER",
      "Enregistre la fiche PDF du patient dans FICHIER (« - » : la sortie standard).",
@@ -63,8 +66,20 @@ QString Dashed(const QString& name) {
   return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+// The worksheet's options, then the register's.
+const std::vector<TOptionSpec>& AllOptions() {
+  static const std::vector<TOptionSpec> options = [] {
+    std::vector<TOptionSpec> all(std::begin(kOptions), std::end(kOptions));
+    for (const TRegisterOption& option : RegisterOptions()) {
+      all.push_back({{QString::fromLatin1(option.Name)}, option.ValueName, option.Description, ogRegister});
+    }
+    return all;
+  }();
+  return options;
+}
+
 const TOptionSpec* FindOption(const QString& name) {
-  for (const TOptionSpec& option : kOptions) {
+  for (const TOptionSpec& option : AllOptions()) {
     if (option.Names.contains(name)) return &option;
   }
   return nullptr;
@@ -135,8 +150,16 @@ TCommandLine Combine(const QCommandLineParser& parser) {
   line.ExportPath = value(kExport);
   line.Print = parser.isSet(kPrint);
   line.PrinterName = value(kPrinter);
+  line.Register = RegisterArgumentsOf(parser);
+  const TRegisterArguments& registerArguments = line.Register;
 
-  if (line.Json && !line.Compute) return error(QStringLiteral("--json ne s'emploie qu'avec --calculer."));
+  if (line.Json && !line.Compute && !registerArguments.History && !registerArguments.Search) {
+    return error(QStringLiteral("--json ne s'emploie qu'avec --calculer, --historique ou --rechercher."));
+  }
+  if (const QString registerError = RegisterUsageError(registerArguments, line.Record.Any());
+      !registerError.isEmpty()) {
+    return error(registerError);
+  }
   if (line.PrinterName && !line.Print)
     return error(QStringLiteral("--imprimante ne s'emploie qu'avec --imprimer."));
   if (line.PrinterName && line.PrinterName->isEmpty()) {
@@ -148,10 +171,14 @@ TCommandLine Combine(const QCommandLineParser& parser) {
   if (line.Compute && line.ExportPath == QStringLiteral("-")) {
     return error(QStringLiteral("--calculer et --exporter - écriraient tous deux sur la sortie standard."));
   }
-  const bool anyAction = line.Compute || line.ExportPath || line.Print;
-  if (!anyAction && line.Record.Any()) {
+  if (line.Compute && line.Json && (registerArguments.History || registerArguments.Search)) {
+    return error(QStringLiteral("--json ne vaut que pour une action à la fois."));
+  }
+  const bool anyAction = line.Compute || line.ExportPath || line.Print || registerArguments.ActionCount() > 0;
+  if (!anyAction && (line.Record.Any() || registerArguments.ExamDate)) {
     return error(QStringLiteral(
-        "les options du patient demandent une action : --calculer, --exporter ou --imprimer."));
+        "les options du patient demandent une action : --calculer, --exporter, --imprimer, --enregistrer ou "
+        "--historique."));
   }
   line.Kind = anyAction ? TCommandLine::ckActions : TCommandLine::ckWindow;
   return line;
@@ -166,6 +193,35 @@ QString OptionColumn(const TOptionSpec& option) {
   return option.Names.first().size() == 1 ? column : QStringLiteral("    ") + column;
 }
 
+// One option of --help: its names in a column of 24, its description beside them, wrapped at 100
+// columns under itself (on the next line when the names are longer than the column).
+QString HelpEntry(const QString& names, const QString& description) {
+  constexpr int kColumn = 24;
+  constexpr int kWidth = 100;
+  const QString indent(2 + kColumn + 2, QLatin1Char(' '));
+  QString entry = QStringLiteral("  ") + names;
+  if (names.size() > kColumn) {
+    entry += QLatin1Char('\n') + indent;
+  } else {
+    entry += QString(kColumn - names.size() + 2, QLatin1Char(' '));
+  }
+  int lineLength = indent.size();
+  bool first = true;
+  for (const QString& word : description.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (!first && lineLength + 1 + word.size() > kWidth) {
+      entry += QLatin1Char('\n') + indent;
+      lineLength = indent.size();
+    } else if (!first) {
+      entry += QLatin1Char(' ');
+      ++lineLength;
+    }
+    entry += word;
+    lineLength += word.size();
+    first = false;
+  }
+  return entry + QLatin1Char('\n');
+}
+
 }  // namespace
 
 QString ShortDatePattern(const TFormatSettings& settings) {
@@ -177,7 +233,7 @@ QString ShortDatePattern(const TFormatSettings& settings) {
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  for (const TOptionSpec& option : kOptions) {
+  for (const TOptionSpec& option : AllOptions()) {
     QCommandLineOption parsed(option.Names);
     if (option.ValueName != nullptr) parsed.setValueName(QString::fromUtf8(option.ValueName));
     parser.addOption(parsed);
@@ -196,6 +252,10 @@ QString UsageText() {
       "Utilisation : corpulix [--nom TEXTE] [--prenom TEXTE] [--naissance DATE] [--sexe SEXE]\n"
       "                       [--taille CM] [--poids KG]\n"
       "                       [--calculer [--json]] [--exporter FICHIER] [--imprimer [--imprimante NOM]]\n"
+      "                       [--registre ADRESSE] [--examen DATE] [--enregistrer | --historique [--json]\n"
+      "                        | --supprimer-visite DATE --oui | --supprimer-patient --oui]\n"
+      "       corpulix [--registre ADRESSE] --rechercher TEXTE [--json]\n"
+      "       corpulix [--registre ADRESSE] --sauvegarder-registre FICHIER | --copier-registre VERS\n"
       "       corpulix --help | --version\n");
 }
 
@@ -210,20 +270,23 @@ QString HelpText(const TFormatSettings& settings) {
   const struct {
     TOptionGroup Group;
     const char* Heading;
-  } groups[] = {{ogGeneral, "Options :"}, {ogRecord, "Le patient :"}, {ogAction, "Les actions :"}};
+  } groups[] = {{ogGeneral, "Options :"},
+                {ogRecord, "Le patient :"},
+                {ogAction, "Les actions :"},
+                {ogRegister, "Le registre des patients :"}};
   for (const auto& group : groups) {
     text += QStringLiteral("\n") + QString::fromUtf8(group.Heading) + QLatin1Char('\n');
-    for (const TOptionSpec& option : kOptions) {
+    for (const TOptionSpec& option : AllOptions()) {
       if (option.Group != group.Group) continue;
       const QString description =
           QString::fromUtf8(option.Description).replace(QStringLiteral("%DATE%"), ShortDatePattern(settings));
-      text += QStringLiteral("  %1  %2\n").arg(OptionColumn(option), -24).arg(description);
+      text += HelpEntry(OptionColumn(option), description);
     }
   }
   text += QString::fromUtf8(
       "\n"
-      "Statut de sortie : 0 réussite, 1 enregistrement ou impression impossible, 2 option ou valeur\n"
-      "incorrecte, ou aucun affichage pour la fenêtre.\n"
+      "Statut de sortie : 0 réussite, 1 enregistrement, impression ou registre impossible (ou patient\n"
+      "absent du registre), 2 option ou valeur incorrecte, ou aucun affichage pour la fenêtre.\n"
       "Voir aussi la page de manuel corpulix(1).\n");
   return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line. Without arguments Corpulix opens its window. With an action
-// (--calculer, --exporter, --imprimer) it works on the patient record given by the record options
+// (--calculer, --exporter, --imprimer, or one of the register's, RegisterCommandLine.h) it works
+// on the patient record given by the record options
 // and opens no window; --help and --version print and end. Every text here is French: the program
 // speaks French to its users, on the terminal as in the window.
 //
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/RegisterCommandLine.h"
 #include "platform/FormatSettings.h"
 
 // The record options as given, each absent when not on the command line.
@@ -45,6 +47,7 @@ struct TCommandLine {
   std::optional<QString> ExportPath;   // --exporter; "-" is standard output
   bool Print = false;                  // --imprimer
   std::optional<QString> PrinterName;  // --imprimante
+  TRegisterArguments Register;         // the patient register's options
 };
 
 // Sorts out `arguments` (the program's name first, as in argv). An option given twice keeps its

@@ -62,12 +62,12 @@ expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son op
 expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
 expect 2 "corpulix : l'option « --taille » attend une valeur (CM)."$'\n'"$usage" --calculer --taille
 expect 2 "corpulix : l'option « --calculer » ne prend pas de valeur."$'\n'"$usage" --calculer=oui
-expect 2 "corpulix : --json ne s'emploie qu'avec --calculer."$'\n'"$usage" --json --exporter fiche.pdf
+expect 2 "corpulix : --json ne s'emploie qu'avec --calculer, --historique ou --rechercher."$'\n'"$usage" --json --exporter fiche.pdf
 expect 2 "corpulix : --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
 expect 2 "corpulix : --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
 expect 2 "corpulix : --exporter attend un nom de fichier, ou « - » pour la sortie standard."$'\n'"$usage" --exporter ""
 expect 2 "corpulix : --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
-expect 2 "corpulix : les options du patient demandent une action : --calculer, --exporter ou --imprimer."$'\n'"$usage" --nom DUPONT
+expect 2 "corpulix : les options du patient demandent une action : --calculer, --exporter, --imprimer, --enregistrer ou --historique."$'\n'"$usage" --nom DUPONT
 
 # --- record values the window could not hold: one line naming the option and what it takes -----
 height="taille attendue en centimètres, nombre entier de 50 à 250."
