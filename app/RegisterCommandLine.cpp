@@ -180,10 +180,19 @@ int Run(const TRegisterArguments& arguments, const TPatientRecord& record, bool 
     return 0;
   }
   if (arguments.Search) {
+    // One more than a search shows tells whether there were more.
     const QString date = IsoDateOfArgument(*arguments.Search, settings);
-    PrintPatients(date.isEmpty() ? patientRegister->SearchByName(*arguments.Search)
-                                 : patientRegister->SearchByBirthDate(date),
-                  json);
+    std::vector<TRegisterPatient> found =
+        date.isEmpty() ? patientRegister->SearchByName(*arguments.Search, kRegisterSearchLimit + 1)
+                       : patientRegister->SearchByBirthDate(date, kRegisterSearchLimit + 1);
+    const bool more = found.size() > static_cast<size_t>(kRegisterSearchLimit);
+    if (more) found.pop_back();
+    PrintPatients(found, json);
+    if (more) {
+      Say(QStringLiteral("seuls les %1 premiers patients sont écrits : précisez %2.")
+              .arg(kRegisterSearchLimit)
+              .arg(Quoted(*arguments.Search)));
+    }
     return 0;
   }
   if (arguments.BackUp) {

@@ -231,6 +231,9 @@ void TPatientRegister::OpenSqlite() {
                       .arg(Shown(), Reason(check.lastError()));
       } else {
         QSqlQuery query(check);
+        // The check reads every page once: a small cache serves it as well, and the program keeps
+        // less memory afterwards.
+        query.exec(QStringLiteral("PRAGMA cache_size = -256"));
         if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
           refusal = QuickCheckRefusal(Reason(query.lastError()));
         } else if (const QString verdict = query.value(0).toString(); verdict != QLatin1String("ok")) {
@@ -275,6 +278,9 @@ void TPatientRegister::OpenSqlite() {
   }
   Exec(QStringLiteral("PRAGMA foreign_keys = ON"), {});
   Exec(QStringLiteral("PRAGMA synchronous = FULL"), {});
+  // A 1 MiB page cache holds the indexes a search and a history walk for a practice's register
+  // (10 000 patients) many times over; SQLite's default of 2 MiB would be memory the program keeps.
+  Exec(QStringLiteral("PRAGMA cache_size = -1024"), {});
   // Freed pages are overwritten: a deleted visit or patient leaves no trace in the file.
   Exec(QStringLiteral("PRAGMA secure_delete = ON"), {});
   FWho = SystemUser();
@@ -450,13 +456,16 @@ std::vector<TRegisterPatient> TPatientRegister::Patients(const QString& where,
                                                          const std::vector<QVariant>& values, int limit) {
   std::vector<QVariant> bound = values;
   bound.emplace_back(limit);
-  QSqlQuery query =
-      Exec(QStringLiteral("SELECT p.id, p.surname, p.first_name, p.birth_date, p.sex, %1, %2, "
-                          "(SELECT count(*) FROM exam e WHERE e.patient_id = p.id) "
-                          "FROM patient p WHERE %3 "
-                          "ORDER BY p.surname_key, p.first_name_key, p.birth_date, p.id LIMIT ?")
-               .arg(TimeColumn("p.created_at"), TimeColumn("p.modified_at"), where),
-           bound);
+  // The matching ids first, sorted and cut to the limit, and only then their rows and visit
+  // counts: counting the visits of every match before the cut would cost more than the search.
+  QSqlQuery query = Exec(QStringLiteral("SELECT p.id, p.surname, p.first_name, p.birth_date, p.sex, %1, %2, "
+                                        "(SELECT count(*) FROM exam e WHERE e.patient_id = p.id) "
+                                        "FROM (SELECT id FROM patient WHERE %3 "
+                                        "ORDER BY surname_key, first_name_key, birth_date, id LIMIT ?) AS m "
+                                        "JOIN patient p ON p.id = m.id "
+                                        "ORDER BY p.surname_key, p.first_name_key, p.birth_date, p.id")
+                             .arg(TimeColumn("p.created_at"), TimeColumn("p.modified_at"), where),
+                         bound);
   std::vector<TRegisterPatient> patients;
   while (query.next()) {
     TRegisterPatient patient;
@@ -474,7 +483,7 @@ std::vector<TRegisterPatient> TPatientRegister::Patients(const QString& where,
 std::optional<TRegisterPatient> TPatientRegister::FindPatient(const TPatientIdentity& identity) {
   CheckIdentity(identity);
   std::vector<TRegisterPatient> found =
-      Patients(QStringLiteral("p.identity_key = ?"), {IdentityKeyOf(identity)}, 1);
+      Patients(QStringLiteral("identity_key = ?"), {IdentityKeyOf(identity)}, 1);
   if (found.empty()) return std::nullopt;
   return std::move(found.front());
 }
@@ -485,16 +494,17 @@ std::vector<TRegisterPatient> TPatientRegister::SearchByName(const QString& pref
   if (key.isEmpty()) return {};
   const QString bound = SearchKeyUpperBound(key);
   // Two ranges over the two indexed keys: each engine reads only the matching index entries.
-  return Patients(QStringLiteral("(p.surname_key >= ? AND p.surname_key < ?) OR "
-                                 "(p.first_name_key >= ? AND p.first_name_key < ?)"),
-                  {key, bound, key, bound}, limit);
+  return Patients(
+      QStringLiteral(
+          "(surname_key >= ? AND surname_key < ?) OR (first_name_key >= ? AND first_name_key < ?)"),
+      {key, bound, key, bound}, limit);
 }
 
-std::vector<TRegisterPatient> TPatientRegister::SearchByBirthDate(const QString& isoDate) {
+std::vector<TRegisterPatient> TPatientRegister::SearchByBirthDate(const QString& isoDate, int limit) {
   if (!IsIsoDate(isoDate)) {
     Refuse(QStringLiteral("la date de naissance %1 n'est pas une date AAAA-MM-JJ.").arg(Quoted(isoDate)));
   }
-  return Patients(QStringLiteral("p.birth_date = ?"), {isoDate}, 100000);
+  return Patients(QStringLiteral("birth_date = ?"), {isoDate}, limit);
 }
 
 std::vector<TRegisterVisit> TPatientRegister::Visits(int64_t patientId) {

@@ -58,9 +58,10 @@ public:
   std::optional<TRegisterPatient> FindPatient(const TPatientIdentity& identity);
   // Patients whose surname or first name starts with `prefix`, accents and case ignored, in the
   // order of their surnames, first names and birth dates; at most `limit`.
-  std::vector<TRegisterPatient> SearchByName(const QString& prefix, int limit = 500);
-  // Patients born on `isoDate`.
-  std::vector<TRegisterPatient> SearchByBirthDate(const QString& isoDate);
+  // A list one reads: a longer one asks for a longer prefix.
+  std::vector<TRegisterPatient> SearchByName(const QString& prefix, int limit = kRegisterSearchLimit);
+  // Patients born on `isoDate`, in the same order; at most `limit`.
+  std::vector<TRegisterPatient> SearchByBirthDate(const QString& isoDate, int limit = kRegisterSearchLimit);
   // A patient's visits, oldest first.
   std::vector<TRegisterVisit> Visits(int64_t patientId);
 

@@ -80,3 +80,4 @@ inline constexpr int32_t kRegisterMinWeightHalfKg = 20;
 inline constexpr int32_t kRegisterMaxWeightHalfKg = 500;
 inline constexpr int kRegisterMaxNameLength = 32767;       // UTF-16 units, a name field's limit
 inline constexpr int kRegisterMaxNoteBytes = 1024 * 1024;  // UTF-8 bytes
+inline constexpr int kRegisterSearchLimit = 100;           // patients a search gives at most
