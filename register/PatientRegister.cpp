@@ -7,6 +7,7 @@
 #include <atomic>
 #include <utility>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include "register/RegisterFiles.h"
 #include "register/SearchKey.h"
@@ -270,11 +272,25 @@ void TPatientRegister::OpenSqlite() {
                          QStringLiteral("le registre %1 ne peut pas être ouvert : %2.")
                              .arg(Shown(), Reason(database.lastError())));
   }
-  const QString journal = Single(QStringLiteral("PRAGMA journal_mode = WAL"), {}).toString();
-  if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-    throw ERegisterError(
-        ERegisterError::rkUnavailable,
-        QStringLiteral("le registre %1 ne peut pas passer en journal WAL (%2).").arg(Shown(), journal));
+  // Changing the journal mode takes the file for itself and does not wait for another connection
+  // as a write does: programs opening a new register at once meet here, so the change is retried,
+  // within the busy timeout, until the register is in WAL mode (by us or by one of them).
+  QString journal = Single(QStringLiteral("PRAGMA journal_mode"), {}).toString().toLower();
+  QElapsedTimer waited;
+  waited.start();
+  while (journal != QLatin1String("wal")) {
+    QSqlQuery change(database);
+    if (change.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && change.next()) {
+      journal = change.value(0).toString().toLower();
+      if (journal == QLatin1String("wal")) break;
+    }
+    const bool busy = change.lastError().nativeErrorCode().toInt() % 256 == 5;
+    if (!busy || waited.elapsed() > kBusyTimeoutMs) {
+      throw ERegisterError(ERegisterError::rkUnavailable,
+                           QStringLiteral("le registre %1 ne peut pas passer en journal WAL (%2).")
+                               .arg(Shown(), busy ? Reason(change.lastError()) : journal));
+    }
+    QThread::msleep(2);
   }
   Exec(QStringLiteral("PRAGMA foreign_keys = ON"), {});
   Exec(QStringLiteral("PRAGMA synchronous = FULL"), {});
@@ -344,9 +360,22 @@ void TPatientRegister::Migrate() {
   // Each migration is one transaction, with the version it reaches; another program opening the
   // same register at the same moment waits (SQLite's write lock, an advisory lock on PostgreSQL)
   // and then finds the work done.
+  // On PostgreSQL the lock is the session's and is taken before each transaction begins: a
+  // transaction that began before the wait would still see the catalogue as it was then, and
+  // miss the tables the other program made meanwhile.
+  struct TMigrationLock {
+    TPatientRegister& Owner;
+    explicit TMigrationLock(TPatientRegister& owner) : Owner(owner) {
+      if (!Owner.IsSqlite()) Owner.Exec(QStringLiteral("SELECT pg_advisory_lock(2024061512)"), {});
+    }
+    ~TMigrationLock() {
+      if (Owner.IsSqlite()) return;
+      QSqlQuery unlock(Owner.Database());
+      unlock.exec(QStringLiteral("SELECT pg_advisory_unlock(2024061512)"));
+    }
+  } lock(*this);
   for (;;) {
     TWrite write(*this);
-    if (!IsSqlite()) Exec(QStringLiteral("SELECT pg_advisory_xact_lock(2024061512)"), {});
     const int version = ReadSchemaVersion();
     if (version > kRegisterSchemaVersion)
       throw ERegisterError(ERegisterError::rkUnavailable, NewerVersionRefusal(version));

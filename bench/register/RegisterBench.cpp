@@ -206,8 +206,9 @@ void BM_DeletePatient(benchmark::State& state) {
   }
 }
 
+// Wall-clock time: the work is the engines' and the disk's, hardly this process's CPU.
 #define REGISTER_BENCH(name) \
-  BENCHMARK(name)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+  BENCHMARK(name)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 REGISTER_BENCH(BM_Open);
 REGISTER_BENCH(BM_SearchThreeLetters);
 REGISTER_BENCH(BM_History);

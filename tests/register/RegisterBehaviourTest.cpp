@@ -325,7 +325,7 @@ TEST_P(RegisterBehaviour, EveryEarlierVersionIsBroughtUpToDate) {
 }
 
 TEST_P(RegisterBehaviour, TwentyProcessesFilingAtOnceAllLandWithOnePatientRow) {
-  Open();  // made once, so that the filers race on the visits rather than on the schema
+  // The register does not exist yet: the filers race on making it too.
   std::vector<QStringList> arguments;
   for (int process = 0; process < 20; ++process) {
     // Every process files the same patient, on days of its own.

@@ -2,6 +2,7 @@
 // touch. Real files in a temporary folder.
 #include <sys/stat.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,37 @@ TEST(RegisterFiles, ADamagedOrForeignFileIsRefusedAndLeftByteForByte) {
     EXPECT_REGISTER_ERROR(TPatientRegister::Open(RegisterAddressOf(path)), c.Refusal);
     EXPECT_EQ(FileBytes(path), before);
   }
+}
+
+// A deleted patient leaves no copy of their rows in the register's files: freed pages are
+// overwritten and the write-ahead log is checkpointed and emptied.
+TEST(RegisterFiles, ADeletedPatientLeavesNoTraceInTheFiles) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/registre.sqlite");
+  auto patientRegister = TPatientRegister::Open(RegisterAddressOf(path));
+  const TPatientIdentity secret{QStringLiteral("ZYGOMATIQUE"), QStringLiteral("Cunégonde"),
+                                QStringLiteral("1961-07-14")};
+  int64_t id = 0;
+  for (int visit = 0; visit < 20; ++visit) {
+    id = patientRegister
+             ->FileVisit(secret, QStringLiteral("F"),
+                         {QDate(2020, 1, 1).addDays(visit).toString(Qt::ISODate), 171, 133,
+                          QStringLiteral("RENSEIGNEMENT-CONFIDENTIEL")})
+             .PatientId;
+  }
+  patientRegister->FileVisit(kDupont, {}, {QStringLiteral("2026-01-01"), 170, 120, {}});
+  ASSERT_NE(FileBytes(path + QStringLiteral("-wal")).indexOf("ZYGOMATIQUE"),
+            -1);  // the probe finds it before
+  ASSERT_TRUE(patientRegister->DeletePatient(id));
+  for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+    const QByteArray bytes = FileBytes(file);
+    for (const char* trace :
+         {"ZYGOMATIQUE", "zygomatique", "Cunégonde", "cunegonde", "1961-07-14", "RENSEIGNEMENT"}) {
+      EXPECT_EQ(bytes.indexOf(trace), -1) << trace << " in " << file.toStdString();
+    }
+  }
+  EXPECT_EQ(patientRegister->Audit().back().Action, "patient deleted");
+  EXPECT_EQ(patientRegister->SearchByName(QStringLiteral("dup")).size(), 1u);
 }
 
 TEST(RegisterFiles, WhatIsNotAFileOrSitsOnANetworkFileSystemIsRefused) {
