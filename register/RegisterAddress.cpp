@@ -1,5 +1,6 @@
 #include "register/RegisterAddress.h"
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 
 #include <QDir>
@@ -14,6 +15,34 @@ QString HomeFolder(const char* variable, const char* fallback) {
   // The base directory specification ignores relative values.
   if (!set.isEmpty() && QDir::isAbsolutePath(set)) return set;
   return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
+}
+
+// libpq, opened when a PostgreSQL address is first read rather than linked: linked, it and what it
+// needs (TLS, Kerberos, LDAP: a dozen libraries) would load at every start of the program, window
+// included. Qt's PostgreSQL driver loads the same library. The functions keep the types that
+// libpq's own header declares.
+struct TLibpq {
+  decltype(&PQconninfoParse) ConninfoParse = nullptr;
+  decltype(&PQconninfoFree) ConninfoFree = nullptr;
+  decltype(&PQfreemem) FreeMem = nullptr;
+};
+
+const TLibpq* Libpq() {
+  static const TLibpq* const loaded = []() -> const TLibpq* {
+    void* library = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static TLibpq functions;
+    functions.ConninfoParse =
+        reinterpret_cast<decltype(&PQconninfoParse)>(::dlsym(library, "PQconninfoParse"));
+    functions.ConninfoFree = reinterpret_cast<decltype(&PQconninfoFree)>(::dlsym(library, "PQconninfoFree"));
+    functions.FreeMem = reinterpret_cast<decltype(&PQfreemem)>(::dlsym(library, "PQfreemem"));
+    if (functions.ConninfoParse == nullptr || functions.ConninfoFree == nullptr ||
+        functions.FreeMem == nullptr) {
+      return nullptr;
+    }
+    return &functions;
+  }();
+  return loaded;
 }
 
 }  // namespace
@@ -53,13 +82,20 @@ TRegisterAddress ResolveRegisterAddress(const std::optional<QString>& commandLin
 }
 
 QString PostgresConnectOptions(const QString& address, QString& error) {
+  const TLibpq* libpq = Libpq();
+  if (libpq == nullptr) {
+    error = QStringLiteral(
+        "la bibliothèque de PostgreSQL (libpq.so.5) est introuvable : un registre PostgreSQL "
+        "demande le paquet libqt6sql6-psql.");
+    return {};
+  }
   char* message = nullptr;
   const QByteArray bytes = address.toUtf8();
-  PQconninfoOption* options = PQconninfoParse(bytes.constData(), &message);
+  PQconninfoOption* options = libpq->ConninfoParse(bytes.constData(), &message);
   if (options == nullptr) {
     QString reason =
         message != nullptr ? QString::fromUtf8(message).trimmed() : QStringLiteral("mémoire insuffisante");
-    PQfreemem(message);
+    libpq->FreeMem(message);
     error = QStringLiteral("l'adresse du registre %1 n'est pas une adresse PostgreSQL lisible (%2).")
                 .arg(QStringLiteral("« %1 »").arg(address), reason);
     return {};
@@ -72,7 +108,7 @@ QString PostgresConnectOptions(const QString& address, QString& error) {
     if (value.contains(QLatin1Char(';'))) {
       error = QStringLiteral("l'adresse du registre ne peut pas contenir de « ; » (paramètre %1).")
                   .arg(QString::fromUtf8(option->keyword));
-      PQconninfoFree(options);
+      libpq->ConninfoFree(options);
       return {};
     }
     QString quoted = value;
@@ -80,7 +116,7 @@ QString PostgresConnectOptions(const QString& address, QString& error) {
         .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(option->keyword), quoted);
   }
-  PQconninfoFree(options);
+  libpq->ConninfoFree(options);
   return parts.join(QLatin1Char(' '));
 }
 
