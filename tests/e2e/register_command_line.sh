@@ -40,6 +40,11 @@ dupont=(--nom Dupont --prenom jean --naissance 1974-09-12)
 run --taille 170 --poids 64,5 --calculer
 [ "$rc" -eq 0 ] && [ ! -e "$HOME/.local/share/corpulix" ] || fail "--calculer made the register (status $rc)"
 
+# --- the exam date dates the exported sheet too ---------------------------------------------------
+run --nom Dupont --taille 170 --poids 60 --examen 2026-09-12 --exporter "$work/fiche.pdf"
+[ "$rc" -eq 0 ] && pdftotext "$work/fiche.pdf" - | grep -qF "12/09/2026" || fail "--examen does not date the sheet ($rc, '$err')"
+[ ! -e "$HOME/.local/share/corpulix" ] || fail "--exporter made the register"
+
 # --- filed by one process, listed by another -----------------------------------------------------
 expect 0 "visites=1" "" "${dupont[@]}" --sexe M --taille 182 --poids 80,5 --examen 2026-09-12 --enregistrer
 expect 0 "visites=2" "" "${dupont[@]}" --taille 182 --poids 85 --examen 01/03/2025 --enregistrer
