@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/UrlLabel.h"
-#include "app/WindowLook.h"
 #include "app/WindowPicture.h"
+#include "app/controls/UrlLabel.h"
+#include "app/controls/WindowLook.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
-#include "platform/ProgramTexts.h"
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <QLabel>
 
 #include "app/CommandPicture.h"
-#include "app/FlatEdit.h"
-#include "app/MMJPanel.h"
-#include "app/MaskEdit.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MMJPanel.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
 #include "chart/Chart.h"
+#include "worksheet/FieldCatalogue.h"
+#include "worksheet/ProgramTexts.h"
 
 namespace {
 
@@ -176,38 +178,15 @@ QLabel* CaptionLabel(TForm1& form, const QString& caption) {
 }
 
 void DescribeFields(TForm1& form) {
-  const struct {
-    const char* Caption;
-    QWidget* Field;
-    const char* Description;
-  } fields[] = {
-      {"Nom", form.EditNOM, "Nom de famille du patient, écrit en majuscules"},
-      {"Prénom", form.EditPRENOM, "Prénom du patient"},
-      {"Date de naissance", form.EditNAISSANCE, "Date de naissance du patient, en chiffres"},
-      {"Date de l' examen", form.EditEXAMEN, "Date du jour, non modifiable"},
-      {"Sexe", form.EditSEXE, "Sexe du patient, masculin ou féminin"},
-      {"Taille", form.EditTAILLE,
-       "Taille du patient en centimètres, de 50 à 250, par pas de 1 cm ; Ctrl+Haut et Ctrl+Bas la "
-       "changent"},
-      {"Poids actuel", form.EditACTUEL,
-       "Poids actuel du patient en kilogrammes, de 10 à 250, par pas de 0,5 kg ; Ctrl+Maj+Haut et "
-       "Ctrl+Maj+Bas le changent"},
-      {"Index de masse corporelle", form.EDITIMC,
-       "Poids actuel divisé par le carré de la taille, en kilogrammes par mètre carré"},
-      {"Poids idéal", form.EditIDEAL,
-       "Poids donnant un index de masse corporelle de 21,5 à cette taille, en kilogrammes"},
-      {"Poids minimal", form.EditMINIMAL,
-       "Poids normal le plus bas, index de masse corporelle de 18, en kilogrammes"},
-      {"Poids maximal", form.EditMAXIMAL,
-       "Poids normal le plus haut, index de masse corporelle de 25, en kilogrammes"},
-      {"Poids différentiel", form.EditDIFFERENCE, "Poids actuel moins poids idéal, en kilogrammes"},
-  };
-  for (const auto& f : fields) {
-    if (QLabel* caption = CaptionLabel(form, Utf8(f.Caption))) caption->setBuddy(f.Field);
+  for (const auto& [field, widget] : form.FieldWidgets()) {
+    const QString caption = Utf8(field->Caption);
+    if (QLabel* label = CaptionLabel(form, caption)) label->setBuddy(widget);
     // Named here too: the name must not hang on finding the caption.
-    f.Field->setAccessibleName(Utf8(f.Caption));
-    f.Field->setAccessibleDescription(
-        QString(Utf8(f.Description)).replace(QStringLiteral(" ; "), kSemicolon));
+    widget->setAccessibleName(caption);
+    // The catalogue's numbers in French, whatever the user's decimal separator: the description
+    // is a French sentence.
+    const QString description = QString::fromStdString(FieldText(field->Description, *field, ','));
+    widget->setAccessibleDescription(QString(description).replace(QStringLiteral(" ; "), kSemicolon));
   }
 }
 
@@ -247,7 +226,7 @@ QString WeightChartDescription(const TChartSeries& series) {
 }
 
 void DescribeWorksheet(TForm1& form) {
-  form.setAccessibleName(QStringLiteral("CORPULIX 4.0"));
+  form.setAccessibleName(QString::fromUtf8(kProgramName));
   form.setAccessibleDescription(Utf8("Calculer le poids idéal"));
   DescribeFields(form);
   DescribeCommands(form);

@@ -10,7 +10,7 @@
 
 TCorpulixApplication::TCorpulixApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("corpulix"));
-  setApplicationVersion(QStringLiteral("4.0"));
+  setApplicationVersion(QString::fromUtf8(kProgramVersion));
   // The desktop entry's name without ".desktop": desktops match the window to its entry and icon.
   setDesktopFileName(QStringLiteral(CORPULIX_APP_ID));
   // The program speaks French whatever the user's locale: so do Qt's own dialogs.

@@ -11,8 +11,7 @@
 #include <QString>
 #include <QTranslator>
 
-// The application title: the taskbar name of the main window and the title of the error boxes.
-inline constexpr char kApplicationTitle[] = " CORPULIX 4.0";
+#include "worksheet/ProgramTexts.h"
 
 class TCorpulixApplication : public QApplication {
   Q_OBJECT

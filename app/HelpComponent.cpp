@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QVariant>
 #include <QWidget>
 
 #include "app/HelpWindow.h"
@@ -37,12 +36,4 @@ void THelpComponent::DisplayIndex() { FViewer->Execute(FilePath(), THelpCommand:
 
 void THelpComponent::ShowContext(int context) {
   FViewer->Execute(FilePath(), THelpCommand::HelpContext, context);
-}
-
-int HelpContextOf(const QWidget* control) {
-  for (const QWidget* w = control; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
-    const int context = w->property(kHelpContextProperty).toInt();
-    if (context != 0) return context;
-  }
-  return 0;
 }

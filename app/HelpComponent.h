@@ -1,10 +1,10 @@
 #pragma once
 // The help of the program: one help file (the index page of the French help pages kept beside the
-// program), opened at its index by the "Aide" command and by F1 with the help context of the
-// focused control. The file is always resolved against the program's folder, never the current
-// folder: beside the program in the build tree, or in the data folder of an installed program
-// (share/corpulix next to its bin folder). A viewer shows it: the program's own help window, unless
-// SetViewer gave another (tests give one that records what was asked).
+// program), opened at its index by the "Aide" command and by F1 at a help context (0: no control of
+// the program has one of its own). The file is always resolved against the program's folder, never
+// the current folder: beside the program in the build tree, or in the data folder of an installed
+// program (share/corpulix next to its bin folder). A viewer shows it: the program's own help
+// window, unless SetViewer gave another (tests give one that records what was asked).
 
 #include <memory>
 
@@ -57,10 +57,3 @@ private:
 // the program again, so that the missing file is reported where a build tree keeps it.
 QString HelpFileFrom(const QString& programFolder, const QString& installedDataFolder,
                      const QString& fileName);
-
-// The help context of `control` for F1: its own, else that of the nearest parent control that has
-// one, else the window's; no control of the program sets one, so this is 0.
-int HelpContextOf(const QWidget* control);
-
-// The name of the dynamic property that holds a control's help context.
-inline constexpr char kHelpContextProperty[] = "helpContext";

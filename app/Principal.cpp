@@ -19,35 +19,37 @@
 
 #include "app/AboutForm.h"
 #include "app/Accessibility.h"
-#include "app/AutomaticDrag.h"
-#include "app/BitmapFromImage.h"
 #include "app/CommandPicture.h"
 #include "app/CorpulixApplication.h"
-#include "app/ExportFileName.h"
-#include "app/ExportSheet.h"
-#include "app/ExportSnapshot.h"
-#include "app/FlatEdit.h"
 #include "app/HelpComponent.h"
-#include "app/MMJPanel.h"
-#include "app/Magnetic.h"
-#include "app/MaskEdit.h"
 #include "app/SaveDialogPDF.h"
-#include "app/SavingFailureText.h"
 #include "app/Shortcuts.h"
-#include "app/SpinEdit.h"
-#include "app/UrlLabel.h"
-#include "app/WeightComputation.h"
-#include "app/WindowLook.h"
 #include "app/WindowPicture.h"
+#include "app/controls/AutomaticDrag.h"
+#include "app/controls/FieldWidget.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MMJPanel.h"
+#include "app/controls/Magnetic.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
+#include "app/controls/UrlLabel.h"
+#include "app/controls/WindowLook.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
+#include "outputs/BitmapFromImage.h"
+#include "outputs/ExportSheet.h"
+#include "outputs/ExportSnapshot.h"
+#include "outputs/QuickReportImage.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
-#include "platform/ProgramTexts.h"
 #include "platform/SafeFileWrite.h"
-#include "report/QuickReportImage.h"
+#include "worksheet/ExportFileName.h"
+#include "worksheet/FieldCatalogue.h"
+#include "worksheet/ProgramTexts.h"
+#include "worksheet/SavingFailureText.h"
+#include "worksheet/WeightComputation.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ TForm1::TForm1(const TFormatSettings& settings)
   MMJPanel1->move(336, 150);
   Chart1 = new TChart(MMJPanel1);
   Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart1->setGeometry(8, 8, 329, 280);
+  Chart1->setGeometry(kWeightChartBounds);
   BarSeries1 = ConfigureWeightChart(*Chart1, FSettings);
   CreateExportComponents();
   SetTabOrder();
@@ -193,25 +195,24 @@ void TForm1::CreateCommandRow() {
 }
 
 void TForm1::CreatePatientFields() {
+  // Where the patient's fields stand: the row of each caption and unit, and whether it is bold.
   const struct {
-    const char* Text;
+    std::string TPatientRecord::*Member;
     int Y;
     bool Bold;
-  } captions[] = {{"Nom", 150, false},
-                  {"Prénom", 174, false},
-                  {"Date de naissance", 198, false},
-                  {"Date de l' examen", 223, false},
-                  {"Sexe", 247, false},
-                  {"Taille", 277, true},
-                  {"Poids actuel", 301, true}};
-  for (const auto& c : captions) {
-    AddLabel(Utf8(c.Text), QRect(kCaptionX, c.Y, kCaptionWidth, 20), ArialFont(11, c.Bold),
-             Qt::AlignLeft | Qt::AlignVCenter);
+  } rows[] = {{&TPatientRecord::Surname, 150, false},     {&TPatientRecord::FirstName, 174, false},
+              {&TPatientRecord::BirthDate, 198, false},   {&TPatientRecord::ExamDate, 223, false},
+              {&TPatientRecord::Sex, 247, false},         {&TPatientRecord::Height, 277, true},
+              {&TPatientRecord::CurrentWeight, 301, true}};
+  for (const auto& row : rows) {
+    AddLabel(Utf8(FieldOf(row.Member).Caption), QRect(kCaptionX, row.Y, kCaptionWidth, 20),
+             ArialFont(11, row.Bold), Qt::AlignLeft | Qt::AlignVCenter);
   }
-  AddLabel(QStringLiteral("cm"), QRect(kUnitX, 277, kUnitWidth, 20), ArialFont(11),
-           Qt::AlignRight | Qt::AlignVCenter);
-  AddLabel(QStringLiteral("kg"), QRect(kUnitX, 301, kUnitWidth, 20), ArialFont(11),
-           Qt::AlignRight | Qt::AlignVCenter);
+  for (const auto& row : rows) {
+    if (*FieldOf(row.Member).Unit == '\0') continue;
+    AddLabel(Utf8(FieldOf(row.Member).Unit), QRect(kUnitX, row.Y, kUnitWidth, 20), ArialFont(11),
+             Qt::AlignRight | Qt::AlignVCenter);
+  }
 
   EditNOM = new TFlatEdit(this);
   EditNOM->setObjectName(QStringLiteral("EditNOM"));
@@ -250,42 +251,54 @@ void TForm1::CreatePatientFields() {
                      "QComboBox QAbstractItemView { background-color: white; }"
                      "QComboBox QAbstractItemView::item { height: 13px; }")
           .arg(StyleSheetColor(clOlive)));
-  EditSEXE->addItems({QStringLiteral("Masculin"), Utf8("Féminin")});
+  for (const char* choice : FieldOf(&TPatientRecord::Sex).Choices) EditSEXE->addItem(Utf8(choice));
   EditSEXE->setCurrentIndex(-1);
   // The list has no menu of its own, yet a right-click on a combo box never reaches the window:
   // the window's filter asks the quit question for it.
   EditSEXE->installEventFilter(this);
 
-  EditTAILLE = new TIntSpinEdit(50, 250, 1, this);
+  const TWorksheetField& height = FieldOf(&TPatientRecord::Height);
+  EditTAILLE = new TIntSpinEdit(static_cast<int>(height.Minimum), static_cast<int>(height.Maximum),
+                                static_cast<int>(height.Step), this);
   EditTAILLE->setObjectName(QStringLiteral("EditTAILLE"));
   EditTAILLE->setGeometry(kFieldX, 277, kFieldWidth, 20);
   EditTAILLE->SetValue(170);
 
-  EditACTUEL = new TFloatSpinEdit(10.0, 250.0, 0.5, FSettings, this);
+  const TWorksheetField& weight = FieldOf(&TPatientRecord::CurrentWeight);
+  EditACTUEL = new TFloatSpinEdit(weight.Minimum, weight.Maximum, weight.Step, FSettings, this);
   EditACTUEL->setObjectName(QStringLiteral("EditACTUEL"));
   EditACTUEL->setGeometry(kFieldX, 301, kFieldWidth, 20);
   EditACTUEL->SetValue(64.5);
+
+  FFieldWidgets = {{&FieldOf(&TPatientRecord::Surname), EditNOM},
+                   {&FieldOf(&TPatientRecord::FirstName), EditPRENOM},
+                   {&FieldOf(&TPatientRecord::BirthDate), EditNAISSANCE},
+                   {&FieldOf(&TPatientRecord::ExamDate), EditEXAMEN},
+                   {&FieldOf(&TPatientRecord::Sex), EditSEXE},
+                   {&FieldOf(&TPatientRecord::Height), EditTAILLE},
+                   {&FieldOf(&TPatientRecord::CurrentWeight), EditACTUEL}};
 
   connect(EditNOM, &QLineEdit::textChanged, this, &TForm1::EditNOMChange);
   connect(EditPRENOM, &QLineEdit::textChanged, this, &TForm1::EditPRENOMChange);
 }
 
 void TForm1::CreateResultFields() {
+  // Where the results stand: the row of each, and its field.
   const struct {
-    const char* Caption;
-    const char* Unit;
+    std::string TPatientRecord::*Member;
     int Y;
     TFlatEdit** Field;
     const char* Name;
-  } results[] = {{"Index de masse corporelle", "kg/m2", 325, &EDITIMC, "EDITIMC"},
-                 {"Poids idéal", "kg", 356, &EditIDEAL, "EditIDEAL"},
-                 {"Poids minimal", "kg", 380, &EditMINIMAL, "EditMINIMAL"},
-                 {"Poids maximal", "kg", 404, &EditMAXIMAL, "EditMAXIMAL"},
-                 {"Poids différentiel", "kg", 428, &EditDIFFERENCE, "EditDIFFERENCE"}};
+  } results[] = {{&TPatientRecord::BodyMassIndex, 325, &EDITIMC, "EDITIMC"},
+                 {&TPatientRecord::IdealWeight, 356, &EditIDEAL, "EditIDEAL"},
+                 {&TPatientRecord::MinimalWeight, 380, &EditMINIMAL, "EditMINIMAL"},
+                 {&TPatientRecord::MaximalWeight, 404, &EditMAXIMAL, "EditMAXIMAL"},
+                 {&TPatientRecord::DifferentialWeight, 428, &EditDIFFERENCE, "EditDIFFERENCE"}};
   for (const auto& r : results) {
-    AddLabel(Utf8(r.Caption), QRect(kCaptionX, r.Y, kCaptionWidth, 20), ArialFont(11),
+    const TWorksheetField& shown = FieldOf(r.Member);
+    AddLabel(Utf8(shown.Caption), QRect(kCaptionX, r.Y, kCaptionWidth, 20), ArialFont(11),
              Qt::AlignLeft | Qt::AlignVCenter);
-    AddLabel(Utf8(r.Unit), QRect(kUnitX, r.Y, kUnitWidth, 20), ArialFont(11),
+    AddLabel(Utf8(shown.Unit), QRect(kUnitX, r.Y, kUnitWidth, 20), ArialFont(11),
              Qt::AlignRight | Qt::AlignVCenter);
     auto* field = new TFlatEdit(this);
     field->setObjectName(Utf8(r.Name));
@@ -295,6 +308,7 @@ void TForm1::CreateResultFields() {
     field->setCursor(Qt::ArrowCursor);
     TAutomaticDrag::Install(field);
     *r.Field = field;
+    FFieldWidgets.push_back({&shown, field});
   }
 }
 
@@ -309,10 +323,11 @@ void TForm1::CreateExportComponents() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order 0 to 14. The chart panel (9) holds the focus at start without being a tab stop, and
-  // the two spin boxes (13, 14) take no focus at all; Qt leaves a widget that cannot take focus out
-  // of setTabOrder, so each one is made a tab stop while the chain is built. Tab from the panel then
-  // reaches the sex list and Shift+Tab the body-mass index, and Tab itself still skips all three.
+  // The design's tab order: 0 to 9, then 12 to 14 (no control holds 10 or 11). The chart panel (9)
+  // holds the focus at start and the two spin boxes (13, 14) never take it: all three are
+  // Qt::NoFocus, and setTabOrder ignores such a widget. So every control of the chain is a tab stop
+  // while the chain is built, then gets its own policy back. Tab from the panel then reaches the sex
+  // list and Shift+Tab the body-mass index, and Tab from any other control skips all three.
   QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
                       EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,   MMJPanel1,
                       EditSEXE,       EditACTUEL,  EditTAILLE};
@@ -398,7 +413,9 @@ void TForm1::SessionEnding() { FClosingAllowed = true; }
 
 void TForm1::Image7Click() { HHComp1->DisplayIndex(); }
 
-void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(HelpContextOf(QApplication::focusWidget())); }
+// No control of the window has a help context of its own, so F1 asks for context 0 whichever has
+// the focus.
+void TForm1::ShowHelpForFocusedControl() { HHComp1->ShowContext(0); }
 
 void TForm1::Image3Click() { AboutBox().ShowCenteredOn(this); }
 
@@ -460,12 +477,15 @@ QString TForm1::PrepareExport() {
 }
 
 void TForm1::WriteExport(const QString& path) {
+  TSaveResult saved;
   try {
-    ExportSheet->Write(QFile::encodeName(path).toStdString());
+    saved = ExportSheet->Write(QFile::encodeName(path).toStdString());
   } catch (const ESaveError& failure) {
     // The saving library speaks English; the user reads why in French, with the file's name.
-    throw Exception(SavingFailureSentence(path.toStdString(), failure.ErrorNumber()));
+    throw Exception(SavingFailureSentence(path.toStdString(), failure));
   }
+  if (saved.RepairedInterruptedSave)
+    ShowCenteredDialog(QString::fromStdString(RepairedSaveSentence(path.toStdString())), mtInformation, mbOK);
 }
 
 void TForm1::SaveDialogPDFShow(QWidget* dialog) { dialog->move(x() + 104, y() + 130); }
@@ -500,11 +520,9 @@ void TForm1::Image10Click() {
   TailleCm = StrToInt(EditTAILLE->Text().toStdString());
   PoidsActuel = ReadNumber(EditACTUEL->Text());
   const TWeightResults results = ComputeWeightResults(TailleCm, PoidsActuel, FSettings);
-  EditIDEAL->setText(QString::fromStdString(results.IdealWeight));
-  EditMINIMAL->setText(QString::fromStdString(results.MinimalWeight));
-  EditMAXIMAL->setText(QString::fromStdString(results.MaximalWeight));
-  EDITIMC->setText(QString::fromStdString(results.BodyMassIndex));
-  EditDIFFERENCE->setText(QString::fromStdString(results.DifferentialWeight));
+  for (const auto& [field, widget] : FFieldWidgets) {
+    if (field->Result != nullptr) SetFieldWidgetText(*widget, QString::fromStdString(results.*field->Result));
+  }
   PoidsIdeal = results.PoidsIdeal;
   PoidsMinimal = results.PoidsMinimal;
   PoidsMaximal = results.PoidsMaximal;
@@ -526,33 +544,26 @@ void TForm1::BringResultsUpToDate() {
   if (ResultsOutOfDate()) Image10Click();
 }
 
+QWidget* TForm1::FieldWidget(const TWorksheetField& field) const {
+  for (const auto& [shown, widget] : FFieldWidgets)
+    if (shown == &field) return widget;
+  return nullptr;
+}
+
 TPatientRecord TForm1::Record() const {
-  return {.Surname = EditNOM->text().toStdString(),
-          .FirstName = EditPRENOM->text().toStdString(),
-          .BirthDate = EditNAISSANCE->Text().toStdString(),
-          .ExamDate = EditEXAMEN->Text().toStdString(),
-          .Sex = EditSEXE->currentText().toStdString(),
-          .Height = EditTAILLE->Text().toStdString(),
-          .CurrentWeight = EditACTUEL->Text().toStdString(),
-          .IdealWeight = EditIDEAL->text().toStdString(),
-          .MinimalWeight = EditMINIMAL->text().toStdString(),
-          .MaximalWeight = EditMAXIMAL->text().toStdString(),
-          .BodyMassIndex = EDITIMC->text().toStdString(),
-          .DifferentialWeight = EditDIFFERENCE->text().toStdString()};
+  return BuildRecord([this](const TWorksheetField& field) {
+    const QWidget* widget = FieldWidget(field);
+    return widget != nullptr ? FieldWidgetText(*widget).toStdString() : std::string();
+  });
 }
 
 void TForm1::Image1Click() {
-  EditNOM->clear();
-  EditPRENOM->clear();
-  EditNAISSANCE->SetText(QString());
-  EditTAILLE->SetValue(160);
-  EditSEXE->setCurrentIndex(-1);
-  EditIDEAL->clear();
-  EditACTUEL->SetValue(60);
-  EditMINIMAL->clear();
-  EditMAXIMAL->clear();
-  EditDIFFERENCE->clear();
-  EDITIMC->clear();
+  // Every field the user fills, and every result, back to what "Nouveau" leaves; the day's date
+  // stays.
+  for (const auto& [field, widget] : FFieldWidgets) {
+    if (field->Kind != fkToday)
+      SetFieldWidgetText(*widget, QString::fromStdString(DefaultText(*field, FSettings)));
+  }
   PoidsActuel = PoidsIdeal = PoidsMinimal = PoidsMaximal = 0;
   RefillChart();
   EditNOM->setFocus();

@@ -10,13 +10,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
 #include "app/HelpComponent.h"
-#include "app/MessageDialog.h"
+#include "app/controls/MessageDialog.h"
 #include "platform/FormatSettings.h"
-#include "platform/PatientRecord.h"
+#include "worksheet/PatientRecord.h"
 
 class QComboBox;
 class QFileDialog;
@@ -33,6 +35,7 @@ class TIntSpinEdit;
 class TMagnetic;
 class TMaskEdit;
 class TMMJPanel;
+struct TWorksheetField;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -67,6 +70,13 @@ public:
 
   // The patient record as the window shows it: the one place where the outputs read the fields.
   TPatientRecord Record() const;
+
+  // The widget that shows each field of the worksheet, in the catalogue's order; FieldWidget gives
+  // one field's widget (null for a field the window does not show).
+  const std::vector<std::pair<const TWorksheetField*, QWidget*>>& FieldWidgets() const {
+    return FFieldWidgets;
+  }
+  QWidget* FieldWidget(const TWorksheetField& field) const;
 
   // Command handlers, bound to the pictures of the command row.
   void Image1Click();      // "Nouveau": reset the patient record
@@ -171,6 +181,7 @@ private:
   double ReadNumber(const QString& text) const;
 
   const TFormatSettings FSettings;
+  std::vector<std::pair<const TWorksheetField*, QWidget*>> FFieldWidgets;
   // Built on first use (ReportForm, AboutBox, SaveDialog). The report goes before the widgets
   // are destroyed, since it reads Chart1; the other two are children of the window.
   std::unique_ptr<TQuickReportImage> FQuickReportImage;

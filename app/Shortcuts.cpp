@@ -9,7 +9,7 @@
 
 #include "app/CommandPicture.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
+#include "app/controls/SpinEdit.h"
 
 namespace {
 

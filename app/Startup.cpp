@@ -11,6 +11,7 @@
 
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
+#include "app/commandline/CommandLine.h"
 #include "report/PrintMessage.h"
 
 namespace {
@@ -33,6 +34,14 @@ void WatchStartupMessage(QtMsgType type, const QMessageLogContext& context, cons
   StartupMessages() << qFormatLogMessage(type, context, message);
 }
 
+// On a Wayland session Qt tries its Wayland plugin first and, when that recommended package is
+// missing, says so before it opens the window through XWayland. The window works: the line would
+// only alarm the user, so it is dropped once the application runs on another platform.
+bool IsWaylandFallback(const QString& message) {
+  return message.contains(QStringLiteral("Could not find the Qt platform plugin \"wayland\"")) &&
+         QGuiApplication::platformName() != QStringLiteral("wayland");
+}
+
 }  // namespace
 
 bool HasDisplay() {
@@ -41,8 +50,8 @@ bool HasDisplay() {
 }
 
 QString NoDisplayLine() {
-  return QStringLiteral(
-      "corpulix : aucun affichage pour la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini).");
+  return CommandLineMessage(
+      QStringLiteral("aucun affichage pour la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini)."));
 }
 
 QString UnreachableDisplayLine() {
@@ -50,11 +59,11 @@ QString UnreachableDisplayLine() {
   const QString display =
       !Environment("DISPLAY").isEmpty() ? Environment("DISPLAY") : Environment("WAYLAND_DISPLAY");
   if (!platform.isEmpty()) {
-    return QStringLiteral(
-               "corpulix : impossible d'ouvrir l'affichage : la plate-forme graphique « %1 » ne démarre pas.")
-        .arg(platform);
+    return CommandLineMessage(
+        QStringLiteral("impossible d'ouvrir l'affichage\u00a0: la plate-forme graphique %1 ne démarre pas.")
+            .arg(FrenchQuoted(platform)));
   }
-  return QStringLiteral("corpulix : impossible d'ouvrir l'affichage « %1 ».").arg(display);
+  return CommandLineMessage(QStringLiteral("impossible d'ouvrir l'affichage %1.").arg(FrenchQuoted(display)));
 }
 
 std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, bool quietStart) {
@@ -63,8 +72,10 @@ std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, b
   auto application = std::make_unique<TCorpulixApplication>(argc, argv);
   qInstallMessageHandler(previous);
   if (!quietStart) {
-    for (const QString& message : StartupMessages())
+    for (const QString& message : StartupMessages()) {
+      if (IsWaylandFallback(message)) continue;
       std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
   }
   StartupMessages().clear();
   return application;

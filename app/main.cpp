@@ -5,28 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/BatchActions.h"
-#include "app/CommandLine.h"
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
+#include "app/commandline/BatchActions.h"
+#include "app/commandline/CommandLine.h"
 
 namespace {
 
-void Print(std::FILE* stream, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-QStringList Arguments(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
 int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
   if (!HasDisplay()) {
-    Print(stderr, NoDisplayLine() + QLatin1Char('\n'));
+    WriteUtf8(stderr, NoDisplayLine() + QLatin1Char('\n'));
     return 2;
   }
   std::unique_ptr<TCorpulixApplication> application = StartApplication(argc, argv);
@@ -39,16 +28,16 @@ int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
 
 int main(int argc, char* argv[]) {
   const TFormatSettings settings = TFormatSettings::FromLocale();
-  const TCommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+  const TCommandLine commandLine = ParseCommandLine(DecodeArguments(argc, argv));
   switch (commandLine.Kind) {
     case TCommandLine::ckHelp:
-      Print(stdout, HelpText(settings));
+      WriteUtf8(stdout, HelpText(settings));
       return 0;
     case TCommandLine::ckVersion:
-      Print(stdout, VersionText());
+      WriteUtf8(stdout, VersionText());
       return 0;
     case TCommandLine::ckUsageError:
-      Print(stderr, commandLine.Error + QLatin1Char('\n') + UsageText());
+      WriteUtf8(stderr, commandLine.Error + QLatin1Char('\n') + UsageText());
       return 2;
     case TCommandLine::ckActions:
       return RunBatchActions(commandLine, settings, argc, argv);

@@ -10,6 +10,9 @@
 // context menu request of a right click is forwarded to the parent widget, since the chart has no
 // menu of its own.
 
+#include <memory>
+#include <vector>
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -18,12 +21,7 @@
 #include <QStringList>
 #include <QWidget>
 
-// The program's colour values (0x00BBGGRR) and clNone, shared with the layout library.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
-#include "platform/Color.h"
+#include "platform/Color.h"  // TColor and clNone: the colour values every part of the program shares
 
 class QPainter;
 class TChart;

@@ -3,6 +3,7 @@
 // minimal, ideal, current and maximal, left to right, titled with the patient's name.
 
 #include <QChar>
+#include <QRect>
 #include <QString>
 
 #include "chart/Chart.h"
@@ -10,11 +11,15 @@
 
 // The bar colours of the four weights.
 inline constexpr TColor clWeightMinimal = clOlive;
-inline constexpr TColor clWeightIdeal = RgbColor(255, 128, 0);  // orange
-inline constexpr TColor clWeightActual = RgbColor(168, 0, 0);   // dark red
-inline constexpr TColor clWeightMaximal = clOlive;              // like the minimal weight
+inline constexpr TColor clWeightIdeal = clOrange;
+inline constexpr TColor clWeightActual = clDarkRed;
+inline constexpr TColor clWeightMaximal = clOlive;  // like the minimal weight
 // The background of the value marks.
 inline constexpr TColor clWeightMarks = clResultYellow;
+
+// Where the window's chart stands in its panel; the command line's chart stands there too, so that
+// its pixels are the window's.
+inline constexpr QRect kWeightChartBounds(8, 8, 329, 280);
 
 // Gives `chart` the weight chart's look and takes no input (disabled, no focus), frees whatever
 // series it had and adds BarSeries1, which it returns (owned by the chart). The marks write values

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/DateMask.h"
 #include "fuzz/FuzzSupport.h"
+#include "worksheet/DateMask.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr TColor kPlaceholderFrameColor = clBlue;
 constexpr int kHighestImageNumber = 65534;
 
 std::mt19937& ImageNameGenerator() {
@@ -118,17 +117,4 @@ void TPRImage::EmitItem(TPRCanvas& ACanvas, const TRect& ARect) {
   const int pageHeight = OwningPage()->Height();
   canvas.DrawXObject(name, static_cast<float>(ARect.Left), static_cast<float>(pageHeight - ARect.Bottom),
                      static_cast<float>(Width()), static_cast<float>(Height()));
-}
-
-void TPRImage::Paint(TLayoutPainter& painter) {
-  const TGraphic* graphic = FPicture.Graphic();
-  if (graphic != nullptr && !graphic->Empty()) {
-    const TRect ownSize{0, 0, graphic->Width(), graphic->Height()};
-    painter.DrawPicture(FStretch ? ClientRect() : ownSize, *graphic);
-    return;
-  }
-  if (!Name().empty()) painter.DrawText(4, 4, Name(), PageScreenFont());
-  const int right = Width() - 1, bottom = Height() - 1;
-  painter.DrawPolyline({{0, 0}, {right, 0}, {right, bottom}, {0, bottom}, {0, 0}},
-                       {kPlaceholderFrameColor, 1, psDot});
 }

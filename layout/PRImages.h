@@ -54,8 +54,6 @@ public:
   // (or, shared, is found as) an image of the document, made by "Pdf-Bitmap", and is painted.
   // Errors of the image making and of the name search pass through.
   void EmitItem(TPRCanvas& ACanvas, const TRect& ARect) override;
-  // The picture; without one, the item's name and a dotted blue frame.
-  void Paint(TLayoutPainter& painter) override;
 
 protected:
   // The graphic to print: the picture's graphic when it is of the item's kind and not empty.

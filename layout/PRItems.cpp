@@ -24,6 +24,4 @@ TPRPage* TPRItem::OwningPage() const {
 
 TPdfCanvas* TPRItem::MeasuringCanvas() const { return OwningPage()->MeasuringDoc()->GetCanvas(); }
 
-void TPRItem::Paint(TLayoutPainter&) {}
-
 void TPRItem::Repaint() { RequestRepaint(*this); }

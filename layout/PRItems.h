@@ -1,17 +1,15 @@
 #pragma once
 // Printable items: the leaves of a sheet (labels, rectangles and lines, pictures). Each sits on a
 // panel; when the panel prints, the item receives its rectangle in page coordinates and writes its
-// own drawing operators into the current page. On screen, items paint an approximation of
-// themselves.
+// own drawing operators into the current page.
 
-#include "layout/LayoutPainter.h"
 #include "platform/Control.h"
 
 class TPdfCanvas;
 class TPRCanvas;
 class TPRPage;
 
-class TPRItem : public TGraphicControl, public TLayoutPaintable {
+class TPRItem : public TGraphicControl {
 public:
   // 100 x 30, printable.
   TPRItem();
@@ -35,9 +33,6 @@ public:
   // The canvas of that page's measuring document (measures, never writes), not owned. Throws as
   // OwningPage.
   TPdfCanvas* MeasuringCanvas() const;
-
-  // The base paints nothing.
-  void Paint(TLayoutPainter& painter) override;
 
 protected:
   // Asks the screen to show the item again after a change.

@@ -1,7 +1,6 @@
 #include "layout/PRJpegImage.h"
 
 #include "layout/PRPage.h"
-#include "layout/PRPanels.h"
 #include "layout/PReport.h"
 #include "layout/detail/Rounding.h"
 #include "pdf/PdfCanvas.h"
@@ -63,20 +62,4 @@ void TPRJpegImage::EmitItem(TPRCanvas& ACanvas, const TRect& ARect) {
   const int pageHeight = OwningPage()->Height();
   canvas.DrawXObject(name, static_cast<float>(x), static_cast<float>(pageHeight - top - fitted.Height),
                      static_cast<float>(fitted.Width), static_cast<float>(fitted.Height));
-}
-
-void TPRJpegImage::Paint(TLayoutPainter& painter) {
-  TPRImage::Paint(painter);
-  const TGraphic* graphic = Picture().Graphic();
-  if (!Stretch() || graphic == nullptr || graphic->Empty()) return;
-  // The bands around the fitted picture take the colour of the panel behind the item.
-  const auto* panel = dynamic_cast<const TPRPanel*>(Parent());
-  const TColor background = panel != nullptr ? panel->Color() : clWhite;
-  const TRect inner = ClientRect();
-  const TRect bands[] = {{0, 0, Width(), inner.Top},
-                         {0, inner.Bottom, Width(), Height()},
-                         {0, inner.Top, inner.Left, inner.Bottom},
-                         {inner.Right, inner.Top, Width(), inner.Bottom}};
-  for (const TRect& band : bands)
-    if (band.Width() > 0 && band.Height() > 0) painter.FillRect(band, background);
 }

@@ -32,9 +32,6 @@ public:
   // item, with the creator "Pdf-Jpeg", unshared names drawn at random, and a stretched picture
   // drawn at its fitted size, centred.
   void EmitItem(TPRCanvas& ACanvas, const TRect& ARect) override;
-  // As a bitmap item; a stretched picture shows fitted, the rest of the item in its background
-  // colour.
-  void Paint(TLayoutPainter& painter) override;
 
 protected:
   const TGraphic* PrintableGraphic() const override;

@@ -4,7 +4,6 @@
 
 #include "layout/PRPage.h"
 #include "layout/PReport.h"
-#include "layout/detail/Rounding.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfTypes.h"
 #include "platform/Exception.h"
@@ -17,8 +16,6 @@ constexpr std::array<std::array<const char*, 4>, 3> kPdfFontNames = {{
     {"Arial", "Arial-Bold", "Arial-Italic", "Arial-BoldItalic"},
     {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
 }};
-
-constexpr std::array<const char*, 3> kScreenFaces = {"Courier New", "Arial", "Times New Roman"};
 
 // Colours with a byte above the three colour bytes are system colours or no colour at all.
 constexpr TColor kHighestFontColor = 0x0FFFFFFF;
@@ -74,11 +71,6 @@ std::string TPRCustomLabel::PdfFontName() const {
   return kPdfFontNames[FFontName][style];
 }
 
-TLayoutFont TPRCustomLabel::ScreenFont() const {
-  return TLayoutFont{kScreenFaces[FFontName], RoundHalfEven(FFontSize * 0.75), FFontBold, FFontItalic,
-                     FFontColor};
-}
-
 // ---- TPRLabel ----------------------------------------------------------------------------------
 
 void TPRLabel::SetCaption(std::string caption) {
@@ -119,29 +111,6 @@ void TPRLabel::EmitItem(TPRCanvas& ACanvas, const TRect& ARect) {
   if (FCaption.empty()) return;
   ApplyTextState(ACanvas.Target());
   EmitTextRect(ACanvas, ARect, FCaption, FAlignment, FClipping);
-}
-
-void TPRLabel::Paint(TLayoutPainter& painter) {
-  if (FCaption.empty()) return;
-  TPRPage* page = PageAbove(*this);
-  if (page == nullptr) return;  // no page, no metrics to measure with
-  TPdfCanvas& canvas = *page->MeasuringDoc()->GetCanvas();
-  ApplyTextState(canvas);
-  const double textWidth = canvas.MeasureText(FCaption);
-  double x = 0;
-  if (FAlignment == taRightJustify) x = Width() - RoundHalfEven(textWidth);
-  if (FAlignment == taCenter) x = RoundHalfEven((Width() - textWidth) / 2);
-
-  // One character at a time, so that character and word spacing advance as they do in the PDF.
-  std::string_view text = FCaption;
-  if (text.ends_with("\r\n")) text.remove_suffix(2);
-  const TLayoutFont font = ScreenFont();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view character = text.substr(i, 1);
-    painter.DrawText(RoundHalfEven(x), 0, character, font);
-    x += canvas.MeasureText(character) + canvas.Attribute().CharSpace();
-    if (character == " ") x += WordSpace();
-  }
 }
 
 // ---- text in a page rectangle ------------------------------------------------------------------

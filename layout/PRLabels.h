@@ -43,10 +43,6 @@ public:
   // The registered name of the standard font for FontName, FontBold and FontItalic: "Arial",
   // "Arial-Bold", "Times-Italic", "FixedWidth-BoldItalic", ...
   std::string PdfFontName() const;
-  // The font that shows the label on screen: "Courier New", "Arial" or "Times New Roman", at
-  // FontSize x 0.75 points (so that one screen pixel shows one PDF point), with the label's
-  // style and colour.
-  TLayoutFont ScreenFont() const;
 
 private:
   TColor FFontColor = clBlack;
@@ -85,9 +81,6 @@ public:
 
   // Nothing for an empty caption; otherwise the text state and the caption in `ARect`.
   void EmitItem(TPRCanvas& ACanvas, const TRect& ARect) override;
-  // The caption character by character, advancing exactly as in the PDF. Nothing for an empty
-  // caption or a label on no page.
-  void Paint(TLayoutPainter& painter) override;
 
 private:
   std::string FCaption;

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-#include "layout/LayoutPainter.h"
 #include "platform/Control.h"
 
 class TPdfDoc;
@@ -20,7 +19,7 @@ class TPRPage;
 // Called while the page prints, before its panels.
 using TPRPrintPageEvent = std::function<void(TPRPage& Sender, TPRCanvas& ACanvas)>;
 
-class TPRPage : public TWinControl, public TLayoutPaintable {
+class TPRPage : public TWinControl {
 public:
   // 596 x 842, a frame 1 unit wide, margins 32, and an open measuring document.
   TPRPage();
@@ -34,8 +33,8 @@ public:
   // printed.
   void EmitPage(TPRCanvas& ACanvas);
 
-  // A private document of one page whose canvas measures text and writes nothing; items use it
-  // to measure text on screen. Owned by the page.
+  // A private document of one page whose canvas measures text and writes nothing; labels use it
+  // to measure their captions (TPRLabel::GetTextWidth). Owned by the page.
   TPdfDoc* MeasuringDoc() const { return FMeasuringDoc.get(); }
 
   // Margins, inside the frame. A value equal to the current one, a negative one, or one not less
@@ -54,10 +53,6 @@ public:
   // Called when a component on this page changed what it shows (the page itself included), so
   // that the screen can paint it again.
   std::function<void(TControl& changed)> OnRepaintRequest;
-
-  // White paper with the design grid, centimetre figures along the top and left edges, and the
-  // page's name.
-  void Paint(TLayoutPainter& painter) override;
 
 protected:
   // Aligns the children inside `rect` less the four margins.
@@ -80,6 +75,3 @@ TPRPage* PageAbove(TControl& control);
 // Asks the screen to paint `control` again, through the OnRepaintRequest of its page; nothing
 // happens for a control on no page.
 void RequestRepaint(TControl& control);
-
-// The font of the page's own texts on screen.
-TLayoutFont PageScreenFont();

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr TColor kPanelFrameColor = clGreen;
-constexpr TColor kCellLineColor = clBlue;
-constexpr TColor kOutsideFirstCell = RgbColor(239, 239, 239);
-
 TRect Shifted(const TRect& r, int dx, int dy) {
   return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
@@ -21,10 +17,6 @@ void CheckPanelParent(const TWinControl* parent) {
       dynamic_cast<const TPRPage*>(parent) != nullptr)
     return;
   throw Exception("TPRPage can not set on " + parent->ClassName());
-}
-
-std::vector<TPoint> OutlineOf(int width, int height) {
-  return {{0, 0}, {width - 1, 0}, {width - 1, height - 1}, {0, height - 1}, {0, 0}};
 }
 
 }  // namespace
@@ -57,18 +49,6 @@ void TPRPanel::SetColor(TColor color) {
   if (color == FColor) return;
   FColor = color;
   RequestRepaint(*this);
-}
-
-void TPRPanel::PaintGrid(TLayoutPainter& painter) const {
-  const TRect onPage = PageRectOf(*this);
-  DrawLayoutGrid(painter, Width(), Height(), onPage.Left, onPage.Top);
-}
-
-void TPRPanel::Paint(TLayoutPainter& painter) {
-  painter.FillRect({0, 0, Width(), Height()}, clWhite);
-  PaintGrid(painter);
-  if (!Name().empty()) painter.DrawText(2, 2, Name(), PageScreenFont());
-  painter.DrawPolyline(OutlineOf(Width(), Height()), {kPanelFrameColor, 1, psDot});
 }
 
 // ---- TPRLayoutPanel ----------------------------------------------------------------------------
@@ -142,24 +122,6 @@ void TPRGridPanel::AlignControls(TRect& rect) {
   if (FColCount > 1) rect.Right = rect.Left + (rect.Right - rect.Left) / FColCount;
   if (FRowCount > 1) rect.Bottom = rect.Top + (rect.Bottom - rect.Top) / FRowCount;
   TPRPanel::AlignControls(rect);
-}
-
-void TPRGridPanel::Paint(TLayoutPainter& painter) {
-  if (FColCount * FRowCount > 1) painter.FillRect({0, 0, Width(), Height()}, kOutsideFirstCell);
-  painter.FillRect({0, 0, Width() / FColCount, Height() / FRowCount}, clWhite);
-  PaintGrid(painter);
-  const TLayoutPen pen{kCellLineColor, 1, psDot};
-  // A line on the far edge would fall just outside the panel: it is drawn one unit further in.
-  for (int i = 0; i <= FRowCount; ++i) {
-    int y = Height() * i / FRowCount;
-    if (y == Height()) --y;
-    painter.DrawLine({0, y}, {Width() - 1, y}, pen);
-  }
-  for (int i = 0; i <= FColCount; ++i) {
-    int x = Width() * i / FColCount;
-    if (x == Width()) --x;
-    painter.DrawLine({x, 0}, {x, Height() - 1}, pen);
-  }
 }
 
 // ---- page rectangles ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "layout/LayoutPainter.h"
+#include "platform/Color.h"
 #include "platform/Control.h"
 #include "platform/Exception.h"
 
@@ -32,7 +32,7 @@ using TPRPrintChildPanelEvent =
 
 enum TPrintDirection { pdHorz, pdVert };
 
-class TPRPanel : public TWinControl, public TLayoutPaintable {
+class TPRPanel : public TWinControl {
 public:
   // 185 x 100, no frame, white.
   TPRPanel();
@@ -51,14 +51,9 @@ public:
   TColor Color() const { return FColor; }
   void SetColor(TColor color);
 
-  // White, the design grid continuing the page's, the panel's name and a dotted green frame.
-  void Paint(TLayoutPainter& painter) override;
-
 protected:
   // The steps of EmitPanel that every panel shares.
   void EmitChildren(TPRCanvas& ACanvas, const TRect& ARect);
-  // The design grid over the whole panel, lined up with the page's grid.
-  void PaintGrid(TLayoutPainter& painter) const;
 
 private:
   TColor FColor = clWhite;
@@ -124,9 +119,6 @@ public:
   // on that grid panel itself.
   void SetParent(TWinControl* parent) override;
 
-  // Grey outside the first cell, the design grid, dotted blue lines between the cells.
-  void Paint(TLayoutPainter& painter) override;
-
   TPRPrintPanelEvent BeforePrint;
   TPRPrintPanelEvent AfterPrint;
   TPRPrintChildPanelEvent BeforePrintChild;
@@ -144,5 +136,6 @@ private:
 };
 
 // The rectangle of `control` in page coordinates, reached through its chain of panels; for a
-// control whose parent is not a panel, its own bounds. Used by screen painting.
+// control whose parent is not a panel, its own bounds: where a program that shows the sheet on
+// screen draws it.
 TRect PageRectOf(const TControl& control);

@@ -1,11 +1,7 @@
 #include "layout/PRShapes.h"
 
-#include <cstdint>
-#include <vector>
-
 #include "layout/PRPage.h"
 #include "layout/PReport.h"
-#include "layout/detail/Rounding.h"
 #include "pdf/PdfCanvas.h"
 
 // ---- TPRShape ----------------------------------------------------------------------------------
@@ -99,18 +95,4 @@ void TPRRect::EmitItem(TPRCanvas& ACanvas, const TRect& ARect) {
   } else {
     canvas.CloseAndStrokePath();
   }
-}
-
-void TPRRect::Paint(TLayoutPainter& painter) {
-  TRect area = ClientRect();
-  if (area.Width() > 1) --area.Right;
-  if (area.Height() > 1) --area.Bottom;
-  if (HasFill()) painter.FillRect(area, FillColor());
-  if (LineColor() == clNone) return;
-  const std::vector<TPoint> corners = {{area.Left, area.Top},
-                                       {area.Right, area.Top},
-                                       {area.Right, area.Bottom},
-                                       {area.Left, area.Bottom},
-                                       {area.Left, area.Top}};
-  painter.DrawPolyline(corners, {LineColor(), RoundHalfEven(LineWidth()), LineStyle()});
 }

@@ -3,10 +3,15 @@
 // one path and one painting operator, outside any saved graphics state: its colours, line width
 // and dash pattern stay in force for the items after it (labels set their own colour).
 
+#include <cstdint>
+
 #include "layout/PRItems.h"
 #include "platform/Color.h"
 
 class TPdfCanvas;
+
+// How a line or an outline is drawn.
+enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
 class TPRShape : public TPRItem {
 public:
@@ -52,6 +57,4 @@ public:
   // line, "S" "n". Nothing is written for a rectangle at most 1 unit wide and high, nor for one
   // without a visible outline that is a line or has no fill.
   void EmitItem(TPRCanvas& ACanvas, const TRect& ARect) override;
-  // The fill, then the outline with the line's style.
-  void Paint(TLayoutPainter& painter) override;
 };

@@ -47,7 +47,6 @@ void TPReport::StartDocument() {
   DiscardDocument();
   auto doc = std::make_unique<TPdfDoc>();
   doc->UseOutlines = FUseOutlines;
-  doc->CompressionMethod = FCompressionMethod;
   FDocument = std::move(doc);
   FDocument->OpenDocument();
   if (FDocument->UseOutlines) FLayoutOutlineRoot = TPROutlineRoot::CreateFor(*FDocument);
@@ -84,13 +83,14 @@ void TPReport::RenderPage(TPRPage& page) {
   page.EmitPage(*FLayoutCanvas);
 }
 
-void TPReport::FinishDocument() {
+TSaveResult TPReport::FinishDocument() {
   if (FDocument == nullptr) throw EInvalidOperation("document is null..");
   // On failure the document stays open: the next StartDocument discards it, or a second
   // FinishDocument (say, to another folder) may still save it.
-  WriteFileSafely(
-      FFileName, [this](std::ostream& stream) { FDocument->SaveToStream(stream); }, FByteWriter);
+  const TSaveResult result = WriteFileSafely(
+      FFileName, [this](std::ostream& stream) { FDocument->SaveToStream(stream); }, FSeams);
   ReleaseDocument();
+  return result;
 }
 
 // ---- TPReport: locked settings -----------------------------------------------------------------

@@ -70,8 +70,9 @@ public:
   // error reaches the caller with its message, no file is left behind, an existing file keeps its
   // bytes and the document stays open, so that a later StartDocument discards it. An unwritable
   // target throws ESaveError "Cannot create file "<FileName>". <reason>", a full disk ESaveError
-  // "Stream write error"; both carry the errno of the reason.
-  void FinishDocument();
+  // "Stream write error"; both carry the errno of the reason. Says whether the save first put back
+  // the old bytes of an earlier save of the same file that was killed midway.
+  TSaveResult FinishDocument();
   // Releases an open document without writing anything; no effect when none is open.
   void DiscardDocument();
 
@@ -85,13 +86,13 @@ public:
   TPRCanvas* LayoutCanvas() const { return FLayoutCanvas.get(); }
   // The outline link while a document with outlines is open (owned by that document), or nullptr.
   TPROutlineRoot* LayoutOutlineRoot() const { return FLayoutOutlineRoot; }
+  // Always cmNone, the method's only value: the component compresses nothing and offers no setter.
+  static constexpr TPdfCompressionMethod CompressionMethod() { return cmNone; }
 
   // --- settings that may change at any time ---
 
   const std::string& FileName() const { return FFileName; }
   void SetFileName(std::string name) { FFileName = std::move(name); }
-  TPdfCompressionMethod CompressionMethod() const { return FCompressionMethod; }
-  void SetCompressionMethod(TPdfCompressionMethod method) { FCompressionMethod = method; }
 
   // --- settings locked while a document is open ---
   // Each setter throws EPdfInvalidOperation "Set<Property> --invalid operation." while a document
@@ -125,7 +126,10 @@ public:
 
   // Replaces how FinishDocument writes bytes into the saved file (see platform/SafeFileWrite.h); an empty
   // writer restores the default. Tests hand in writers that fail the way a full disk does.
-  void SetByteWriter(TFileByteWriter writer) { FByteWriter = std::move(writer); }
+  void SetByteWriter(TFileByteWriter writer) { FSeams.WriteBytes = std::move(writer); }
+  // Replaces how FinishDocument locks the files of a save (see platform/SafeFileWrite.h); an empty
+  // locker restores the default. Tests hand in lockers that fail as on a file system without locks.
+  void SetFileLocker(TFileLocker locker) { FSeams.Lock = std::move(locker); }
 
 private:
   // Throws the locked setter's error while a document is open.
@@ -149,9 +153,8 @@ private:
   TPdfPageMode FPageMode = pmUseNone;
   TPdfPageMode FNonFullScreenPageMode = pmUseNone;
   TPdfPageLayout FPageLayout = plSinglePage;
-  TPdfCompressionMethod FCompressionMethod = cmNone;
   bool FUseOutlines = false;
   TPROutlineRoot* FLayoutOutlineRoot = nullptr;
   TPdfViewerPreferences FViewerPreference;
-  TFileByteWriter FByteWriter;
+  TSaveSeams FSeams;
 };

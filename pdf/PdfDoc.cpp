@@ -516,12 +516,12 @@ std::string TPdfDoc::SaveToString() {
   PrepareSave();
   // Everything but the streams' data is formatted once into `text`; the data are copied once,
   // into the result, whose size is known before it is made.
-  struct DataAt {
+  struct TDataAt {
     std::size_t TextOffset;  // where the data belong in `text`
     const std::string* Data;
   };
   std::string text;
-  std::vector<DataAt> data;
+  std::vector<TDataAt> data;
   // Room enough for the objects of usual documents (a page and its content stream take about 400
   // bytes besides the content): no copy while it grows, and the room never used costs no memory,
   // the system giving pages only when they are first written.
@@ -547,7 +547,7 @@ std::string TPdfDoc::SaveToString() {
   std::string out;
   out.reserve(text.size() + dataSize);
   std::size_t copied = 0;
-  for (const DataAt& at : data) {
+  for (const TDataAt& at : data) {
     out.append(text, copied, at.TextOffset - copied);
     out += *at.Data;
     copied = at.TextOffset;

@@ -35,7 +35,7 @@ enum TPdfViewerPreference : std::uint8_t {
   vpCenterWindow
 };
 enum TPdfDestKind : std::uint8_t { dkXYZ, dkFit, dkFitH, dkFitV, dkFitR, dkFitB, dkFitBH, dkFitBV };
-// Nothing is ever compressed; the setting is kept for the clients that carry it.
+// Nothing is ever compressed: cmNone is the only value, and documents and reports only report it.
 enum TPdfCompressionMethod : std::uint8_t { cmNone };
 
 // The PDF names written for each value, indexed by the value.
@@ -262,7 +262,7 @@ public:
 
   // Settings; UseOutlines is read by OpenDocument.
   bool UseOutlines = false;
-  TPdfCompressionMethod CompressionMethod = cmNone;
+  static constexpr TPdfCompressionMethod CompressionMethod = cmNone;  // nothing is compressed
   std::uint16_t DefaultPageWidth = 596;
   std::uint16_t DefaultPageHeight = 842;
 

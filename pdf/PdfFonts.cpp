@@ -37,13 +37,13 @@ TPdfDictionary* NewNumberedDictionary(TPdfObjectMgr* xref) {
 }
 
 template <class Font>
-void RegisterFont(ClassRegistry& registry, const char* name) {
+void RegisterFont(TClassRegistry& registry, const char* name) {
   registry.Register<TPdfFontFactory>(name, [](TPdfObjectMgr* xref, const std::string& registeredName) {
     return std::unique_ptr<TPdfFont>(std::make_unique<Font>(xref, registeredName));
   });
 }
 
-void RegisterStandardFonts(ClassRegistry& registry) {
+void RegisterStandardFonts(TClassRegistry& registry) {
   RegisterFont<TPdfFixedWidth>(registry, "FixedWidth");
   RegisterFont<TPdfFixedWidthBold>(registry, "FixedWidth-Bold");
   RegisterFont<TPdfFixedWidthBoldItalic>(registry, "FixedWidth-BoldItalic");
@@ -141,7 +141,7 @@ CORPULIX_DEFINE_STANDARD_FONT(TPdfTimesBoldItalic, "Times-BoldItalic", TimesBold
 
 void EnsureStandardFontsRegistered() {
   static std::once_flag once;
-  ClassRegistry::Ensure(once, RegisterStandardFonts);
+  TClassRegistry::Ensure(once, RegisterStandardFonts);
 }
 
 const TPdfFontFactory* FindFontClass(std::string_view name) {

@@ -69,7 +69,7 @@ std::string LookupText(const std::array<TRgb, kLookupEntries>& palette) {
   return text;
 }
 
-void RegisterImageCreators(ClassRegistry& registry) {
+void RegisterImageCreators(TClassRegistry& registry) {
   registry.Register<TPdfImageCreatorFactory>(
       "Pdf-Bitmap", [] { return std::unique_ptr<TPdfImageCreator>(std::make_unique<TPdfBitmapImage>()); });
   registry.Register<TPdfImageCreatorFactory>(
@@ -122,7 +122,7 @@ std::unique_ptr<TPdfImage> TPdfBitmapImage::CreateImage(const TGraphic& picture)
 
 void EnsureImageCreatorsRegistered() {
   static std::once_flag once;
-  ClassRegistry::Ensure(once, RegisterImageCreators);
+  TClassRegistry::Ensure(once, RegisterImageCreators);
 }
 
 const TPdfImageCreatorFactory* FindImageCreatorClass(std::string_view name) {

@@ -47,10 +47,10 @@ public:
   std::unique_ptr<TPdfImage> CreateImage(const TGraphic& picture) override;
 };
 
-// How ClassRegistry holds an image creator class: a factory of new creators.
+// How TClassRegistry holds an image creator class: a factory of new creators.
 using TPdfImageCreatorFactory = std::function<std::unique_ptr<TPdfImageCreator>()>;
 
-// Enters "Pdf-Bitmap" and "Pdf-Jpeg" into ClassRegistry, once per process however often it is
+// Enters "Pdf-Bitmap" and "Pdf-Jpeg" into TClassRegistry, once per process however often it is
 // called; the lookups below call it first, so no static initialiser is needed.
 void EnsureImageCreatorsRegistered();
 

@@ -217,10 +217,10 @@ TPdfVirtualObject::TPdfVirtualObject() {
   throw Exception("virtualObject must be create by CreateVirtual method.");
 }
 
-TPdfVirtualObject::TPdfVirtualObject(NumberTag, std::int32_t number) { MakeVirtual(number); }
+TPdfVirtualObject::TPdfVirtualObject(TNumberTag, std::int32_t number) { MakeVirtual(number); }
 
 std::unique_ptr<TPdfVirtualObject> TPdfVirtualObject::CreateVirtual(std::int32_t number) {
-  return std::unique_ptr<TPdfVirtualObject>(new TPdfVirtualObject(NumberTag{}, number));
+  return std::unique_ptr<TPdfVirtualObject>(new TPdfVirtualObject(TNumberTag{}, number));
 }
 
 // ---- simple values ----

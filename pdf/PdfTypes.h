@@ -116,8 +116,8 @@ public:
   static std::unique_ptr<TPdfVirtualObject> CreateVirtual(std::int32_t number);
 
 private:
-  struct NumberTag {};
-  TPdfVirtualObject(NumberTag, std::int32_t number);
+  struct TNumberTag {};
+  TPdfVirtualObject(TNumberTag, std::int32_t number);
 };
 
 class TPdfNull : public TPdfObject {

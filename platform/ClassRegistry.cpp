@@ -1,23 +1,23 @@
 #include "platform/ClassRegistry.h"
 
-ClassRegistry& ClassRegistry::Instance() {
-  static ClassRegistry registry;
+TClassRegistry& TClassRegistry::Instance() {
+  static TClassRegistry registry;
   return registry;
 }
 
-void ClassRegistry::Ensure(std::once_flag& once, void (*fill)(ClassRegistry&)) {
+void TClassRegistry::Ensure(std::once_flag& once, void (*fill)(TClassRegistry&)) {
   std::call_once(once, fill, Instance());
 }
 
-std::vector<std::string> ClassRegistry::Names() const {
+std::vector<std::string> TClassRegistry::Names() const {
   std::vector<std::string> names;
   names.reserve(FEntries.size());
-  for (const Entry& e : FEntries) names.push_back(e.Name);
+  for (const TEntry& e : FEntries) names.push_back(e.Name);
   return names;
 }
 
-const ClassRegistry::Entry* ClassRegistry::FindEntry(std::string_view name) const {
-  for (const Entry& e : FEntries)
+const TClassRegistry::TEntry* TClassRegistry::FindEntry(std::string_view name) const {
+  for (const TEntry& e : FEntries)
     if (SameTextIgnoringCase(e.Name, name)) return &e;
   return nullptr;
 }

@@ -32,3 +32,7 @@ inline constexpr TColor clLinkHover = RgbColor(255, 255, 128);      // a link un
 inline constexpr TColor clSpinFace = RgbColor(240, 240, 215);       // a spin button at rest
 inline constexpr TColor clSpinFaceDown = RgbColor(210, 210, 150);   // a spin button held down
 inline constexpr TColor clPanelEdge = RgbColor(160, 160, 160);      // the chart panel's outline
+
+// The chart's two warm colours, which the pictures and the printed page's strip repeat.
+inline constexpr TColor clOrange = RgbColor(255, 128, 0);  // the ideal weight's bar
+inline constexpr TColor clDarkRed = RgbColor(168, 0, 0);   // the current weight's bar

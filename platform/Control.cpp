@@ -8,12 +8,12 @@
 namespace {
 
 // Sets a flag for the length of a scope, also when an exception leaves it.
-class FlagScope {
+class TFlagScope {
 public:
-  explicit FlagScope(bool& flag) : FFlag(flag), FPrevious(flag) { FFlag = true; }
-  ~FlagScope() { FFlag = FPrevious; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
+  explicit TFlagScope(bool& flag) : FFlag(flag), FPrevious(flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = FPrevious; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
 
 private:
   bool& FFlag;
@@ -174,7 +174,7 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TRect& rect) {
-  FlagScope aligning(FAligning);
+  TFlagScope aligning(FAligning);
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl*> group;
     for (TControl* c : Controls())

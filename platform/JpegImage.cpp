@@ -34,9 +34,9 @@ bool IsStandaloneMarker(unsigned char m) { return (m >= 0xD0 && m <= 0xD7) || m 
 
 [[noreturn]] void Refuse(const std::string& reason) { throw EInvalidGraphic("Invalid JPEG data: " + reason); }
 
-class MarkerWalker {
+class TMarkerWalker {
 public:
-  explicit MarkerWalker(std::string_view data) : FData(data) {}
+  explicit TMarkerWalker(std::string_view data) : FData(data) {}
 
   TJpegFrameHeader Walk() {
     if (FData.size() < 2 || Byte(0) != MarkerPrefix || Byte(1) != StartOfImage)
@@ -117,14 +117,14 @@ private:
 // ---- Encoding ----------------------------------------------------------------------------------
 
 // libjpeg's default error handler ends the process; ours jumps back to the encoder with the text.
-struct JumpingErrorManager {
+struct TJumpingErrorManager {
   jpeg_error_mgr Base;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
 };
 
 void JumpBack(j_common_ptr cinfo) {
-  auto* manager = reinterpret_cast<JumpingErrorManager*>(cinfo->err);
+  auto* manager = reinterpret_cast<TJumpingErrorManager*>(cinfo->err);
   (*cinfo->err->format_message)(cinfo, manager->Message);
   std::longjmp(manager->Jump, 1);
 }
@@ -152,7 +152,7 @@ void FillRgbRow(const TBitmap& bitmap, int y, unsigned char* out) {
   }
 }
 
-struct EncodeRequest {
+struct TEncodeRequest {
   const TBitmap* Bitmap;
   unsigned char* RowBuffer;  // room for one row of red-green-blue triples
   int Quality;
@@ -161,10 +161,10 @@ struct EncodeRequest {
 
 // Runs libjpeg with plain buffers only: no object with a destructor lives in this frame, so the
 // error jump skips nothing. On success *out holds a malloc'ed file the caller frees.
-bool EncodeRows(const EncodeRequest& request, unsigned char** out, unsigned long* outSize, char* message) {
+bool EncodeRows(const TEncodeRequest& request, unsigned char** out, unsigned long* outSize, char* message) {
   jpeg_compress_struct cinfo;
   std::memset(&cinfo, 0, sizeof cinfo);
-  JumpingErrorManager errors;
+  TJumpingErrorManager errors;
   cinfo.err = jpeg_std_error(&errors.Base);
   errors.Base.error_exit = JumpBack;
   errors.Base.output_message = IgnoreWarning;
@@ -198,7 +198,7 @@ std::string EncodeBitmap(const TBitmap& bitmap, int quality, bool grayscale) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   char message[JMSG_LENGTH_MAX] = {};
-  const EncodeRequest request{&bitmap, rowBuffer.data(), quality, grayscale};
+  const TEncodeRequest request{&bitmap, rowBuffer.data(), quality, grayscale};
   const bool encoded = EncodeRows(request, &buffer, &size, message);
   std::string bytes = encoded ? std::string(reinterpret_cast<const char*>(buffer), size) : std::string();
   std::free(buffer);
@@ -208,7 +208,7 @@ std::string EncodeBitmap(const TBitmap& bitmap, int quality, bool grayscale) {
 
 }  // namespace
 
-TJpegFrameHeader ReadJpegFrameHeader(std::string_view data) { return MarkerWalker(data).Walk(); }
+TJpegFrameHeader ReadJpegFrameHeader(std::string_view data) { return TMarkerWalker(data).Walk(); }
 
 TJpegImage::TJpegImage() = default;
 

@@ -8,10 +8,10 @@
 
 #include <QString>
 
-#include "app/WeightComputation.h"
 #include "platform/FormatSettings.h"
-#include "platform/PatientRecord.h"
 #include "register/PatientRegister.h"
+#include "worksheet/PatientRecord.h"
+#include "worksheet/WeightComputation.h"
 
 // One visit with its five results.
 struct THistoryEntry {

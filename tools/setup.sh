@@ -5,10 +5,11 @@
 # Idempotent: when everything is present it only checks and returns in a few seconds.
 set -euo pipefail
 
-# Building and running: the compiler, Qt 6 and libjpeg, libpq (the register reads a practice
-# server's address with it), and what the program needs at run time without linking it (the Qt
-# platform plugins, Qt's French translations, the Liberation fonts, Qt's SQLite and PostgreSQL
-# drivers for the patient register).
+# Building, running and packaging: the compiler, Qt 6, libjpeg and libcups, libpq's header (the
+# register reads a practice server's address with libpq, opened when needed), what the program
+# uses at run time without linking it (the Liberation fonts; Qt's SQLite and PostgreSQL drivers
+# for the patient register; Qt's Wayland plugin and French translations, which the package
+# recommends), and dpkg-dev for the README's cpack line.
 build_and_run_packages=(
   cmake
   ninja-build
@@ -18,13 +19,14 @@ build_and_run_packages=(
   qt6-base-dev
   qt6-base-dev-tools
   libgl-dev
-  qt6-qpa-plugins
   qt6-translations-l10n
   libjpeg62-turbo-dev
+  libcups2-dev
   fonts-liberation2
   fontconfig
   locales
   qt6-wayland
+  dpkg-dev
   libpq-dev
   libqt6sql6-sqlite
   libqt6sql6-psql
@@ -33,9 +35,9 @@ build_and_run_packages=(
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
 # the print server with its PDF printer, the packaging tools and validators, the accessibility
 # bus, the Wayland compositor, clang with its fuzzer runtime, cairo (a yardstick of the PDF
-# benchmarks; the program never links it), libxcb (the start-up benchmark's probe) and the
-# PostgreSQL server that the register's tests and benchmark start for themselves (never the
-# machine's own service).
+# benchmarks; the program never links it), libxcb (the start-up benchmark's probe), the ACL
+# tools (the safe saving's tests set and read ACLs) and the PostgreSQL server that the register's
+# tests and benchmark start for themselves (never the machine's own service).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -54,9 +56,9 @@ test_packages=(
   cups
   cups-ipp-utils
   printer-driver-cups-pdf
-  dpkg-dev
   desktop-file-utils
   appstream
+  lintian
   dbus
   at-spi2-core
   python3-pyatspi
@@ -66,6 +68,7 @@ test_packages=(
   llvm-14
   libcairo2-dev
   libxcb1-dev
+  acl
   postgresql-15
 )
 

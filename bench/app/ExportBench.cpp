@@ -13,12 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
-#include "app/BitmapFromImage.h"
 #include "app/CorpulixApplication.h"
-#include "app/ExportSheet.h"
-#include "app/ExportSnapshot.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
+#include "outputs/BitmapFromImage.h"
+#include "outputs/ExportSheet.h"
+#include "outputs/ExportSnapshot.h"
 #include "platform/Bitmap.h"
 
 namespace {

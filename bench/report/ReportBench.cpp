@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "chart/WeightChart.h"
-#include "report/QuickReportImage.h"
+#include "outputs/QuickReportImage.h"
 
 namespace {
 

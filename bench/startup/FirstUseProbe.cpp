@@ -25,10 +25,10 @@
 
 #include "app/CommandPicture.h"
 #include "app/CorpulixApplication.h"
-#include "app/FlatEdit.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
-#include "report/QuickReportImage.h"
+#include "app/controls/FlatEdit.h"
+#include "outputs/QuickReportImage.h"
 
 namespace {
 

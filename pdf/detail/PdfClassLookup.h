@@ -12,5 +12,5 @@
 template <class Factory>
 const Factory* FindRegisteredClass(void (*ensure)(), std::string_view name) {
   ensure();
-  return ClassRegistry::Instance().Find<Factory>(name);
+  return TClassRegistry::Instance().Find<Factory>(name);
 }

@@ -100,7 +100,7 @@ CORPULIX_DECLARE_STANDARD_FONT(TPdfTimesItalic);
 CORPULIX_DECLARE_STANDARD_FONT(TPdfTimesBoldItalic);
 #undef CORPULIX_DECLARE_STANDARD_FONT
 
-// Enters the twelve font classes into ClassRegistry under their registered names ("FixedWidth",
+// Enters the twelve font classes into TClassRegistry under their registered names ("FixedWidth",
 // "FixedWidth-Bold", "FixedWidth-BoldItalic", "FixedWidth-Italic", "Arial", "Arial-Bold",
 // "Arial-BoldItalic", "Arial-Italic", "Times-Roman", "Times-Bold", "Times-Italic",
 // "Times-BoldItalic", in that order). Runs once per process however often it is called; called by

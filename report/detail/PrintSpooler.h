@@ -4,16 +4,15 @@
 // Qt hands a finished printer job to CUPS but does not report whether CUPS took it: a queue that
 // refuses jobs still looks like a successful print. The spooler's own library keeps the answer to
 // its last request, and Qt's print engine sends the job from the calling thread, so right after
-// the printer's painter has ended we can ask it. The library is looked up at run time; without it
-// no refusal can be seen and none is reported.
+// the printer's painter has ended we can ask it. The program links the same libcups that Qt's
+// print support loads, so both see the one answer.
 
 #include <QString>
 
 // Whether the print service answers at all: a connection to the server the spooler's library is
-// set to (its CUPS_SERVER, client.conf or the local default) can be opened. Without the library
-// nothing can be asked and the service counts as answering.
+// set to (its CUPS_SERVER, client.conf or the local default) can be opened.
 bool PrintServiceAnswers();
 
 // The reason the spooler gave for refusing the last request of this thread, or an empty string
-// when it accepted it (or cannot be asked).
+// when it accepted it.
 QString LastSpoolerRefusal();

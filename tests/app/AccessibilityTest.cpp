@@ -12,13 +12,13 @@
 
 #include "app/AboutForm.h"
 #include "app/CommandPicture.h"
-#include "app/FlatEdit.h"
-#include "app/MMJPanel.h"
-#include "app/MaskEdit.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
 #include "app/Startup.h"
-#include "app/UrlLabel.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MMJPanel.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
+#include "app/controls/UrlLabel.h"
 #include "chart/Chart.h"
 #include "tests/app/TestApplication.h"
 

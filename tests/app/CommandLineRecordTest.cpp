@@ -1,7 +1,7 @@
 // The command line's patient: the texts the window's fields would show for the values given, in
 // the user's formats, and the defaults of "Nouveau" for what is not given.
 
-#include "app/CommandLineRecord.h"
+#include "app/commandline/CommandLineRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,19 @@ TEST(CommandLineRecord, NothingGivenIsTheRecordAfterNouveau) {
   for (const TFormatSettings& settings : {kEnglish, kFrench, kGerman}) {
     const TPatientReading reading = ReadPatient({}, settings);
     ASSERT_TRUE(reading.Ok()) << reading.Error.toStdString();
-    const TCommandLinePatient& p = reading.Patient;
-    EXPECT_EQ(p.Surname, QString());
-    EXPECT_EQ(p.FirstName, QString());
-    EXPECT_EQ(p.BirthDate, QStringLiteral("  %1  %1    ").arg(QLatin1Char(settings.DateSeparator)));
-    EXPECT_EQ(p.Sex, QString());
-    EXPECT_EQ(p.Height, 160);
-    EXPECT_EQ(p.Weight, 60.0);
-    EXPECT_EQ(p.HeightText, QStringLiteral("160"));
-    EXPECT_EQ(p.WeightText, QStringLiteral("60"));
+    const TPatientRecord& p = reading.Record;
+    EXPECT_EQ(p.Surname, "");
+    EXPECT_EQ(p.FirstName, "");
+    EXPECT_EQ(p.BirthDate, std::string("  /  /    ")
+                               .replace(2, 1, 1, settings.DateSeparator)
+                               .replace(5, 1, 1, settings.DateSeparator));
+    EXPECT_EQ(p.Sex, "");
+    EXPECT_EQ(p.Height, "160");
+    EXPECT_EQ(p.CurrentWeight, "60");
+    // The results wait for "Calculer"; the exam date is the day's, given by the caller.
+    EXPECT_EQ(p.IdealWeight, "");
+    EXPECT_EQ(p.BodyMassIndex, "");
+    EXPECT_EQ(p.ExamDate, "");
   }
 }
 
@@ -55,10 +59,10 @@ TEST(CommandLineRecord, BirthDateInTheUsersShortFormOrIso) {
   };
   for (const auto& c : cases) {
     TRecordArguments arguments;
-    arguments.BirthDate = U(c.Given);
+    arguments.Set(&TPatientRecord::BirthDate, U(c.Given));
     const TPatientReading reading = ReadPatient(arguments, *c.Settings);
     ASSERT_TRUE(reading.Ok()) << c.Given << ": " << reading.Error.toStdString();
-    EXPECT_EQ(reading.Patient.BirthDate, U(c.Field)) << c.Given;
+    EXPECT_EQ(reading.Record.BirthDate, c.Field) << c.Given;
   }
 }
 
@@ -69,18 +73,21 @@ TEST(CommandLineRecord, ADateOutsideTheFieldsShapeIsRefusedInTheUsersForm) {
     const char* Error;
   } cases[] = {
       {&kFrench, "12.09.1974",
-       "corpulix : --naissance « 12.09.1974 » : date attendue sous la forme JJ/MM/AAAA ou AAAA-MM-JJ, par "
+       "corpulix\u00a0: --naissance «\u00a012.09.1974\u00a0»\u00a0: date attendue sous la forme JJ/MM/AAAA "
+       "ou AAAA-MM-JJ, par "
        "exemple 21/08/1984."},
       {&kEnglish, "12-09-1974",
-       "corpulix : --naissance « 12-09-1974 » : date attendue sous la forme MM/JJ/AAAA ou AAAA-MM-JJ, par "
+       "corpulix\u00a0: --naissance «\u00a012-09-1974\u00a0»\u00a0: date attendue sous la forme MM/JJ/AAAA "
+       "ou AAAA-MM-JJ, par "
        "exemple 08/21/1984."},
       {&kGerman, "12/09/1974",
-       "corpulix : --naissance « 12/09/1974 » : date attendue sous la forme JJ.MM.AAAA ou AAAA-MM-JJ, par "
+       "corpulix\u00a0: --naissance «\u00a012/09/1974\u00a0»\u00a0: date attendue sous la forme JJ.MM.AAAA "
+       "ou AAAA-MM-JJ, par "
        "exemple 21.08.1984."},
   };
   for (const auto& c : cases) {
     TRecordArguments arguments;
-    arguments.BirthDate = U(c.Given);
+    arguments.Set(&TPatientRecord::BirthDate, U(c.Given));
     EXPECT_EQ(ReadPatient(arguments, *c.Settings).Error, U(c.Error));
   }
 }
@@ -90,35 +97,32 @@ TEST(CommandLineRecord, MeasurementsTakeTheWindowsTextForms) {
     const TFormatSettings* Settings;
     const char* Height;
     const char* Weight;
-    int32_t HeightValue;
-    double WeightValue;
     const char* HeightText;
     const char* WeightText;
   } cases[] = {
-      {&kFrench, "170", "64,5", 170, 64.5, "170", "64,5"},
-      {&kFrench, "0170", "64.50", 170, 64.5, "170", "64,5"},
-      {&kEnglish, "50", "10", 50, 10.0, "50", "10"},
-      {&kEnglish, "250", "250.0", 250, 250.0, "250", "250"},
-      {&kEnglish, "182", "80.5", 182, 80.5, "182", "80.5"},
-      {&kGerman, "182", "80,5", 182, 80.5, "182", "80,5"},
+      {&kFrench, "170", "64,5", "170", "64,5"},
+      {&kFrench, "0170", "64.50", "170", "64,5"},
+      {&kEnglish, "50", "10", "50", "10"},
+      {&kEnglish, "250", "250.0", "250", "250"},
+      {&kEnglish, "182", "80.5", "182", "80.5"},
+      {&kGerman, "182", "80,5", "182", "80,5"},
+      {&kFrench, "000000050", "0064,5000", "50", "64,5"},
   };
   for (const auto& c : cases) {
     TRecordArguments arguments;
-    arguments.Height = U(c.Height);
-    arguments.Weight = U(c.Weight);
+    arguments.Set(&TPatientRecord::Height, U(c.Height));
+    arguments.Set(&TPatientRecord::CurrentWeight, U(c.Weight));
     const TPatientReading reading = ReadPatient(arguments, *c.Settings);
     ASSERT_TRUE(reading.Ok()) << c.Height << " " << c.Weight << ": " << reading.Error.toStdString();
-    EXPECT_EQ(reading.Patient.Height, c.HeightValue);
-    EXPECT_EQ(reading.Patient.Weight, c.WeightValue);
-    EXPECT_EQ(reading.Patient.HeightText, U(c.HeightText));
-    EXPECT_EQ(reading.Patient.WeightText, U(c.WeightText));
+    EXPECT_EQ(reading.Record.Height, c.HeightText);
+    EXPECT_EQ(reading.Record.CurrentWeight, c.WeightText);
   }
   // Only "." and the user's own separator: a comma means nothing where the separator is ".".
   TRecordArguments comma;
-  comma.Weight = QStringLiteral("64,5");
-  EXPECT_EQ(ReadPatient(comma, kEnglish).Error,
-            U("corpulix : --poids « 64,5 » : poids attendu en kilogrammes, de 10 à 250 par pas de 0.5, par "
-              "exemple 64.5."));
+  comma.Set(&TPatientRecord::CurrentWeight, QStringLiteral("64,5"));
+  EXPECT_EQ(ReadPatient(comma, kEnglish).Error, U("corpulix\u00a0: --poids «\u00a064,5\u00a0»\u00a0: poids "
+                                                  "attendu en kilogrammes, de 10 à 250 par pas de 0.5, par "
+                                                  "exemple 64.5."));
 }
 
 TEST(CommandLineRecord, SexAsALetterOrTheListsText) {
@@ -129,10 +133,10 @@ TEST(CommandLineRecord, SexAsALetterOrTheListsText) {
                {"M", "Masculin"}, {"m", "Masculin"}, {"masculin", "Masculin"}, {"", ""}};
   for (const auto& c : cases) {
     TRecordArguments arguments;
-    arguments.Sex = U(c.Given);
+    arguments.Set(&TPatientRecord::Sex, U(c.Given));
     const TPatientReading reading = ReadPatient(arguments, kFrench);
     ASSERT_TRUE(reading.Ok()) << c.Given;
-    EXPECT_EQ(reading.Patient.Sex, U(c.Field)) << c.Given;
+    EXPECT_EQ(reading.Record.Sex, c.Field) << c.Given;
   }
 }
 

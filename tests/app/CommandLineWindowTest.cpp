@@ -17,10 +17,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/FlatEdit.h"
-#include "app/MaskEdit.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/SheetPdfFile.h"
 #include "tests/app/TestApplication.h"

@@ -15,14 +15,14 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include "app/AutomaticDrag.h"
 #include "app/CorpulixApplication.h"
-#include "app/FlatEdit.h"
 #include "app/HelpWindow.h"
-#include "app/MaskEdit.h"
-#include "app/MessageDialog.h"
-#include "app/SpinEdit.h"
-#include "app/UrlLabel.h"
+#include "app/controls/AutomaticDrag.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/MessageDialog.h"
+#include "app/controls/SpinEdit.h"
+#include "app/controls/UrlLabel.h"
 #include "platform/Exception.h"
 #include "tests/app/TestApplication.h"
 #include "tests/support/ExpectThrow.h"

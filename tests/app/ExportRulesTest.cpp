@@ -9,12 +9,13 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "app/BitmapFromImage.h"
-#include "app/ExportFileName.h"
 #include "app/SaveDialogPDF.h"
-#include "app/SavingFailureText.h"
+#include "outputs/BitmapFromImage.h"
+#include "platform/SafeFileWrite.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/TestApplication.h"
+#include "worksheet/ExportFileName.h"
+#include "worksheet/SavingFailureText.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ std::string Repeated(const std::string& text, std::size_t times) {
 }
 
 // What the name fields hold never chooses a folder, hides the file or makes a name the file system
-// refuses: separators, control characters and a leading dot become "_", and a name too long for
-// the system is cut before the date, on a character's boundary.
+// refuses: separators, double quotes, control characters and a leading dot become "_", and a name too long
+// for the system is cut before the date, on a character's boundary.
 TEST(ExportFileName, NamesNeverChooseAFolderOrBreakTheFileName) {
   struct Case {
     const char* What;
@@ -82,6 +83,8 @@ TEST(ExportFileName, NamesNeverChooseAFolderOrBreakTheFileName) {
       {"a control character beyond ASCII (NEL)", "DU\xC2\x85PONT", "Jean", "DU_PONT Jean" + date},
       {"a leading dot in the surname", ".hidden", "Jean", "_hidden Jean" + date},
       {"dots further on stay", "..", "J.-P.", "_. J.-P." + date},
+      {"double quotes, which the save dialog reads as a list of files", "", "\".bashrc\"",
+       " _.bashrc_" + date},
       {"a dot leading the first name is no leading dot", "", ".Jean", " .Jean" + date},
       {"a surname as long as a field holds", std::string(32767, 'A'), "Jean", std::string(room, 'A') + date},
       {"a cut that would split a character", "a" + Repeated("\xC3\xA9", 300), "",
@@ -96,6 +99,33 @@ TEST(ExportFileName, NamesNeverChooseAFolderOrBreakTheFileName) {
     EXPECT_EQ(name, c.Expected);
     EXPECT_LE(name.size(), static_cast<std::size_t>(NAME_MAX));
   }
+}
+
+// The save dialog takes one PDF file the user can see, and says why it takes no other.
+TEST(SaveDialogPDF, TakesOneVisiblePdfFileOnly) {
+  const QString nbsp = QString(QChar(0x00A0));
+  const struct {
+    QStringList Chosen;
+    QString Refusal;
+  } cases[] = {
+      {{QStringLiteral("/home/m/Corpulix/DUPONT Jean_15 12 2026.pdf")}, QString()},
+      {{QStringLiteral("/home/m/Corpulix/FICHE.PDF")}, QString()},
+      {{QStringLiteral("/home/m/.bashrc")},
+       QStringLiteral(
+           "Le nom «%1.bashrc%1» commence par un point%1: le fichier serait caché. Choisissez un nom "
+           "qui ne commence pas par un point.")
+           .arg(nbsp)},
+      {{QStringLiteral("/home/m/Corpulix/notes.txt")},
+       QStringLiteral(
+           "Le nom «%1notes.txt%1» ne se termine pas par «%1.pdf%1»%1: ce ne serait pas un document "
+           "PDF.")
+           .arg(nbsp)},
+      {{QStringLiteral("/home/m/a.pdf"), QStringLiteral("/home/m/b.pdf")},
+       QStringLiteral("Choisissez un seul fichier.")},
+      {{}, QStringLiteral("Choisissez un seul fichier.")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SaveDialogPDFRefusal(c.Chosen), c.Refusal) << c.Chosen.join('|').toStdString();
 }
 
 // A saving failure reads as one French sentence naming the file and the reason, with French
@@ -126,6 +156,40 @@ TEST(SavingFailureSentence, NamesTheFileAndTheReasonInFrench) {
     EXPECT_EQ(SavingFailureSentence("/home/médecin/DUPONT Jean_15 12 2026.pdf", c.Error), c.Expected)
         << c.Error;
   }
+}
+
+// The refusals of the safe saving read in words of their own, and a failure that damaged the file
+// says that the old file is lost from its place and where its copy is, never as a clean failure.
+TEST(SavingFailureSentence, SaysWhatTheSaveRefusedAndWhenTheOldFileIsLost) {
+  const std::string path = "/tmp/DUPONT.pdf";
+  const std::string start =
+      "Impossible d'enregistrer le fichier \u00AB\u00A0/tmp/DUPONT.pdf\u00A0\u00BB\u00A0: ";
+  const struct {
+    ESaveError Failure;
+    std::string Expected;
+  } cases[] = {
+      {ESaveError("", path, ENOSPC), start + "le disque est plein."},
+      {ESaveError("", path, EACCES, srForeignLink),
+       start +
+           "ce nom est un lien symbolique qu'un autre utilisateur a placé dans un dossier partagé, il n'est "
+           "pas suivi."},
+      {ESaveError("", path, EACCES, srForeignFile),
+       start +
+           "ce fichier appartient à un autre utilisateur, dans un dossier partagé, il n'est pas remplacé."},
+      {ESaveError("", path, EBUSY, srBusy), start + "ce fichier est déjà en cours d'enregistrement par un "
+                                                    "autre programme, réessayez dans un instant."},
+      {ESaveError("", path, ENOLCK),
+       start + "le système de fichiers ne permet pas de verrouiller le fichier."},
+      {ESaveError("", path, ENOSPC, srSystem, "/tmp/.DUPONT.pdf.corpulix-0000000000000abc"),
+       start +
+           "le disque est plein. L'ancien fichier est perdu à cet endroit\u00A0: son contenu est gardé dans "
+           "\u00AB\u00A0/tmp/.DUPONT.pdf.corpulix-0000000000000abc\u00A0\u00BB et sera remis en place au "
+           "prochain enregistrement de ce fichier."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SavingFailureSentence(path, c.Failure), c.Expected);
+  EXPECT_EQ(
+      RepairedSaveSentence(path),
+      "Un enregistrement interrompu de \u00AB\u00A0/tmp/DUPONT.pdf\u00A0\u00BB a été réparé avant celui-ci.");
 }
 
 // A 3 x 2 image (rows of 9 bytes, padded to 12 in the bitmap) in `format`, with these colours.

@@ -1,7 +1,7 @@
 // The exported sheet as written to a file and read back: its page, fonts, images, information
 // entries and content, what three PDF readers make of it, and how it renders.
 
-#include "app/ExportSheet.h"
+#include "outputs/ExportSheet.h"
 
 #include <algorithm>
 
@@ -443,7 +443,6 @@ TEST(ExportSheetTemplate, LaysOutThePageItsPanelAndItsItems) {
   EXPECT_TRUE(sheet.PRJpegImage3->SharedImage());
   EXPECT_FALSE(sheet.PRJpegImage3->Stretch());
   EXPECT_EQ(sheet.PReport1->FileName(), "default.pdf");
-  EXPECT_DOUBLE_EQ(sheet.PReport1->CreationDate(), 37968.9509621528);
   EXPECT_FALSE(sheet.PReport1->UseOutlines());
   EXPECT_TRUE(sheet.PReport1->ViewerPreference().Empty());
 }

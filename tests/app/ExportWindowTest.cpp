@@ -2,6 +2,9 @@
 // inside its modal loop, the overwrite question, the file written, and what the export leaves as
 // it was (the clipboard, the date fields).
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -12,26 +15,28 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include "app/CommandPicture.h"
-#include "app/ExportSheet.h"
-#include "app/FlatEdit.h"
-#include "app/MaskEdit.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
 #include "app/Startup.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
 #include "chart/Chart.h"
 #include "layout/PRJpegImage.h"
 #include "layout/PRLabels.h"
 #include "layout/PReport.h"
+#include "outputs/ExportSheet.h"
+#include "outputs/QuickReportImage.h"
 #include "platform/CodePage.h"
-#include "report/QuickReportImage.h"
 #include "report/ReportItems.h"
 #include "tests/app/FreshHome.h"
 #include "tests/app/SheetPdfFile.h"
@@ -271,15 +276,101 @@ TEST_F(ExportWindowTest, ATypedNameWithoutExtensionGetsPdf) {
   EXPECT_EQ(CorpulixFiles(), QStringList{QStringLiteral("fiche.pdf")});
 }
 
+// Clicks the button of `box` whose text is `text`; fails the test when there is none.
+void ClickButton(QMessageBox& box, const QString& text) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text() == text) {
+      button->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  box.reject();
+}
+
+// Double quotes in a name neither make the dialog read a list of files nor save a hidden file: the
+// proposed name has none, and a hidden or non-PDF name typed by hand is refused with the reason,
+// the dialog staying open.
+TEST_F(ExportWindowTest, QuotesOrAHiddenNameNeverSaveAnotherFile) {
+  FForm->EditNOM->setText(QString());
+  FForm->EditPRENOM->setText(QStringLiteral("\".bashrc\""));
+  ASSERT_TRUE(Export([](QFileDialog& d) { ConfirmProposed(d); }));
+  EXPECT_EQ(FProposed, QStringLiteral(" _.bashrc__15 12 2026.pdf"));
+  EXPECT_EQ(CorpulixFiles(), QStringList{FProposed});
+
+  for (const QString& typed : {QStringLiteral("\".bashrc\""), QStringLiteral("notes.txt")}) {
+    SCOPED_TRACE(typed.toStdString());
+    QString refusal;
+    ASSERT_TRUE(Export([&](QFileDialog& d) {
+      {
+        TAnswerOf<QMessageBox> ok([&](QMessageBox& box) {
+          refusal = box.text();
+          QTest::keyClick(&box, Qt::Key_Return);
+        });
+        TypeAndConfirm(d, typed);
+        EXPECT_TRUE(ok.Answered);
+      }
+      EXPECT_TRUE(d.isVisible()) << "the dialog stays open for another name";
+      d.reject();
+    }));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Le nom"))) << refusal.toStdString();
+  }
+  EXPECT_EQ(CorpulixFiles(), QStringList{FProposed});
+  EXPECT_FALSE(QFileInfo::exists(FHome.Path(".bashrc")));
+  EXPECT_FALSE(QFileInfo::exists(InCorpulix(".bashrc")));
+}
+
+// A save killed while it wrote the file in place left the old bytes in its backup: the next export
+// puts them back before it writes, and a box says so.
+TEST_F(ExportWindowTest, AnExportAfterAKilledSaveSaysItRepairedIt) {
+  const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
+  { std::ofstream(QFile::encodeName(path).toStdString()) << "earlier sheet"; }
+  // A second link, so that the export writes the file in place.
+  ASSERT_EQ(
+      ::link(QFile::encodeName(path).constData(), QFile::encodeName(InCorpulix("copie.pdf")).constData()), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  const QString backup = InCorpulix(".ABC Def_15 12 2026.pdf.corpulix-") +
+                         QStringLiteral("%1").arg(info.st_ino, 16, 16, QLatin1Char('0'));
+  { std::ofstream(QFile::encodeName(backup).toStdString()) << "earlier sheet"; }
+  ::chmod(QFile::encodeName(backup).constData(), 0600);
+  { std::ofstream(QFile::encodeName(path).toStdString()) << "half a sheet"; }
+
+  // Every box that comes up: Oui to the replace question, the others read and closed.
+  QStringList boxes;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    boxes << box->text();
+    const bool asksToReplace = box->text().startsWith(QStringLiteral("Le fichier"));
+    if (asksToReplace) {
+      ClickButton(*box, QStringLiteral("&Oui"));
+    } else {
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  answer.start(10);
+  ASSERT_TRUE(Export(ConfirmProposed));
+  answer.stop();
+  ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+  EXPECT_EQ(boxes[1],
+            QStringLiteral("Un enregistrement interrompu de «\u00A0%1\u00A0» a été réparé avant celui-ci.")
+                .arg(path));
+  EXPECT_EQ(ReadBytes(path).substr(0, 8), "%PDF-1.2");
+  EXPECT_FALSE(QFileInfo::exists(backup));
+}
+
 TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
   const QString path = InCorpulix("ABC Def_15 12 2026.pdf");
   { std::ofstream(QFile::encodeName(path).toStdString()) << "earlier sheet"; }
-  QString question;
+  QString question, defaultButton;
   ASSERT_TRUE(Export([&](QFileDialog& d) {
     {
       TAnswerOf<QMessageBox> no([&](QMessageBox& box) {
         question = box.text();
-        box.button(QMessageBox::No)->click();
+        defaultButton = box.defaultButton() != nullptr ? box.defaultButton()->text() : QString();
+        ClickButton(box, QStringLiteral("&Non"));
       });
       ConfirmProposed(d);
       EXPECT_TRUE(no.Answered);
@@ -287,15 +378,54 @@ TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyAfterOui) {
     EXPECT_TRUE(d.isVisible()) << "answering Non goes back to the dialog";
     d.reject();
   }));
-  EXPECT_TRUE(question.contains(QStringLiteral("ABC Def_15 12 2026.pdf"))) << question.toStdString();
+  EXPECT_EQ(question, QString::fromUtf8("Le fichier «\u00A0ABC Def_15 12 2026.pdf\u00A0» existe déjà.\n"
+                                        "Voulez-vous le remplacer\u00A0?"));
+  EXPECT_EQ(defaultButton, QStringLiteral("&Non")) << "replacing cannot be undone";
   EXPECT_EQ(ReadBytes(path), "earlier sheet");
 
   ASSERT_TRUE(Export([&](QFileDialog& d) {
-    TAnswerOf<QMessageBox> yes([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    TAnswerOf<QMessageBox> yes([](QMessageBox& box) { ClickButton(box, QStringLiteral("&Oui")); });
     ConfirmProposed(d);
     EXPECT_TRUE(yes.Answered);
   }));
   EXPECT_EQ(ReadBytes(path).substr(0, 8), "%PDF-1.2");
+}
+
+// Qt's French comes from a package the program only recommends. A translator that answers every
+// text with its English source stands for a system without it: the dialog's labels, its buttons
+// and the question before a file is replaced still read French.
+class TUntranslated : public QTranslator {
+public:
+  QString translate(const char*, const char* sourceText, const char*, int) const override {
+    return QString::fromUtf8(sourceText);
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST_F(ExportWindowTest, TheDialogSpeaksFrenchWithoutQtsTranslations) {
+  TUntranslated english;
+  QCoreApplication::installTranslator(&english);
+  { std::ofstream(QFile::encodeName(InCorpulix("ABC Def_15 12 2026.pdf")).toStdString()) << "earlier"; }
+  QStringList labels;
+  QStringList buttons;
+  ASSERT_TRUE(Export([&](QFileDialog& d) {
+    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                       QFileDialog::Reject}) {
+      labels << d.labelText(label);
+    }
+    TAnswerOf<QMessageBox> no([&](QMessageBox& box) {
+      for (QAbstractButton* button : box.buttons()) buttons << button->text();
+      ClickButton(box, QStringLiteral("&Non"));
+    });
+    ConfirmProposed(d);
+    d.reject();
+  }));
+  QCoreApplication::removeTranslator(&english);
+  EXPECT_EQ(labels,
+            (QStringList{QString::fromUtf8("Voir dans\u00A0:"), QString::fromUtf8("&Nom de fichier\u00A0:"),
+                         QString::fromUtf8("Fichiers de type\u00A0:"), QStringLiteral("&Enregistrer"),
+                         QStringLiteral("Annuler")}));
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non")}));
 }
 
 TEST_F(ExportWindowTest, TwoExportsInARowGiveTwoIndependentOnePageFiles) {

@@ -8,9 +8,9 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "app/FlatEdit.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
+#include "app/controls/FlatEdit.h"
 
 namespace {
 

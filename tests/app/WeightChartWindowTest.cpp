@@ -10,9 +10,9 @@
 
 #include "app/AboutForm.h"
 #include "app/CommandPicture.h"
-#include "app/FlatEdit.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
+#include "app/controls/FlatEdit.h"
 #include "chart/Chart.h"
 #include "tests/app/TestApplication.h"
 

@@ -3,7 +3,8 @@
 # of bad input (its one French line and status 2, nothing written), the unknown option followed by
 # the usage, a sheet on standard output that qpdf accepts and that matches the one written to a
 # file, and a save that fails (one line naming the file and the reason, status 1, the old file
-# kept as it was).
+# kept as it was); results that cannot reach standard output, a path that is not UTF-8, values shown
+# escaped, and none of Qt's own lines.
 #
 # Usage: command_line.sh <corpulix program> <work folder>
 set -u
@@ -18,6 +19,8 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANGUAGE
 export LC_ALL=fr_FR.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 
 failures=0
+# French typography: a non-breaking space before a colon and inside « », in UTF-8.
+nb=$(printf '\302\240')
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # run <args...>: runs the program; $out, $err and $rc hold what it did.
@@ -45,7 +48,7 @@ usage=$("$program" --help | sed -n '1,/^$/p' | sed '$d')
 # --- help and version: in French, status 0, standard output only --------------------------------
 run --help
 [ "$rc" -eq 0 ] && [ -z "$err" ] || fail "--help: status $rc, error '$err'"
-for text in "Utilisation : corpulix" "--naissance DATE" "JJ/MM/AAAA ou AAAA-MM-JJ" "--exporter FICHIER" "--imprimante NOM"; do
+for text in "Utilisation${nb}: corpulix" "--naissance DATE" "JJ/MM/AAAA ou AAAA-MM-JJ" "--exporter FICHIER" "--imprimante NOM"; do
   grep -qF -- "$text" "$work/out" || fail "--help does not show '$text'"
 done
 run -h
@@ -54,36 +57,36 @@ run --version
 [ "$rc" -eq 0 ] && [ -z "$err" ] && [ "$(head -1 "$work/out")" = "corpulix 4.0" ] || fail "--version: status $rc, '$out' '$err'"
 
 # --- options and arguments the program does not take: the line, then the usage ------------------
-expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --couleur
-expect 2 "corpulix : option inconnue « -x »."$'\n'"$usage" -x
-expect 2 "corpulix : option inconnue « -platform »."$'\n'"$usage" -platform offscreen
-expect 2 "corpulix : option inconnue « --couleur »."$'\n'"$usage" --calculer --couleur=rouge
-expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" DUPONT
-expect 2 "corpulix : argument inattendu « DUPONT » : chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
-expect 2 "corpulix : l'option « --taille » attend une valeur (CM)."$'\n'"$usage" --calculer --taille
-expect 2 "corpulix : l'option « --calculer » ne prend pas de valeur."$'\n'"$usage" --calculer=oui
-expect 2 "corpulix : --json ne s'emploie qu'avec --calculer, --historique ou --rechercher."$'\n'"$usage" --json --exporter fiche.pdf
-expect 2 "corpulix : --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
-expect 2 "corpulix : --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
-expect 2 "corpulix : --exporter attend un nom de fichier, ou « - » pour la sortie standard."$'\n'"$usage" --exporter ""
-expect 2 "corpulix : --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
-expect 2 "corpulix : les options du patient demandent une action : --calculer, --exporter, --imprimer, --enregistrer ou --historique."$'\n'"$usage" --nom DUPONT
+expect 2 "corpulix${nb}: option inconnue «${nb}--couleur${nb}»."$'\n'"$usage" --couleur
+expect 2 "corpulix${nb}: option inconnue «${nb}-x${nb}»."$'\n'"$usage" -x
+expect 2 "corpulix${nb}: option inconnue «${nb}-platform${nb}»."$'\n'"$usage" -platform offscreen
+expect 2 "corpulix${nb}: option inconnue «${nb}--couleur${nb}»."$'\n'"$usage" --calculer --couleur=rouge
+expect 2 "corpulix${nb}: argument inattendu «${nb}DUPONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" DUPONT
+expect 2 "corpulix${nb}: argument inattendu «${nb}DUPONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
+expect 2 "corpulix${nb}: l'option «${nb}--taille${nb}» attend une valeur (CM)."$'\n'"$usage" --calculer --taille
+expect 2 "corpulix${nb}: l'option «${nb}--calculer${nb}» ne prend pas de valeur."$'\n'"$usage" --calculer=oui
+expect 2 "corpulix${nb}: --json ne s'emploie qu'avec --calculer, --historique ou --rechercher."$'\n'"$usage" --json --exporter fiche.pdf
+expect 2 "corpulix${nb}: --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
+expect 2 "corpulix${nb}: --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
+expect 2 "corpulix${nb}: --exporter attend un nom de fichier, ou «${nb}-${nb}» pour la sortie standard."$'\n'"$usage" --exporter ""
+expect 2 "corpulix${nb}: --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
+expect 2 "corpulix${nb}: les options du patient demandent une action${nb}: --calculer, --exporter, --imprimer, --enregistrer ou --historique."$'\n'"$usage" --nom DUPONT
 
 # --- record values the window could not hold: one line naming the option and what it takes -----
 height="taille attendue en centimètres, nombre entier de 50 à 250."
 weight="poids attendu en kilogrammes, de 10 à 250 par pas de 0,5, par exemple 64,5."
 date="date attendue sous la forme JJ/MM/AAAA ou AAAA-MM-JJ, par exemple 21/08/1984."
 for value in 300 49 251 0 -170 170.0 "17O" "" " 170" 99999999999; do
-  expect 2 "corpulix : --taille « $value » : $height" --exporter fiche.pdf --taille "$value"
+  expect 2 "corpulix${nb}: --taille «${nb}$value${nb}»${nb}: $height" --exporter fiche.pdf --taille "$value"
 done
 for value in 64.3 64,25 9.5 250.5 0 "" 64, ,5 "64 5" 1e2 -60; do
-  expect 2 "corpulix : --poids « $value » : $weight" --exporter fiche.pdf --poids "$value"
+  expect 2 "corpulix${nb}: --poids «${nb}$value${nb}»${nb}: $weight" --exporter fiche.pdf --poids "$value"
 done
 for value in 1/2/1990 12-09-1974 12.09.1974 12/09/74 12/09/1974x 1974-9-12 "12/09/197 " aa/bb/cccc 19740912; do
-  expect 2 "corpulix : --naissance « $value » : $date" --exporter fiche.pdf --naissance "$value"
+  expect 2 "corpulix${nb}: --naissance «${nb}$value${nb}»${nb}: $date" --exporter fiche.pdf --naissance "$value"
 done
 for value in X femme Masc 0; do
-  expect 2 "corpulix : --sexe « $value » : valeurs acceptées : F, M, Féminin, Masculin." --exporter fiche.pdf --sexe "$value"
+  expect 2 "corpulix${nb}: --sexe «${nb}$value${nb}»${nb}: valeurs acceptées${nb}: F, M, Féminin, Masculin." --exporter fiche.pdf --sexe "$value"
 done
 
 # --- values taken: every form the options accept gives the same results -------------------------
@@ -130,8 +133,7 @@ else
 fi
 [ "$rc" -eq 1 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] && [ -z "$out" ] ||
   fail "failed save: status $rc, error '$err'"
-nb=$(printf '\302\240')  # the sentence's non-breaking space, in UTF-8
-grep -qF "corpulix : impossible d'enregistrer le fichier «$nb$target$nb»$nb: " <<<"$err" ||
+grep -qF "corpulix${nb}: impossible d'enregistrer le fichier «$nb$target$nb»$nb: " <<<"$err" ||
   fail "the failed save does not name '$target': $err"
 grep -qF "$target" <<<"${err#*»}" && fail "the failed save names the file twice: $err"
 [ "$(cat "$work/locked/fiche.pdf")" = "ancienne fiche" ] || fail "the old file changed"
@@ -142,9 +144,45 @@ for redirection in ">/dev/full" ">&-"; do
   eval '"$program" --exporter - --nom DUPONT 2>"$work/err" '"$redirection"
   status=$?
   [ "$status" -eq 1 ] && [ "$(grep -c . "$work/err")" -eq 1 ] &&
-    grep -q "^corpulix : impossible d'écrire la fiche sur la sortie standard : " "$work/err" ||
+    grep -qE "^corpulix${nb}: impossible d'écrire la fiche sur la sortie standard${nb}: (le disque est plein|elle est fermée)\.$" "$work/err" ||
     fail "standard output $redirection: status $status, '$(cat "$work/err")'"
 done
+
+# A save killed while it wrote a file in place left the old bytes in its backup: the next save puts
+# them back first, and says so.
+echo "ancienne fiche" >"$work/fiche.pdf"
+ln "$work/fiche.pdf" "$work/copie.pdf"
+inode=$(printf '%016x' "$(stat -c %i "$work/fiche.pdf")")
+echo "ancienne fiche" >"$work/.fiche.pdf.corpulix-$inode"
+chmod 600 "$work/.fiche.pdf.corpulix-$inode"
+echo "fiche à moitié écrite" >"$work/fiche.pdf"
+run --exporter fiche.pdf --nom DUPONT
+[ "$rc" -eq 0 ] && [ "$err" = "corpulix${nb}: un enregistrement interrompu de «${nb}fiche.pdf${nb}» a été réparé avant celui-ci." ] ||
+  fail "a repaired save: status $rc, '$err'"
+[ -e "$work/.fiche.pdf.corpulix-$inode" ] && fail "the backup is left after the repair"
+cmp -s "$work/fiche.pdf" "$work/copie.pdf" && [ "$(head -c 8 "$work/fiche.pdf")" = "%PDF-1.2" ] || fail "the repaired file is not the new sheet"
+rm -f "$work/fiche.pdf" "$work/copie.pdf"
+
+# Results that cannot reach standard output: status 1 and a French line, never a silent loss.
+for redirection in ">/dev/full" ">&-"; do
+  eval '"$program" --calculer --taille 170 2>"$work/err" '"$redirection"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(grep -c . "$work/err")" -eq 1 ] &&
+    grep -qE "^corpulix${nb}: impossible d'écrire les résultats sur la sortie standard${nb}: (le disque est plein|elle est fermée)\.$" "$work/err" ||
+    fail "--calculer with standard output $redirection: status $status, '$(cat "$work/err")'"
+done
+
+# --- bytes of the command line: a path is written as given, values are shown escaped -----------
+run --exporter $'fiche-\xff.pdf' --nom DUPONT
+[ "$rc" -eq 0 ] && [ -f $'fiche-\xff.pdf' ] || fail "--exporter fiche-\\xff.pdf: status $rc, '$err'; files: $(ls -b)"
+rm -f $'fiche-\xff.pdf'
+expect 2 "corpulix${nb}: --taille «${nb}17\\x1B[31m0${nb}»${nb}: $height" --exporter fiche.pdf --taille $'17\e[31m0'
+expect 2 "corpulix${nb}: option inconnue «${nb}--a\\x0Ab${nb}»."$'\n'"$usage" $'--a\nb'
+expect 2 "corpulix${nb}: argument inattendu «${nb}DU\\x07PONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" $'DU\aPONT'
+# Qt's own lines (here its plugin loader's, which QT_DEBUG_PLUGINS makes talk) are not the user's.
+QT_DEBUG_PLUGINS=1 run --exporter fiche.pdf --nom DUPONT
+[ "$rc" -eq 0 ] && [ -z "$err" ] || fail "Qt's own lines reach the command line: $(head -3 "$work/err")"
+rm -f "$work/fiche.pdf"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "ok: help, version, bad input, standard output and failed saves"

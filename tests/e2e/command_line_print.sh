@@ -39,8 +39,8 @@ print_with() {
     fail "--imprimer $*: status $rc, error '$(cat "$work/log/cli.err")'; expected $status and '$message'"
 }
 
-print_with 1 "corpulix : Aucune imprimante n'est installée."
-print_with 1 "corpulix : L'imprimante « Inconnue » est introuvable." --imprimante Inconnue
+print_with 1 "corpulix${nbsp}: Aucune imprimante n'est installée."
+print_with 1 "corpulix${nbsp}: L'imprimante «${nbsp}Inconnue${nbsp}» est introuvable." --imprimante Inconnue
 [ "$(job_count)" -eq 0 ] || fail "a job was sent without a printer"
 
 add_pdf_printer
@@ -52,7 +52,7 @@ cupsreject "$queue" || fail "cupsreject failed"
 "$program" --imprimer "${patient[@]}" >"$work/log/cli.out" 2>"$work/log/cli.err" </dev/null
 rc=$?
 [ "$rc" -eq 1 ] && [ "$(grep -c . "$work/log/cli.err")" -eq 1 ] &&
-  grep -q "^corpulix : L'imprimante «${nbsp}$queue${nbsp}» a refusé le travail d'impression${nbsp}: " "$work/log/cli.err" ||
+  grep -q "^corpulix${nbsp}: L'imprimante «${nbsp}$queue${nbsp}» a refusé le travail d'impression${nbsp}: " "$work/log/cli.err" ||
   fail "refused job: status $rc, error '$(cat "$work/log/cli.err")'"
 [ "$(job_count)" -eq 2 ] || fail "a refused job was printed"
 echo "ok: $(cat "$work/log/cli.err")"

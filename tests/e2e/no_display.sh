@@ -3,6 +3,7 @@
 # and exit with status 2, whether no display is named, the one named does not answer, or the Qt
 # platform asked for does not exist (never a crash and a core dump).
 set -u
+nb=$(printf '\302\240')  # French typography: the non-breaking space before a colon
 program=$1
 status=0
 # The program's own home, runtime folder and locale: nothing of the user's is read or written, and
@@ -16,7 +17,7 @@ while IFS='|' read -r name environment; do
     XDG_RUNTIME_DIR="$home/runtime" LC_ALL=C.UTF-8 $environment "$program" 2>&1 </dev/null)
   rc=$?
   lines=$(printf '%s\n' "$out" | grep -c .)
-  if [ "$rc" -ne 2 ] || [ "$lines" -ne 1 ] || ! printf '%s' "$out" | grep -q "^corpulix : .*affichage"; then
+  if [ "$rc" -ne 2 ] || [ "$lines" -ne 1 ] || ! printf '%s' "$out" | grep -q "^corpulix${nb}: .*affichage"; then
     echo "FAIL: $name: exit status $rc, expected 2 and one line about the display, got:"
     printf '%s\n' "$out"
     status=1

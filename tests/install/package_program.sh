@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields and its file list, unpacks it with
-# dpkg -x into a scratch root and runs the unpacked program as its menu entry says: window and help
-# index.
+# Builds the Debian package with CPack, checks its control fields, lintian's verdict (hardening
+# included) and its file list, unpacks it with dpkg -x into a scratch root and runs the unpacked
+# program as its menu entry says: window and help index.
 # Usage: package_program.sh <build folder> <expected file list> <help source folder> <output folder>
 set -u
 build=$1
@@ -27,11 +27,31 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "depends: $depends"
 # Found by dpkg-shlibdeps from what the program links, and named by hand for what it loads.
-for need in libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libstdc++6 \
-  qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql; do
-  sed 's/, /\n/g' <<<"$depends" | cut -d' ' -f1 | grep -qxF "$need" || fail "no dependency on $need"
+names() { sed 's/, /\n/g' <<<"$1" | cut -d' ' -f1; }
+for need in libqt6widgets6 libqt6printsupport6 libcups2 libjpeg62-turbo libstdc++6 fonts-liberation2 \
+  libqt6sql6-sqlite libqt6sql6-psql; do
+  names "$depends" | grep -qxF "$need" || fail "no dependency on $need"
 done
+# The VNC and TUIO plugins are of no use; Wayland's plugin and Qt's translations are welcome only.
+names "$depends" | grep -qxF qt6-qpa-plugins && fail "a dependency on qt6-qpa-plugins"
+recommends=$(field Recommends)
+for want in qt6-wayland qt6-translations-l10n; do
+  names "$depends" | grep -qxF "$want" && fail "$want is a dependency, not a recommendation"
+  names "$recommends" | grep -qxF "$want" || fail "$want is not recommended"
+done
+[ "$(field Homepage)" = "https://www.corpulix-marcillac.fr/" ] || fail "homepage $(field Homepage)"
 field Description | grep -q "poids idéal" || fail "the description is not the French one"
+
+# lintian as a distribution's reviewer runs it finds nothing but what only an archive upload can
+# clear (the first upload closes the bug that announced the package).
+lintian --pedantic "$deb" >"$out/lintian.log" 2>&1
+remarks=$(grep -E '^[EWPX]: ' "$out/lintian.log" | grep -vE '^W: corpulix: initial-upload-closes-no-bugs ')
+[ -z "$remarks" ] || fail "lintian --pedantic: $remarks"
+# Hardened as Debian builds: lintian's hardening checks, informational ones included, find nothing.
+lintian -I --tags hardening-no-relro,hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie \
+  "$deb" >"$out/hardening.log" 2>&1
+remarks=$(grep -E '^[EWIPX]: ' "$out/hardening.log")
+[ -z "$remarks" ] || fail "not hardened: $remarks"
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$' | LC_ALL=C sort >"$out/files.txt"
 "$here/expected_files.sh" "$expected" "$help" | diff -u - "$out/files.txt" || fail "the package's files differ from the list"

@@ -165,21 +165,20 @@ TEST(LabelTest, TheFontNameFollowsFaceAndStyle) {
     bool Bold;
     bool Italic;
     const char* PdfName;
-    const char* ScreenFace;
   };
   const Case cases[] = {
-      {fnFixedWidth, false, false, "FixedWidth", "Courier New"},
-      {fnFixedWidth, true, false, "FixedWidth-Bold", "Courier New"},
-      {fnFixedWidth, false, true, "FixedWidth-Italic", "Courier New"},
-      {fnFixedWidth, true, true, "FixedWidth-BoldItalic", "Courier New"},
-      {fnArial, false, false, "Arial", "Arial"},
-      {fnArial, true, false, "Arial-Bold", "Arial"},
-      {fnArial, false, true, "Arial-Italic", "Arial"},
-      {fnArial, true, true, "Arial-BoldItalic", "Arial"},
-      {fnTimesRoman, false, false, "Times-Roman", "Times New Roman"},
-      {fnTimesRoman, true, false, "Times-Bold", "Times New Roman"},
-      {fnTimesRoman, false, true, "Times-Italic", "Times New Roman"},
-      {fnTimesRoman, true, true, "Times-BoldItalic", "Times New Roman"},
+      {fnFixedWidth, false, false, "FixedWidth"},
+      {fnFixedWidth, true, false, "FixedWidth-Bold"},
+      {fnFixedWidth, false, true, "FixedWidth-Italic"},
+      {fnFixedWidth, true, true, "FixedWidth-BoldItalic"},
+      {fnArial, false, false, "Arial"},
+      {fnArial, true, false, "Arial-Bold"},
+      {fnArial, false, true, "Arial-Italic"},
+      {fnArial, true, true, "Arial-BoldItalic"},
+      {fnTimesRoman, false, false, "Times-Roman"},
+      {fnTimesRoman, true, false, "Times-Bold"},
+      {fnTimesRoman, false, true, "Times-Italic"},
+      {fnTimesRoman, true, true, "Times-BoldItalic"},
   };
   for (const Case& c : cases) {
     TPRLabel label;
@@ -187,10 +186,6 @@ TEST(LabelTest, TheFontNameFollowsFaceAndStyle) {
     label.SetFontBold(c.Bold);
     label.SetFontItalic(c.Italic);
     EXPECT_EQ(label.PdfFontName(), c.PdfName);
-    const TLayoutFont screen = label.ScreenFont();
-    EXPECT_EQ(screen.Face, c.ScreenFace);
-    EXPECT_EQ(screen.Bold, c.Bold);
-    EXPECT_EQ(screen.Italic, c.Italic);
   }
 }
 
@@ -203,15 +198,6 @@ TEST(LabelTest, AFaceOutsideTheEnumerationIsRefused) {
                    "the font you selected is not allowed.");
   EXPECT_EQ(label.FontName(), fnTimesRoman);
   EXPECT_EQ(label.PdfFontName(), "Times-Roman");
-}
-
-TEST(LabelTest, TheScreenFontIsThreeQuartersOfTheSizeRoundedToEven) {
-  const std::vector<std::pair<float, int>> sizes = {{16, 12}, {12, 9}, {10, 8}, {14, 10}, {26, 20}};
-  for (const auto& [size, screen] : sizes) {
-    TPRLabel label;
-    label.SetFontSize(size);
-    EXPECT_EQ(label.ScreenFont().Size, screen) << size;
-  }
 }
 
 }  // namespace

@@ -399,6 +399,28 @@ TEST_F(ReportTest, AFailedSaveLeavesNoFileKeepsTheOldOneAndTheDocumentOpen) {
   EXPECT_TRUE(PassesPdfReaders(path));
 }
 
+// On a file system without locks (NFS without its lock service) an export still saves, and
+// leaves nothing but its file, whether it is new, replaced or written in place.
+TEST_F(ReportTest, AnExportWhereLocksFailSavesAndLeavesOnlyItsFile) {
+  const std::string path = TestFilePath("patient.pdf");
+  FReport.SetFileName(path);
+  FReport.SetFileLocker([](int, int) {
+    errno = ENOLCK;
+    return -1;
+  });
+  for (const char* name : {"a new file", "a replaced file", "a file with a second link"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "a file with a second link") {
+      ASSERT_EQ(::link(path.c_str(), TestFilePath("second name.pdf").c_str()), 0);
+    }
+    FReport.StartDocument();
+    FReport.RenderPage(*FSheet.Page);
+    FReport.FinishDocument();
+    EXPECT_TRUE(PassesPdfReaders(path));
+  }
+  EXPECT_EQ(TestFolderEntries(), (std::vector<std::string>{"patient.pdf", "second name.pdf"}));
+}
+
 TEST_F(ReportTest, NoPageOrNoFolderLeavesNothingBehindAndTheDocumentOpen) {
   const std::string existing = TestFilePath("old.pdf");
   WriteFileBytes(existing, "old bytes");

@@ -29,8 +29,8 @@ struct FontFixture {
 TEST(Font, RegistryHoldsTheTwelveClassesInOrderWithoutRegardToCase) {
   EnsureStandardFontsRegistered();
   std::vector<std::string> fonts;
-  for (const std::string& name : ClassRegistry::Instance().Names())
-    if (ClassRegistry::Instance().Find<TPdfFontFactory>(name) != nullptr) fonts.push_back(name);
+  for (const std::string& name : TClassRegistry::Instance().Names())
+    if (TClassRegistry::Instance().Find<TPdfFontFactory>(name) != nullptr) fonts.push_back(name);
   const std::vector<std::string> expected = {"FixedWidth",        "FixedWidth-Bold", "FixedWidth-BoldItalic",
                                              "FixedWidth-Italic", "Arial",           "Arial-Bold",
                                              "Arial-BoldItalic",  "Arial-Italic",    "Times-Roman",

@@ -52,7 +52,9 @@ TEST_P(PdfObjectPoolSizes, BlocksAreAlignedDisjointAndReusedAcrossChunks) {
   for (const TBlock& block : blocks) {
     const auto address = reinterpret_cast<std::uintptr_t>(block.Bytes);
     EXPECT_EQ(address % 8, 0u) << size;
-    if (size % 16 == 0) EXPECT_EQ(address % 16, 0u) << size;
+    if (size % 16 == 0) {
+      EXPECT_EQ(address % 16, 0u) << size;
+    }
   }
   // Every other block back, then as many again: the freed ones are handed out anew.
   std::vector<TBlock> kept, freed;

@@ -16,7 +16,7 @@ struct Square : Shape {
 using ShapeFactory = std::function<std::unique_ptr<Shape>()>;
 using NumberFactory = std::function<int()>;
 
-void FillForTest(ClassRegistry& r) {
+void FillForTest(TClassRegistry& r) {
   r.Register<ShapeFactory>("Test-Square", [] { return std::make_unique<Square>(); });
   r.Register<NumberFactory>("Test-Seven", [] { return 7; });
   r.Register<NumberFactory>("test-square", [] { return 0; });  // same name again: ignored
@@ -24,9 +24,9 @@ void FillForTest(ClassRegistry& r) {
 
 TEST(ClassRegistry, FindsByNameWithoutRegardToCaseAndKind) {
   static std::once_flag once;
-  ClassRegistry::Ensure(once, FillForTest);
-  ClassRegistry::Ensure(once, FillForTest);  // a second fill is a no-op
-  const ClassRegistry& r = ClassRegistry::Instance();
+  TClassRegistry::Ensure(once, FillForTest);
+  TClassRegistry::Ensure(once, FillForTest);  // a second fill is a no-op
+  const TClassRegistry& r = TClassRegistry::Instance();
 
   ASSERT_NE(r.Find<ShapeFactory>("TEST-square"), nullptr);
   EXPECT_EQ((*r.Find<ShapeFactory>("test-SQUARE"))()->Sides(), 4);

@@ -62,7 +62,7 @@ protected:
 }  // namespace
 
 // Owner, group, permission bits and links stay as they were; where a replace by rename could not
-// keep them, the file is written in place and stays the same file.
+// keep them, the file is written in place and stays the same file. Setuid and setgid bits go.
 TEST_F(SafeFileWriteTest, AReplacedFileKeepsItsOwnerGroupModeAndLinks) {
   struct Case {
     const char* Name;
@@ -113,7 +113,8 @@ TEST_F(SafeFileWriteTest, AReplacedFileKeepsItsOwnerGroupModeAndLinks) {
     EXPECT_EQ(ReadFileBytes(path), "%PDF new");
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_mode & 0777, before.st_mode & 0777);
+    // Whoever writes the file, root included, new bytes do not run with the old file's privileges.
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 0777);
     EXPECT_EQ(after.st_nlink, before.st_nlink);
     if (c.SameFile) {
       EXPECT_EQ(after.st_ino, before.st_ino);

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandPicture.h"
-#include "app/FlatEdit.h"
-#include "app/MaskEdit.h"
 #include "app/Principal.h"
-#include "app/SpinEdit.h"
 #include "app/Startup.h"
+#include "app/controls/FlatEdit.h"
+#include "app/controls/MaskEdit.h"
+#include "app/controls/SpinEdit.h"
 #include "chart/Chart.h"
-#include "report/QuickReportImage.h"
+#include "outputs/QuickReportImage.h"
 #include "tests/app/TestApplication.h"
 
 namespace {

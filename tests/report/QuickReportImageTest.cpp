@@ -1,7 +1,7 @@
 // The printed patient report: every item where the page layout puts it, the copy of the weight
 // chart, repeated prints, and what printing says when it cannot print.
 
-#include "report/QuickReportImage.h"
+#include "outputs/QuickReportImage.h"
 
 #include <cstdlib>
 

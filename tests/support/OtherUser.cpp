@@ -1,10 +1,15 @@
 #include "tests/support/OtherUser.h"
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,6 +29,10 @@ bool CanRunAsOtherUsers() { return ::geteuid() == 0; }
 
 std::optional<std::string> RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& work) {
   if (!CanRunAsOtherUsers()) return std::nullopt;
+  const std::string home =
+      ::testing::TempDir() + "corpulix-home-" + std::to_string(uid) + "-" + std::to_string(::getpid());
+  ::mkdir(home.c_str(), 0700);
+  if (::chown(home.c_str(), uid, gid) != 0) return std::nullopt;
   int channel[2];
   if (::pipe(channel) != 0) return std::nullopt;
   const pid_t child = ::fork();
@@ -31,6 +40,8 @@ std::optional<std::string> RunAsUser(uid_t uid, gid_t gid, const std::function<s
   if (child == 0) {
     ::close(channel[0]);
     std::string answer = "-";
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_STATE_HOME");
     if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) {
       answer.assign(1, kBecameUser);
       try {
@@ -47,6 +58,8 @@ std::optional<std::string> RunAsUser(uid_t uid, gid_t gid, const std::function<s
   ::close(channel[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
   if (answer.empty() || answer[0] != kBecameUser) return std::nullopt;
   return answer.substr(1);
 }

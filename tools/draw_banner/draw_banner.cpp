@@ -15,9 +15,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/BitmapFromImage.h"
+#include "outputs/BitmapFromImage.h"
 #include "platform/Exception.h"
 #include "platform/JpegImage.h"
+#include "tools/DrawingPalette.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ constexpr int kQuality = 90;
 
 const QColor kNearWhite(248, 248, 238);
 const QColor kPaleOlive(200, 200, 120);
-const QColor kOlive(110, 110, 0);
 const QColor kShadow(30, 30, 0);
 
 void DrawGradient(QPainter& painter) {

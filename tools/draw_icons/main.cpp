@@ -22,14 +22,9 @@
 #include <QString>
 #include <QTextStream>
 
-namespace {
+#include "tools/DrawingPalette.h"
 
-const QColor kDarkOlive(55, 55, 0);
-const QColor kOlive(100, 100, 0);
-const QColor kLightOlive(185, 185, 0);
-const QColor kPaleYellow(255, 255, 183);
-const QColor kDarkRed(168, 0, 0);
-const QColor kWhite(255, 255, 255);
+namespace {
 
 const int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 

@@ -19,17 +19,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-namespace {
+#include "tools/DrawingPalette.h"
 
-// The window's palette.
-const QColor kDarkOlive(55, 55, 0);
-const QColor kOlive(100, 100, 0);
-const QColor kLightOlive(185, 185, 0);
-const QColor kCream(255, 255, 232);
-const QColor kPaleYellow(255, 255, 183);
-const QColor kOrange(255, 128, 0);
-const QColor kDarkRed(168, 0, 0);
-const QColor kShadow(20, 20, 0, 150);
+namespace {
 
 using TDrawing = std::function<void(QPainter&)>;
 
@@ -164,7 +156,7 @@ void DrawTitle(QPainter& p, QSize size) {
   // A thin swash under the name, from orange to nothing.
   QLinearGradient swash(4, 0, 4 + wordWidth, 0);
   swash.setColorAt(0, kOrange);
-  swash.setColorAt(1, QColor(255, 128, 0, 0));
+  swash.setColorAt(1, PaletteColor(clOrange, 0));
   p.setPen(QPen(QBrush(swash), 2.2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(6, baseline + 6), QPointF(4 + wordWidth, baseline + 6));
 }

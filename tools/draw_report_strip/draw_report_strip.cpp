@@ -13,20 +13,20 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "tools/DrawingPalette.h"
+
 namespace {
 
 constexpr int kWidth = 142;
 constexpr int kHeight = 1079;
 
-const QColor kDarkOlive(55, 55, 0);
-const QColor kOlive(98, 98, 0);
-const QColor kLightOlive(185, 185, 0);
-const QColor kCream(246, 246, 222);
+// The paper tint the gradient passes through on its way to white.
+const QColor kPaperCream(246, 246, 222);
 
 void DrawBackground(QPainter& painter) {
   QLinearGradient gradient(0, 0, 0, kHeight);
   gradient.setColorAt(0.0, kLightOlive);
-  gradient.setColorAt(0.55, kCream);
+  gradient.setColorAt(0.55, kPaperCream);
   gradient.setColorAt(1.0, Qt::white);
   QPainterPath column;
   column.addRoundedRect(QRectF(6, 0, kWidth - 18, kHeight), 18, 18);
@@ -38,8 +38,7 @@ void DrawBackground(QPainter& painter) {
 // Four bars like the chart's, repeated down the top of the strip, each group a little shorter.
 void DrawBarMotif(QPainter& painter) {
   const double heights[4] = {0.55, 0.8, 0.9, 1.0};
-  const QColor colours[4] = {QColor(100, 100, 0), QColor(255, 128, 0), QColor(168, 0, 0),
-                             QColor(100, 100, 0)};
+  const QColor colours[4] = {kOlive, kOrange, kDarkRed, kOlive};
   for (int group = 0; group < 3; ++group) {
     const double baseY = 150 + group * 130;
     const double scale = 90 - group * 22;
@@ -53,7 +52,7 @@ void DrawBarMotif(QPainter& painter) {
       shade.setColorAt(1, QColor(255, 255, 255, c.alpha()));
       painter.fillRect(bar, shade);
     }
-    painter.fillRect(QRectF(24, baseY, 90, 2), QColor(55, 55, 0, 200 - group * 60));
+    painter.fillRect(QRectF(24, baseY, 90, 2), PaletteColor(clDarkOlive, 200 - group * 60));
   }
 }
 

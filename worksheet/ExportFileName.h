@@ -1,0 +1,19 @@
+#pragma once
+// The file name the export proposes for a patient's sheet.
+
+#include <string>
+#include <string_view>
+
+#include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
+
+// surname + " " + first name + "_" + `today` in the short date format of `settings` with a blank
+// for each date separator + ".pdf": "ABC Def_15 12 2026.pdf" for a day-month-year format. The
+// names are UTF-8 and may be empty; what they hold never chooses a folder or hides the file: a
+// "/", a double quote (which the save dialog reads as a list of files), a control character (C0,
+// DEL or C1) and a dot at the very start of the name become "_".
+// A name longer than the system takes (NAME_MAX bytes) loses the end of its names part, on a
+// character's boundary, and keeps "_", the date and ".pdf". `settings` itself is not changed, so
+// the dates the program shows keep their separator.
+std::string DefaultExportFileName(std::string_view surname, std::string_view firstName,
+                                  const TDateTimeParts& today, const TFormatSettings& settings);
