@@ -247,26 +247,17 @@ int Run(const TRegisterArguments& arguments, const TPatientRecord& record, bool 
 }  // namespace
 
 const std::vector<TRegisterOption>& RegisterOptions() {
+  // One line each in --help; the manual page says more.
   static const std::vector<TRegisterOption> options = {
-      {kAddress, "ADRESSE",
-       "Le registre : un fichier SQLite, ou l'adresse d'un serveur PostgreSQL (postgresql://serveur/base, "
-       "service=nom). Par défaut CORPULIX_REGISTRE, le réglage registre/adresse de corpulix.conf, sinon "
-       "~/.local/share/corpulix/registre.sqlite."},
-      {kFile, nullptr,
-       "Enregistre la visite du patient (--nom ou --prenom, --taille, --poids) dans le registre et écrit "
-       "son nombre de visites ; une visite du même jour est remplacée."},
-      {kHistory, nullptr,
-       "Écrit les visites du patient, de la plus ancienne à la plus récente, avec les cinq résultats."},
-      {kSearch, "TEXTE",
-       "Écrit les patients dont le nom ou le prénom commence par TEXTE (accents et casse ignorés), ou qui "
-       "sont nés à la date TEXTE."},
+      {kAddress, "ADRESSE", "Le registre : fichier SQLite ou adresse PostgreSQL (voir corpulix(1))."},
+      {kFile, nullptr, "Range la visite (--nom ou --prenom, --taille, --poids) dans le registre."},
+      {kHistory, nullptr, "Écrit les visites du patient, la plus ancienne d'abord, et leurs résultats."},
+      {kSearch, "TEXTE", "Les patients dont le nom ou le prénom commence par TEXTE, ou nés le TEXTE."},
       {kDeleteVisit, "DATE", "Supprime la visite du patient à cette date (avec --oui)."},
       {kDeletePatient, nullptr, "Supprime le patient et toutes ses visites (avec --oui)."},
       {kConfirmed, nullptr, "Confirme une suppression."},
-      {kBackUp, "FICHIER", "Écrit une copie SQLite complète du registre dans FICHIER."},
-      {kCopyTo, "VERS",
-       "Copie tout le registre dans le registre VERS (fichier ou adresse PostgreSQL), qui ne doit contenir "
-       "aucun patient."},
+      {kBackUp, "FICHIER", "Écrit une copie SQLite du registre dans FICHIER."},
+      {kCopyTo, "VERS", "Copie le registre dans le registre VERS, qui n'a encore aucun patient."},
   };
   return options;
 }
