@@ -12,7 +12,8 @@ declare -A allowed=(
   [chart]="platform"
   [report]="platform chart"
   [outputs]="platform worksheet pdf layout chart report"
-  [app]="platform worksheet pdf layout chart report outputs"
+  [register]="platform worksheet"
+  [app]="platform worksheet pdf layout chart report outputs register"
 )
 status=0
 for folder in "${!allowed[@]}"; do

@@ -5,9 +5,11 @@
 # Idempotent: when everything is present it only checks and returns in a few seconds.
 set -euo pipefail
 
-# Building, running and packaging: the compiler, Qt 6, libjpeg and libcups, what the program uses
-# at run time without linking it (the Liberation fonts; Qt's Wayland plugin and French
-# translations, which the package recommends), and dpkg-dev for the README's cpack line.
+# Building, running and packaging: the compiler, Qt 6, libjpeg and libcups, libpq's header (the
+# register reads a practice server's address with libpq, opened when needed), what the program
+# uses at run time without linking it (the Liberation fonts; Qt's SQLite and PostgreSQL drivers
+# for the patient register; Qt's Wayland plugin and French translations, which the package
+# recommends), and dpkg-dev for the README's cpack line.
 build_and_run_packages=(
   cmake
   ninja-build
@@ -25,13 +27,17 @@ build_and_run_packages=(
   locales
   qt6-wayland
   dpkg-dev
+  libpq-dev
+  libqt6sql6-sqlite
+  libqt6sql6-psql
 )
 
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
 # the print server with its PDF printer, the packaging tools and validators, the accessibility
 # bus, the Wayland compositor, clang with its fuzzer runtime, cairo (a yardstick of the PDF
-# benchmarks; the program never links it), libxcb (the start-up benchmark's probe) and the ACL
-# tools (the safe saving's tests set and read ACLs).
+# benchmarks; the program never links it), libxcb (the start-up benchmark's probe), the ACL
+# tools (the safe saving's tests set and read ACLs) and the PostgreSQL server that the register's
+# tests and benchmark start for themselves (never the machine's own service).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -63,6 +69,7 @@ test_packages=(
   libcairo2-dev
   libxcb1-dev
   acl
+  postgresql-15
 )
 
 packages=("${build_and_run_packages[@]}")

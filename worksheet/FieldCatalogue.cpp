@@ -50,6 +50,11 @@ constexpr TWorksheetField kFields[] = {
      .Caption = "Date de l' examen",
      .Unit = "",
      .Description = "Date du jour, non modifiable",
+     // The window keeps the day's date; the command line may date a visit filed afterwards.
+     .Option = "examen",
+     .ValueName = "DATE",
+     .OptionHelp = "Date de l'examen, %DATE% ou AAAA-MM-JJ (aujourd'hui par défaut).",
+     .OptionRefusal = "date complète attendue sous la forme %DATE% ou AAAA-MM-JJ, par exemple %EXAMPLE%.",
      .HelpAnchor = "fiche.html#examen"},
     {.Member = &TPatientRecord::Sex,
      .Kind = fkChoice,
@@ -169,6 +174,8 @@ const TWorksheetField& FieldOf(std::string TPatientRecord::*member) {
 }
 
 bool IsEntered(const TWorksheetField& field) { return field.Kind != fkToday && field.Kind != fkResult; }
+
+bool HasOption(const TWorksheetField& field) { return field.Kind != fkResult && *field.Option != '\0'; }
 
 std::string FieldText(std::string_view text, const TWorksheetField& field, char decimalSeparator) {
   std::string filled(text);

@@ -85,6 +85,10 @@ const TWorksheetField& FieldOf(std::string TPatientRecord::*member);
 // birth date, the choice and the measurements.
 bool IsEntered(const TWorksheetField& field);
 
+// Whether the command line takes an option for the field: every entered field, and the exam date
+// (the window keeps the day's; a visit filed from the command line may be dated).
+bool HasOption(const TWorksheetField& field);
+
 // `text` of `field` with its numbers written in: "%MIN%", "%MAX%", "%STEP%", "%DEFAULT%",
 // "%EXAMPLE%" and "%INDEX%" become the shortest decimal form of the number, with
 // `decimalSeparator`.

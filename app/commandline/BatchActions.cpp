@@ -17,6 +17,7 @@
 #include "app/CorpulixApplication.h"
 #include "app/Startup.h"
 #include "app/commandline/CommandLineRecord.h"
+#include "app/commandline/RegisterCommandLine.h"
 #include "chart/Chart.h"
 #include "chart/WeightChart.h"
 #include "layout/PRPage.h"
@@ -194,7 +195,8 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
   } else {
     const QPrinterInfo printer = QPrinterInfo::printerInfo(*printerName);
     if (printer.isNull()) {
-      failure = QStringLiteral("L'imprimante %1 est introuvable.").arg(FrenchQuoted(ShownArgument(*printerName)));
+      failure =
+          QStringLiteral("L'imprimante %1 est introuvable.").arg(FrenchQuoted(ShownArgument(*printerName)));
     } else {
       printed = report.QuickRep1.Print(printer);
     }
@@ -206,12 +208,24 @@ int PrintReport(const TComputedRecord& computed, const TBatchChart& chart,
 
 }  // namespace
 
-int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int, char** argv) {
+int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& settings, int argc, char** argv) {
   qInstallMessageHandler(DropToolkitMessages);
+  const TRegisterArguments& registerArguments = commandLine.Register;
+  const bool registerAction = registerArguments.ActionCount() > 0;
+  QString error;
+  if (registerAction && !ArgumentsAreText(argc, argv, error)) {
+    WriteUtf8(stderr, error + QLatin1Char('\n'));
+    return 2;
+  }
   const TPatientReading reading =
       ReadPatient(commandLine.Record, settings, FormatShortDate(NowParts(), settings));
   if (!reading.Ok()) {
     WriteUtf8(stderr, reading.Error + QLatin1Char('\n'));
+    return 2;
+  }
+  if (const QString refusal = RegisterRecordError(registerArguments, commandLine.Record, reading.Record);
+      !refusal.isEmpty()) {
+    WriteUtf8(stderr, refusal + QLatin1Char('\n'));
     return 2;
   }
   // Once the toolkit runs, a closed standard output may be reused for one of its own descriptors:
@@ -229,6 +243,13 @@ int RunBatchActions(const TCommandLine& commandLine, const TFormatSettings& sett
     Say(QStringLiteral("impossible d'écrire les résultats sur la sortie standard\u00a0: %1.")
             .arg(Q(WriteFailureReason(errno))));
     return 1;
+  }
+  if (registerAction) {
+    const bool json = commandLine.Json && !commandLine.Compute;
+    if (const int status = RunRegisterAction(registerArguments, computed.Record, json, settings);
+        status != 0) {
+      return status;
+    }
   }
   if (!commandLine.ExportPath && !commandLine.Print) return 0;
 

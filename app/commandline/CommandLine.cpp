@@ -7,12 +7,13 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "app/commandline/RegisterCommandLine.h"
 #include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
 
 namespace {
 
-enum TOptionGroup { ogGeneral, ogRecord, ogAction };
+enum TOptionGroup { ogGeneral, ogRecord, ogAction, ogRegister };
 
 // One option as --help lists it and the parser takes it.
 struct TOptionSpec {
@@ -55,7 +56,7 @@ std::vector<TOptionSpec> MakeOptions() {
       {{QStringLiteral("v"), kVersion}, {}, Utf8("Affiche la version et se termine."), ogGeneral},
   };
   for (const TWorksheetField& field : WorksheetFields()) {
-    if (!IsEntered(field) || *field.Option == '\0') continue;
+    if (!HasOption(field)) continue;
     options.push_back(
         {{Utf8(field.Option)},
          Utf8(field.ValueName),
@@ -65,7 +66,7 @@ std::vector<TOptionSpec> MakeOptions() {
   }
   const TOptionSpec actions[] = {
       {{kCompute}, {}, Utf8("Écrit les cinq résultats, un par ligne (imc=..., poids_ideal=...)."), ogAction},
-      {{kJson}, {}, FrenchSpaces("Avec --calculer : les résultats en un objet JSON."), ogAction},
+      {{kJson}, {}, FrenchSpaces("Avec --calculer, --historique ou --rechercher : en JSON."), ogAction},
       {{kExport},
        QStringLiteral("FICHIER"),
        FrenchSpaces("Enregistre la fiche PDF du patient dans FICHIER (« - » : la sortie standard)."),
@@ -77,6 +78,12 @@ std::vector<TOptionSpec> MakeOptions() {
        ogAction},
   };
   options.insert(options.end(), std::begin(actions), std::end(actions));
+  for (const TRegisterOption& option : RegisterOptions()) {
+    options.push_back({{Utf8(option.Name)},
+                       option.ValueName == nullptr ? QString() : Utf8(option.ValueName),
+                       FrenchSpaces(option.Description),
+                       ogRegister});
+  }
   return options;
 }
 
@@ -164,8 +171,19 @@ TCommandLine Combine(const QCommandLineParser& parser) {
   line.ExportPath = value(kExport);
   line.Print = parser.isSet(kPrint);
   line.PrinterName = value(kPrinter);
+  line.Register = RegisterArgumentsOf(parser);
+  const TRegisterArguments& registerArguments = line.Register;
 
-  if (line.Json && !line.Compute) return error(QStringLiteral("--json ne s'emploie qu'avec --calculer."));
+  if (line.Json && !line.Compute && !registerArguments.History && !registerArguments.Search) {
+    return error(QStringLiteral("--json ne s'emploie qu'avec --calculer, --historique ou --rechercher."));
+  }
+  if (line.Compute && line.Json && (registerArguments.History || registerArguments.Search)) {
+    return error(QStringLiteral("--json ne vaut que pour une action à la fois."));
+  }
+  if (const QString registerError = RegisterUsageError(registerArguments, line.Record.Any());
+      !registerError.isEmpty()) {
+    return error(registerError);
+  }
   if (line.PrinterName && !line.Print)
     return error(QStringLiteral("--imprimante ne s'emploie qu'avec --imprimer."));
   if (line.PrinterName && line.PrinterName->isEmpty()) {
@@ -177,10 +195,11 @@ TCommandLine Combine(const QCommandLineParser& parser) {
   if (line.Compute && line.ExportPath == QStringLiteral("-")) {
     return error(QStringLiteral("--calculer et --exporter - écriraient tous deux sur la sortie standard."));
   }
-  const bool anyAction = line.Compute || line.ExportPath || line.Print;
+  const bool anyAction = line.Compute || line.ExportPath || line.Print || registerArguments.ActionCount() > 0;
   if (!anyAction && line.Record.Any()) {
     return error(
-        FrenchSpaces("les options du patient demandent une action : --calculer, --exporter ou --imprimer."));
+        FrenchSpaces("les options du patient demandent une action : --calculer, --exporter, --imprimer, "
+                     "--enregistrer ou --historique."));
   }
   line.Kind = anyAction ? TCommandLine::ckActions : TCommandLine::ckWindow;
   return line;
@@ -393,8 +412,17 @@ QString UsageText() {
   }
   items << QStringLiteral("[--calculer [--json]]") << QStringLiteral("[--exporter FICHIER]")
         << QStringLiteral("[--imprimer [--imprimante NOM]]");
-  return Wrapped(lead, items, QString(lead.size(), QLatin1Char(' '))) +
-         QStringLiteral("       corpulix --help | --version\n");
+  const QString indent(lead.size(), QLatin1Char(' '));
+  // The register's actions: one per run, on the patient the record options name.
+  const QStringList registerItems = {QStringLiteral("[--registre ADRESSE]"),
+                                     QStringLiteral("[--enregistrer | --historique [--json]"),
+                                     QStringLiteral("| --supprimer-visite DATE --oui"),
+                                     QStringLiteral("| --supprimer-patient --oui]")};
+  return Wrapped(lead, items, indent) + Wrapped(indent, registerItems, indent) +
+         QStringLiteral("       corpulix [--registre ADRESSE] --rechercher TEXTE [--json]\n"
+                        "       corpulix [--registre ADRESSE] --sauvegarder-registre FICHIER\n"
+                        "       corpulix [--registre ADRESSE] --copier-registre VERS\n"
+                        "       corpulix --help | --version\n");
 }
 
 QString HelpText(const TFormatSettings& settings) {
@@ -415,7 +443,10 @@ QString HelpText(const TFormatSettings& settings) {
   const struct {
     TOptionGroup Group;
     const char* Heading;
-  } groups[] = {{ogGeneral, "Options :"}, {ogRecord, "Le patient :"}, {ogAction, "Les actions :"}};
+  } groups[] = {{ogGeneral, "Options :"},
+                {ogRecord, "Le patient :"},
+                {ogAction, "Les actions :"},
+                {ogRegister, "Le registre des patients :"}};
   // The descriptions start in one column; one that does not fit its line goes on under itself,
   // and an option too long for its column has its description on the next line.
   constexpr qsizetype kOptionColumn = 24;
@@ -435,9 +466,10 @@ QString HelpText(const TFormatSettings& settings) {
   }
   text += QLatin1Char('\n') +
           // A code and its meaning stay on one line.
-          Wrapped({}, Words(FrenchSpaces("Code de retour : 0\u00a0réussite, 1\u00a0enregistrement ou "
-                                         "impression impossible, 2\u00a0option ou valeur incorrecte, ou "
-                                         "aucun affichage pour la fenêtre."))) +
+          Wrapped({}, Words(FrenchSpaces("Code de retour : 0\u00a0réussite, 1\u00a0enregistrement, "
+                                         "impression ou registre impossible (ou patient absent du "
+                                         "registre), 2\u00a0option ou valeur incorrecte, ou aucun "
+                                         "affichage pour la fenêtre."))) +
           QStringLiteral("Voir aussi la page de manuel corpulix(1).\n");
   return text;
 }

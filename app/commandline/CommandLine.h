@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line. Without arguments Corpulix opens its window. With an action
-// (--calculer, --exporter, --imprimer) it works on the patient record given by the record options
+// (--calculer, --exporter, --imprimer, or one of the register's, RegisterCommandLine.h) it works
+// on the patient record given by the record options
 // and opens no window; --help and --version print and end. Every text here is French: the program
 // speaks French to its users, on the terminal as in the window.
 //
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/commandline/RegisterCommandLine.h"
 #include "platform/FormatSettings.h"
 #include "worksheet/PatientRecord.h"
 
@@ -51,6 +53,7 @@ struct TCommandLine {
   std::optional<QString> ExportPath;   // --exporter; "-" is standard output
   bool Print = false;                  // --imprimer
   std::optional<QString> PrinterName;  // --imprimante
+  TRegisterArguments Register;         // the patient register's options (RegisterCommandLine.h)
 };
 
 // The arguments of main() as text. A byte that is not part of UTF-8 text is kept as a character of

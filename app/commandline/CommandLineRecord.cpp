@@ -1,5 +1,6 @@
 #include "app/commandline/CommandLineRecord.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 #include "app/controls/FlatEdit.h"
@@ -132,6 +133,23 @@ QString ReadMeasurement(const TWorksheetField& field, const QString& given, cons
   return QString::fromStdString(MeasurementText(field, value, settings));
 }
 
+// The exam date of a visit the command line dates: a date as the birth date takes it, but whole
+// and on the calendar (a register files a visit under a day).
+QString ReadExamDate(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
+                     QString& error) {
+  const QString text = given.isEmpty() ? QString() : ReadDate(field, given, settings, error);
+  if (!error.isEmpty()) return {};
+  const bool monthFirst = MonthFirst(settings);
+  const QDate date(text.mid(6, 4).toInt(), text.mid(monthFirst ? 0 : 3, 2).toInt(),
+                   text.mid(monthFirst ? 3 : 0, 2).toInt());
+  if (text.size() != TDateMask::Length || text.contains(QLatin1Char(' ')) || !date.isValid()) {
+    const QString example = QString::fromStdString(FormatShortDate(kExampleDate, settings));
+    error = Refusal(field, given, Accepted(field, settings, ShortDatePattern(settings), example));
+    return {};
+  }
+  return text;
+}
+
 // The text the field would show once `given` is typed or chosen in it; `error` says why when it
 // cannot hold it.
 QString ReadField(const TWorksheetField& field, const QString& given, const TFormatSettings& settings,
@@ -165,8 +183,11 @@ TPatientReading ReadPatient(const TRecordArguments& arguments, const TFormatSett
                             const std::string& today) {
   TPatientReading reading;
   reading.Record = BuildRecord([&](const TWorksheetField& field) -> std::string {
-    if (field.Kind == fkToday) return today;
     const QString* given = arguments.Find(field.Member);
+    if (field.Kind == fkToday) {
+      if (given == nullptr || !reading.Error.isEmpty()) return today;
+      return ReadExamDate(field, *given, settings, reading.Error).toStdString();
+    }
     if (!IsEntered(field) || given == nullptr || !reading.Error.isEmpty())
       return DefaultText(field, settings);
     return ReadField(field, *given, settings, reading.Error).toStdString();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandline/CommandLine.h"
+#include "app/commandline/RegisterCommandLine.h"
 #include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
 
@@ -23,7 +24,7 @@ QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::vector<const TWorksheetField*> OptionFields() {
   std::vector<const TWorksheetField*> fields;
   for (const TWorksheetField& field : WorksheetFields())
-    if (IsEntered(field) && *field.Option != '\0') fields.push_back(&field);
+    if (HasOption(field)) fields.push_back(&field);
   return fields;
 }
 
@@ -94,7 +95,7 @@ TEST(CommandLineCatalogue, UsageAndHelpListEveryOptionWithItsLine) {
     EXPECT_TRUE(help.contains(line)) << line.toStdString();
   }
   EXPECT_EQ(Options(help.toStdString(), "\\n      --(\\S+)").size(),
-            OptionFields().size() + 5);  // and the actions
+            OptionFields().size() + 5 + RegisterOptions().size());  // and the actions, and the register's
 }
 
 TEST(CommandLineCatalogue, UsageAndHelpFitAnEightyColumnTerminal) {

@@ -68,12 +68,12 @@ expect 2 "corpulix${nb}: argument inattendu «${nb}DUPONT${nb}»${nb}: chaque va
 expect 2 "corpulix${nb}: argument inattendu «${nb}DUPONT${nb}»${nb}: chaque valeur suit son option, par exemple --nom DUPONT."$'\n'"$usage" --calculer DUPONT
 expect 2 "corpulix${nb}: l'option «${nb}--taille${nb}» attend une valeur (CM)."$'\n'"$usage" --calculer --taille
 expect 2 "corpulix${nb}: l'option «${nb}--calculer${nb}» ne prend pas de valeur."$'\n'"$usage" --calculer=oui
-expect 2 "corpulix${nb}: --json ne s'emploie qu'avec --calculer."$'\n'"$usage" --json --exporter fiche.pdf
+expect 2 "corpulix${nb}: --json ne s'emploie qu'avec --calculer, --historique ou --rechercher."$'\n'"$usage" --json --exporter fiche.pdf
 expect 2 "corpulix${nb}: --imprimante ne s'emploie qu'avec --imprimer."$'\n'"$usage" --calculer --imprimante PDF
 expect 2 "corpulix${nb}: --imprimante attend le nom d'une imprimante."$'\n'"$usage" --imprimer --imprimante ""
 expect 2 "corpulix${nb}: --exporter attend un nom de fichier, ou «${nb}-${nb}» pour la sortie standard."$'\n'"$usage" --exporter ""
 expect 2 "corpulix${nb}: --calculer et --exporter - écriraient tous deux sur la sortie standard."$'\n'"$usage" --calculer --exporter -
-expect 2 "corpulix${nb}: les options du patient demandent une action${nb}: --calculer, --exporter ou --imprimer."$'\n'"$usage" --nom DUPONT
+expect 2 "corpulix${nb}: les options du patient demandent une action${nb}: --calculer, --exporter, --imprimer, --enregistrer ou --historique."$'\n'"$usage" --nom DUPONT
 
 # --- record values the window could not hold: one line naming the option and what it takes -----
 height="taille attendue en centimètres, nombre entier de 50 à 250."

@@ -28,7 +28,8 @@ depends=$(field Depends)
 echo "depends: $depends"
 # Found by dpkg-shlibdeps from what the program links, and named by hand for what it loads.
 names() { sed 's/, /\n/g' <<<"$1" | cut -d' ' -f1; }
-for need in libqt6widgets6 libqt6printsupport6 libcups2 libjpeg62-turbo libstdc++6 fonts-liberation2; do
+for need in libqt6widgets6 libqt6printsupport6 libcups2 libjpeg62-turbo libstdc++6 fonts-liberation2 \
+  libqt6sql6-sqlite libqt6sql6-psql; do
   names "$depends" | grep -qxF "$need" || fail "no dependency on $need"
 done
 # The VNC and TUIO plugins are of no use; Wayland's plugin and Qt's translations are welcome only.
