@@ -4,8 +4,8 @@
 // Qt hands a finished printer job to CUPS but does not report whether CUPS took it: a queue that
 // refuses jobs still looks like a successful print. The spooler's own library keeps the answer to
 // its last request, and Qt's print engine sends the job from the calling thread, so right after
-// the printer's painter has ended we can ask it. The program links the same libcups that Qt's
-// print support loads, so both see the one answer.
+// the printer's painter has ended we can ask it. The program opens the same libcups that Qt's
+// print support loads, so both see the one answer; a system without it has no service to answer.
 
 #include <QString>
 

@@ -26,7 +26,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 depends=$(field Depends)
 echo "depends: $depends"
-# Found by dpkg-shlibdeps from what the program links, and named by hand for what it loads.
+# Found by dpkg-shlibdeps from what the program links, and named by hand for what it loads (libcups,
+# opened when printing first asks).
 names() { sed 's/, /\n/g' <<<"$1" | cut -d' ' -f1; }
 for need in libqt6widgets6 libqt6printsupport6 libcups2 libjpeg62-turbo libstdc++6 fonts-liberation2 \
   libqt6sql6-sqlite libqt6sql6-psql; do
