@@ -10,6 +10,7 @@
 #include "app/CommandPicture.h"
 #include "app/Principal.h"
 #include "app/controls/FlatEdit.h"
+#include "app/controls/FocusFrame.h"
 #include "app/controls/MMJPanel.h"
 #include "app/controls/MaskEdit.h"
 #include "app/controls/SpinEdit.h"
@@ -234,4 +235,5 @@ void DescribeWorksheet(TForm1& form) {
   form.Chart1->setAccessibleName(QStringLiteral("Graphique des poids"));
   HideFromAssistiveTechnology(form.Chart2);
   HideFromAssistiveTechnology(form.ImageCopy);
+  HideFromAssistiveTechnology(form.FocusFrame1);
 }

@@ -28,6 +28,7 @@
 #include "app/controls/AutomaticDrag.h"
 #include "app/controls/FieldWidget.h"
 #include "app/controls/FlatEdit.h"
+#include "app/controls/FocusFrame.h"
 #include "app/controls/MMJPanel.h"
 #include "app/controls/Magnetic.h"
 #include "app/controls/MaskEdit.h"
@@ -103,6 +104,8 @@ TForm1::TForm1(const TFormatSettings& settings)
   BarSeries1 = ConfigureWeightChart(*Chart1, FSettings);
   CreateExportComponents();
   SetTabOrder();
+  // Over every other control, so that its ring shows on top of the one it stands around.
+  FocusFrame1 = new TFocusFrame(this);
 
   // Key preview: F1 reaches the window whichever of its controls has the focus.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -30,6 +30,7 @@ class TQuickReportImage;
 class TCommandPicture;
 class TExportSheet;
 class TFlatEdit;
+class TFocusFrame;
 class TFloatSpinEdit;
 class TIntSpinEdit;
 class TMagnetic;
@@ -132,6 +133,8 @@ public:
   TMMJPanel* MMJPanel1;
   TChart* Chart1;
   TBarSeries* BarSeries1;
+  // The ring around the control that has the keyboard focus, drawn only while one has it.
+  TFocusFrame* FocusFrame1;
   // Window dragging with snapping, and the help file.
   TMagnetic* Magnetic1;
   std::unique_ptr<THelpComponent> HHComp1;
