@@ -1,6 +1,8 @@
 // The worksheet's controls on their own: the date field, the measurement boxes, the upper-case edit,
 // the read-only fields' refused drag, the confirmation dialog and the error box.
 
+#include <string>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -291,6 +293,26 @@ TEST_F(ControlsTest, HelpWindowShowsTheIndexAndCloses) {
   const QString missing = HelpPages().absoluteFilePath(QStringLiteral("absent.html"));
   EXPECT_THROW_MSG(viewer.Execute(missing, THelpCommand::DisplayIndex, 0), Exception,
                    ("Le fichier d'aide " + missing + " est introuvable").toStdString());
+}
+
+TEST_F(ControlsTest, EscapeClosesTheHelpWindowAsItDoesTheAboutBox) {
+  THelpWindowViewer viewer;
+  const QString index = HelpPages().absoluteFilePath(QStringLiteral("index.html"));
+  // Whichever of its controls has the focus: the pages, or a button.
+  for (const char* focused : {"pages", "button"}) {
+    viewer.Execute(index, THelpCommand::DisplayIndex, 0);
+    THelpWindow* help = viewer.Window();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QWidget* target = std::string(focused) == "pages" ? static_cast<QWidget*>(help->Browser())
+                                                      : help->findChild<QPushButton*>();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << focused;
+  }
+  // Closed, not gone: the next request shows the same window again.
+  viewer.Execute(index, THelpCommand::DisplayIndex, 0);
+  EXPECT_TRUE(viewer.Window()->isVisible());
 }
 
 TEST(HelpWindowPlace, CentredOnTheMainWindowInsideTheScreensFreeArea) {
