@@ -688,10 +688,10 @@ TEST_F(Form1Test, TheFocusShowsAsARingAroundItsControlAndNowhereElse) {
     EXPECT_EQ(outside, 0) << name << ": pixels changed beyond the control";
     // The ring runs along the four edges, in the middle of each, two pixels deep.
     const QPoint c = around.center();
-    for (const QPoint& edge : {QPoint(around.left(), c.y()), QPoint(around.left() + 1, c.y()),
-                               QPoint(around.right(), c.y()), QPoint(around.right() - 1, c.y()),
-                               QPoint(c.x(), around.top()), QPoint(c.x(), around.top() + 1),
-                               QPoint(c.x(), around.bottom()), QPoint(c.x(), around.bottom() - 1)}) {
+    for (const QPoint& edge :
+         {QPoint(around.left(), c.y()), QPoint(around.left() + 1, c.y()), QPoint(around.right(), c.y()),
+          QPoint(around.right() - 1, c.y()), QPoint(c.x(), around.top()), QPoint(c.x(), around.top() + 1),
+          QPoint(c.x(), around.bottom()), QPoint(c.x(), around.bottom() - 1)}) {
       EXPECT_EQ(focused.pixelColor(edge), ring) << name << " at " << edge.x() << "," << edge.y();
     }
     EXPECT_NE(rest.pixelColor(around.left() + 1, c.y()), ring) << name << ": the ring shows at rest already";
