@@ -36,6 +36,7 @@ class TIntSpinEdit;
 class TMagnetic;
 class TMaskEdit;
 class TMMJPanel;
+class TUrlLabel;
 struct TWorksheetField;
 
 class TForm1 : public QWidget {
@@ -129,6 +130,8 @@ public:
   TCommandPicture* Image7;
   TCommandPicture* Image3;
   TCommandPicture* Image8;
+  // The author's mail address, a link that Tab reaches after the fields.
+  TUrlLabel* ContactLink;
   // The chart's panel, and the weight chart in it with its one bar series (owned by the chart).
   TMMJPanel* MMJPanel1;
   TChart* Chart1;

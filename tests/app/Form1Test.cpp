@@ -26,6 +26,7 @@
 #include "app/controls/MMJPanel.h"
 #include "app/controls/MaskEdit.h"
 #include "app/controls/SpinEdit.h"
+#include "app/controls/UrlLabel.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
@@ -399,10 +400,11 @@ TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrderFromTheStartUpFocus) {
   Start();
   ASSERT_EQ(QApplication::focusWidget(), FForm->MMJPanel1) << "the chart panel holds the focus at start";
   // The chart panel stands between the body-mass index and the sex list; the two measurement
-  // boxes after the list take no focus, so the cycle goes on with the first result field.
+  // boxes after the list take no focus, so the cycle goes on with the contact link, after every
+  // field, then with the first result field.
   QWidget* const cycle[] = {FForm->EditDIFFERENCE, FForm->EditMAXIMAL,   FForm->EditMINIMAL, FForm->EditIDEAL,
                             FForm->EditEXAMEN,     FForm->EditNAISSANCE, FForm->EditPRENOM,  FForm->EditNOM,
-                            FForm->EDITIMC,        FForm->EditSEXE};
+                            FForm->EDITIMC,        FForm->EditSEXE,      FForm->ContactLink};
   const int count = static_cast<int>(std::size(cycle));
   const struct {
     Qt::KeyboardModifiers Modifiers;
