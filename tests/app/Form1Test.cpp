@@ -711,7 +711,7 @@ TEST_F(Form1Test, TheFocusShowsAsARingAroundItsControlAndNowhereElse) {
 }
 
 // Last of this file: answering Yes ends the event loop, as the program's main loop would end, both
-// after a right click and after a close from outside.
+// after a right click and after a close from outside, with every window already off the screen.
 TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
   const std::function<void(TForm1*)> asks[] = {[](TForm1* form) {
                                                  QContextMenuEvent menu(QContextMenuEvent::Mouse,
@@ -729,6 +729,11 @@ TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
     safetyNet.start(8000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(answer.Answered());
+    // Every window is off the screen once the loop has ended, before the program winds down: a
+    // relaunch right after meets nothing of this one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+    }
     FForms = {};
   }
 }
