@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 
 #include "app/CommandPicture.h"
 #include "app/Principal.h"
@@ -62,7 +63,7 @@ bool IsHidden(const QWidget* widget) {
 // a screen reader then speaks again, or at the next change of focus, which it follows by itself.
 class TStepAnnouncement : public QObject {
 public:
-  explicit TStepAnnouncement(TForm1& form) : QObject(&form), FForm(form) {
+  explicit TStepAnnouncement(TForm1& form) : QObject(&form), FBoxes{form.EditTAILLE, form.EditACTUEL} {
     connect(qApp, &QApplication::focusChanged, this, [this] { Release(false); });
     for (QWidget* field : form.findChildren<QWidget*>()) {
       if (field->focusPolicy() != Qt::NoFocus) field->installEventFilter(this);
@@ -89,7 +90,8 @@ protected:
 private:
   void Release(bool tell) {
     bool held = false;
-    for (QWidget* box : {static_cast<QWidget*>(FForm.EditTAILLE), static_cast<QWidget*>(FForm.EditACTUEL)}) {
+    for (const QPointer<QWidget>& box : FBoxes) {
+      if (box == nullptr) continue;
       held = held || box->property(kAnnouncedProperty).toBool();
       box->setProperty(kAnnouncedProperty, false);
     }
@@ -100,7 +102,8 @@ private:
     }
   }
 
-  TForm1& FForm;
+  // Guarded: the focus changes while the window is being destroyed, after its boxes may be gone.
+  QPointer<QWidget> FBoxes[2];
 };
 
 // A window whose children are its child widgets less those kept from assistive technology (its
