@@ -1,5 +1,6 @@
 #include "app/AboutForm.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,7 +54,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font, const 
 void DescribeForScreenReaders(TAboutForm& box) {
   box.setAccessibleName(QStringLiteral("A propos de CORPULIX"));
   box.setAccessibleDescription(
-      QStringLiteral("%1 %2, %3. Échap, Entrée ou un clic droit ferment la fenêtre.")
+      QStringLiteral("%1 %2, %3. Tab mène aux deux liens\u00a0; Échap, Entrée ou un clic droit ferment la "
+                     "fenêtre.")
           .arg(QString::fromUtf8(kCreditIntro), QString::fromUtf8(kAuthor), QString::fromUtf8(kProfession)));
   box.Fader()->setAccessibleName(QStringLiteral("Titres et qualifications"));
   box.Fader()->setAccessibleDescription(Qualifications().join(QStringLiteral(". ")));
@@ -157,12 +159,19 @@ QPoint TAboutForm::CentredPositionOn(const QWidget* owner) const {
 void TAboutForm::ShowCenteredOn(QWidget* owner) {
   // A position rule holds for one showing only, so it is applied before every one.
   move(CentredPositionOn(owner));
+  // A link that had the focus at the last showing gives it up: the box opens with the focus on
+  // itself (see event), so that Enter closes it, and Tab leads to the links.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
   exec();
 }
 
 bool TAboutForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) FormActivate();
-  return QDialog::event(event);
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::WindowActivate && QApplication::focusWidget() == nullptr) {
+    setFocus(Qt::ActiveWindowFocusReason);
+  }
+  return handled;
 }
 
 void TAboutForm::FormActivate() {

@@ -2,7 +2,8 @@
 // The about box: a small frameless, rounded window presenting the program and its author, shown
 // modally centred on the main window and closed by a right click anywhere on it. It holds a text
 // strip that cross-fades through the author's qualifications for as long as the box exists, and
-// two contact links.
+// two contact links, which Tab reaches (the box opens with the focus on itself, so that Enter
+// closes it).
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own help window: the French help pages in a browser with "Sommaire",
-// "Précédent" and "Suivant" buttons. THelpWindowViewer puts it behind the help component.
+// "Précédent" and "Suivant" buttons; Escape closes it. THelpWindowViewer puts it behind the help
+// component.
 
 #include <memory>
 

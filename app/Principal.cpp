@@ -28,6 +28,7 @@
 #include "app/controls/AutomaticDrag.h"
 #include "app/controls/FieldWidget.h"
 #include "app/controls/FlatEdit.h"
+#include "app/controls/FocusFrame.h"
 #include "app/controls/MMJPanel.h"
 #include "app/controls/Magnetic.h"
 #include "app/controls/MaskEdit.h"
@@ -103,6 +104,8 @@ TForm1::TForm1(const TFormatSettings& settings)
   BarSeries1 = ConfigureWeightChart(*Chart1, FSettings);
   CreateExportComponents();
   SetTabOrder();
+  // Over every other control, so that its ring shows on top of the one it stands around.
+  FocusFrame1 = new TFocusFrame(this);
 
   // Key preview: F1 reaches the window whichever of its controls has the focus.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -146,11 +149,11 @@ void TForm1::CreateDecoration() {
   SetTextColor(*heading, ColorToQColor(clHeadingYellow));
 
   AddLabel(Utf8(kCredit), QRect(96, 466, 513, 25), ArialFont(19), Qt::AlignCenter);
-  auto* contact = new TUrlLabel(Utf8(kContactAddress), QUrl(Utf8(kContactMailto)), this);
-  contact->setObjectName(QStringLiteral("ContactLink"));
-  contact->setFont(ArialFont(19));
-  contact->setAlignment(Qt::AlignCenter);
-  contact->setGeometry(230, 488, 245, 25);
+  ContactLink = new TUrlLabel(Utf8(kContactAddress), QUrl(Utf8(kContactMailto)), this);
+  ContactLink->setObjectName(QStringLiteral("ContactLink"));
+  ContactLink->setFont(ArialFont(19));
+  ContactLink->setAlignment(Qt::AlignCenter);
+  ContactLink->setGeometry(230, 488, 245, 25);
 
   const struct {
     const char* Name;
@@ -327,10 +330,11 @@ void TForm1::SetTabOrder() {
   // holds the focus at start and the two spin boxes (13, 14) never take it: all three are
   // Qt::NoFocus, and setTabOrder ignores such a widget. So every control of the chain is a tab stop
   // while the chain is built, then gets its own policy back. Tab from the panel then reaches the sex
-  // list and Shift+Tab the body-mass index, and Tab from any other control skips all three.
-  QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL, EditEXAMEN,
-                      EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,   MMJPanel1,
-                      EditSEXE,       EditACTUEL,  EditTAILLE};
+  // list and Shift+Tab the body-mass index, and Tab from any other control skips all three. The
+  // contact link comes last, after the fields, so that their order stays the design's.
+  QWidget* order[] = {EditDIFFERENCE, EditMAXIMAL, EditMINIMAL, EditIDEAL,  EditEXAMEN,
+                      EditNAISSANCE,  EditPRENOM,  EditNOM,     EDITIMC,    MMJPanel1,
+                      EditSEXE,       EditACTUEL,  EditTAILLE,  ContactLink};
   std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
   for (QWidget* widget : order) {
     policies.emplace_back(widget, widget->focusPolicy());

@@ -30,11 +30,13 @@ class TQuickReportImage;
 class TCommandPicture;
 class TExportSheet;
 class TFlatEdit;
+class TFocusFrame;
 class TFloatSpinEdit;
 class TIntSpinEdit;
 class TMagnetic;
 class TMaskEdit;
 class TMMJPanel;
+class TUrlLabel;
 struct TWorksheetField;
 
 class TForm1 : public QWidget {
@@ -128,10 +130,14 @@ public:
   TCommandPicture* Image7;
   TCommandPicture* Image3;
   TCommandPicture* Image8;
+  // The author's mail address, a link that Tab reaches after the fields.
+  TUrlLabel* ContactLink;
   // The chart's panel, and the weight chart in it with its one bar series (owned by the chart).
   TMMJPanel* MMJPanel1;
   TChart* Chart1;
   TBarSeries* BarSeries1;
+  // The ring around the control that has the keyboard focus, drawn only while one has it.
+  TFocusFrame* FocusFrame1;
   // Window dragging with snapping, and the help file.
   TMagnetic* Magnetic1;
   std::unique_ptr<THelpComponent> HHComp1;

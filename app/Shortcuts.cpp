@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QStringList>
 
+#include "app/Accessibility.h"
 #include "app/CommandPicture.h"
 #include "app/Principal.h"
 #include "app/controls/SpinEdit.h"
@@ -62,8 +63,15 @@ void Bind(TForm1& form, QKeyCombination key, const std::function<void()>& action
 }
 
 void BindSteps(TForm1& form, TSpinEditBase* box, QKeyCombination up, QKeyCombination down) {
-  Bind(form, up, [box] { box->StepUp(); });
-  Bind(form, down, [box] { box->StepDown(); });
+  // The keyboard focus stays in its field; a screen reader hears the step on the box.
+  Bind(form, up, [box] {
+    box->StepUp();
+    AnnounceStep(*box);
+  });
+  Bind(form, down, [box] {
+    box->StepDown();
+    AnnounceStep(*box);
+  });
   box->SetStepKeys(FrenchKeyText(QKeySequence(up)), FrenchKeyText(QKeySequence(down)));
 }
 

@@ -45,7 +45,8 @@ struct TWorksheetField {
   // written after it ("" when none).
   const char* Caption;
   const char* Unit;
-  // What assistive technology says of the field, after its caption.
+  // What assistive technology says of the field, after its caption. It names the unit as the
+  // window writes it ("kg"), since the unit beside the field is not read out on its own.
   const char* Description;
   // The measurements' bounds, step and value after "Nouveau"; Example is the value the command
   // line's refusal shows. All 0 for the other kinds.

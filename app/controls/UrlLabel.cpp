@@ -1,6 +1,7 @@
 #include "app/controls/UrlLabel.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -11,15 +12,17 @@
 TUrlLabel::TUrlLabel(const QString& caption, const QUrl& target, QWidget* parent)
     : QLabel(caption, parent), FUrl(target) {
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
   UpdateLook();
 }
 
 void TUrlLabel::UpdateLook() {
   QFont look = font();
-  look.setUnderline(FHovered);
+  const bool marked = FHovered || hasFocus();
+  look.setUnderline(marked);
   setFont(look);
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, ColorToQColor(FHovered ? clLinkHover : clWhite));
+  colours.setColor(QPalette::WindowText, ColorToQColor(marked ? clLinkHover : clWhite));
   setPalette(colours);
 }
 
@@ -37,6 +40,36 @@ void TUrlLabel::mousePressEvent(QMouseEvent* event) { event->setAccepted(event->
 
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+  Open();
+}
+
+void TUrlLabel::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+        event->accept();
+        Open();
+        return;
+      default:
+        break;
+    }
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void TUrlLabel::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  UpdateLook();
+}
+
+void TUrlLabel::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  UpdateLook();
+}
+
+void TUrlLabel::Open() {
   emit Opening(FUrl);
   if (!QDesktopServices::openUrl(FUrl)) ShowAddressToCopy();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A link label: white text that turns underlined and light yellow while the mouse is over it, and
-// opens its target (a web or mail address) when clicked. When no program opens it, a French box
-// gives the address to copy.
+// A link label: white text that turns underlined and light yellow while the mouse is over it or
+// while it has the keyboard focus, and opens its target (a web or mail address) when clicked, or
+// with Enter or Space once Tab has brought the focus to it (a click does not give it the focus).
+// When no program opens it, a French box gives the address to copy.
 
 #include <QLabel>
 #include <QUrl>
@@ -13,6 +14,8 @@ public:
   TUrlLabel(const QString& caption, const QUrl& target, QWidget* parent);
 
   const QUrl& Target() const { return FUrl; }
+  // Opens the target, as a click does (the keys and assistive technology's press action).
+  void Open();
 
 signals:
   // Emitted when the label is clicked, just before the target is opened.
@@ -23,6 +26,9 @@ protected:
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   void UpdateLook();

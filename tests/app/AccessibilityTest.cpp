@@ -2,6 +2,7 @@
 // names, roles, caption links and actions of the fields, results, boxes, pictures and chart, and
 // what the actions do.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
@@ -14,13 +15,16 @@
 #include "app/CommandPicture.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
+#include "app/WindowPicture.h"
 #include "app/controls/FlatEdit.h"
+#include "app/controls/FocusFrame.h"
 #include "app/controls/MMJPanel.h"
 #include "app/controls/MaskEdit.h"
 #include "app/controls/SpinEdit.h"
 #include "app/controls/UrlLabel.h"
 #include "chart/Chart.h"
 #include "tests/app/TestApplication.h"
+#include "worksheet/FieldCatalogue.h"
 
 namespace {
 
@@ -48,14 +52,12 @@ TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
     QWidget* Field;
     const char* Caption;
     QAccessible::Role Role;
-    const char* Name = nullptr;  // the caption, unless said otherwise
   } fields[] = {
       {FForm->EditNOM, "Nom", QAccessible::EditableText},
       {FForm->EditPRENOM, "Prénom", QAccessible::EditableText},
       {FForm->EditNAISSANCE, "Date de naissance", QAccessible::EditableText},
       {FForm->EditEXAMEN, "Date de l' examen", QAccessible::EditableText},
-      // On Linux a list's name is its chosen item; the caption reaches it as its label.
-      {FForm->EditSEXE, "Sexe", QAccessible::ComboBox, "Féminin"},
+      {FForm->EditSEXE, "Sexe", QAccessible::ComboBox},
       {FForm->EditTAILLE, "Taille", QAccessible::SpinBox},
       {FForm->EditACTUEL, "Poids actuel", QAccessible::SpinBox},
       {FForm->EDITIMC, "Index de masse corporelle", QAccessible::EditableText},
@@ -69,7 +71,7 @@ TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
     QWidget* field = f.Field;
     QAccessibleInterface* accessible = Accessible(field);
     EXPECT_EQ(accessible->role(), f.Role);
-    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), f.Name != nullptr ? f.Name : f.Caption);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), f.Caption);
     EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
     // The caption on the window is the field's label: a screen reader can go from one to the other.
     const auto labels = accessible->relations(QAccessible::Label);
@@ -79,6 +81,105 @@ TEST_F(AccessibilityTest, EveryFieldAndResultIsNamedByItsCaptionAndLinkedToIt) {
     EXPECT_EQ(caption->text(), QString::fromUtf8(f.Caption));
     EXPECT_EQ(caption->parentWidget(), FForm);
   }
+}
+
+TEST_F(AccessibilityTest, TheSexListIsNamedByItsCaptionWithItsChoiceAsValueAndText) {
+  QAccessibleInterface* list = Accessible(FForm->EditSEXE);
+  for (const int choice : {1, 0, -1}) {
+    FForm->EditSEXE->setCurrentIndex(choice);
+    const QString chosen = FForm->EditSEXE->currentText();
+    SCOPED_TRACE(chosen.toStdString());
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Sexe"));
+    EXPECT_EQ(list->text(QAccessible::Value), chosen);
+    ASSERT_NE(list->textInterface(), nullptr);
+    EXPECT_EQ(list->textInterface()->text(0, list->textInterface()->characterCount()), chosen);
+  }
+  ASSERT_EQ(list->childCount(), 1);  // the list of its items
+  EXPECT_EQ(list->child(0)->object(), static_cast<QObject*>(FForm->EditSEXE->view()));
+}
+
+TEST_F(AccessibilityTest, TheLinksAreLinksThatOpenByTheirPressAction) {
+  TAboutForm& box = FForm->AboutBox();
+  for (TUrlLabel* link : {FForm->ContactLink, box.WebLink(), box.MailLink()}) {
+    SCOPED_TRACE(link->text().toStdString());
+    QAccessibleInterface* accessible = Accessible(link);
+    EXPECT_EQ(accessible->role(), QAccessible::Link);
+    EXPECT_EQ(accessible->text(QAccessible::Name), link->text());
+    EXPECT_TRUE(accessible->state().focusable);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString press = QAccessibleActionInterface::pressAction();
+    ASSERT_TRUE(actions->actionNames().contains(press));
+    EXPECT_EQ(actions->localizedActionName(press), QStringLiteral("Ouvrir"));
+    QList<QUrl> opened;
+    QObject::connect(link, &TUrlLabel::Opening, link, [&opened](const QUrl& url) { opened << url; });
+    // No program takes the link here: the box that gives the address comes, and is answered.
+    TModalAnswer answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    actions->doAction(press);
+    EXPECT_EQ(opened, QList<QUrl>{link->Target()});
+  }
+}
+
+// Every object of the tree under `root`.
+void Walk(QAccessibleInterface* root, QList<QAccessibleInterface*>& found) {
+  found << root;
+  for (int i = 0; i < root->childCount(); ++i) {
+    if (QAccessibleInterface* child = root->child(i)) Walk(child, found);
+  }
+}
+
+TEST_F(AccessibilityTest, NeitherThePicturesThatDecorateNorTheUnitsAreInTheTree) {
+  TAboutForm& box = FForm->AboutBox();
+  for (QWidget* window : {static_cast<QWidget*>(FForm), static_cast<QWidget*>(&box)}) {
+    QList<QAccessibleInterface*> tree;
+    Walk(Accessible(window), tree);
+    QStringList names;
+    int pictures = 0;
+    for (QAccessibleInterface* node : tree) {
+      names << node->text(QAccessible::Name);
+      const QObject* object = node->object();  // none for the items of a list
+      if (object == nullptr) continue;
+      if (object->metaObject() == &TWindowPicture::staticMetaObject) ++pictures;
+      EXPECT_NE(object, static_cast<QObject*>(FForm->FocusFrame1));
+      EXPECT_FALSE(node->role() == QAccessible::Client && node->text(QAccessible::Name).isEmpty())
+          << "an unnamed filler: " << object->metaObject()->className();
+    }
+    EXPECT_EQ(pictures, 0);
+    for (const char* unit : {"cm", "kg", "kg/m2"})
+      EXPECT_FALSE(names.contains(QString::fromUtf8(unit))) << unit;
+    EXPECT_GT(tree.size(), 5);
+  }
+  // The units are said in the fields' descriptions instead.
+  for (const auto& [field, widget] : FForm->FieldWidgets()) {
+    if (*field->Unit == '\0') continue;
+    EXPECT_TRUE(Description(widget).contains(QString::fromUtf8(field->Unit))) << field->Caption;
+  }
+}
+
+TEST_F(AccessibilityTest, AStepKeyGivesTheBoxTheAccessibleFocusTillTheNextKeyInTheField) {
+  FForm->EditNOM->setFocus();
+  const struct {
+    TSpinEditBase* Box;
+    Qt::KeyboardModifiers Modifiers;
+  } steps[] = {{FForm->EditTAILLE, Qt::ControlModifier},
+               {FForm->EditACTUEL, Qt::ControlModifier | Qt::ShiftModifier}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Box->objectName().toStdString());
+    const QString before = step.Box->Text();
+    QTest::keyClick(FForm->EditNOM, Qt::Key_Up, step.Modifiers);
+    EXPECT_NE(step.Box->Text(), before);
+    EXPECT_EQ(QApplication::focusWidget(), FForm->EditNOM) << "the keyboard focus stays in the field";
+    EXPECT_TRUE(Accessible(step.Box)->state().focused);
+    EXPECT_FALSE(Accessible(step.Box)->state().focusable);
+    QTest::keyClick(FForm->EditNOM, Qt::Key_Down, step.Modifiers);
+    EXPECT_EQ(step.Box->Text(), before);
+    EXPECT_TRUE(Accessible(step.Box)->state().focused);
+    QTest::keyClick(FForm->EditNOM, Qt::Key_End);
+    EXPECT_FALSE(Accessible(step.Box)->state().focused) << "a key in the field gives the focus back";
+  }
+  QTest::keyClick(FForm->EditNOM, Qt::Key_Up, Qt::ControlModifier);
+  FForm->EditPRENOM->setFocus();
+  EXPECT_FALSE(Accessible(FForm->EditTAILLE)->state().focused) << "so does a change of focus";
 }
 
 TEST_F(AccessibilityTest, MeasurementBoxesAreSpinButtonsThatStepButTakeNoFocus) {
@@ -187,7 +288,8 @@ TEST_F(AccessibilityTest, TheAboutBoxIsNamedAndDescribed) {
   EXPECT_EQ(Name(&box), QStringLiteral("A propos de CORPULIX"));
   EXPECT_EQ(Description(&box),
             QStringLiteral("Logiciel développé par le Docteur Étienne Marcillac, Médecin "
-                           "nutritionniste. Échap, Entrée ou un clic droit ferment la fenêtre."));
+                           "nutritionniste. Tab mène aux deux liens\u00a0; Échap, Entrée ou un clic droit "
+                           "ferment la fenêtre."));
   EXPECT_EQ(Name(box.Fader()), QStringLiteral("Titres et qualifications"));
   EXPECT_TRUE(Description(box.Fader()).startsWith(box.Fader()->Lines().front()));
   EXPECT_EQ(Name(box.WebLink()), box.WebLink()->text());

@@ -1,11 +1,14 @@
 // The worksheet's controls on their own: the date field, the measurement boxes, the upper-case edit,
 // the read-only fields' refused drag, the confirmation dialog and the error box.
 
+#include <string>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,8 +16,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/AboutForm.h"
 #include "app/CorpulixApplication.h"
 #include "app/HelpWindow.h"
 #include "app/controls/AutomaticDrag.h"
@@ -293,6 +298,26 @@ TEST_F(ControlsTest, HelpWindowShowsTheIndexAndCloses) {
                    ("Le fichier d'aide " + missing + " est introuvable").toStdString());
 }
 
+TEST_F(ControlsTest, EscapeClosesTheHelpWindowAsItDoesTheAboutBox) {
+  THelpWindowViewer viewer;
+  const QString index = HelpPages().absoluteFilePath(QStringLiteral("index.html"));
+  // Whichever of its controls has the focus: the pages, or a button.
+  for (const char* focused : {"pages", "button"}) {
+    viewer.Execute(index, THelpCommand::DisplayIndex, 0);
+    THelpWindow* help = viewer.Window();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QWidget* target = std::string(focused) == "pages" ? static_cast<QWidget*>(help->Browser())
+                                                      : help->findChild<QPushButton*>();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << focused;
+  }
+  // Closed, not gone: the next request shows the same window again.
+  viewer.Execute(index, THelpCommand::DisplayIndex, 0);
+  EXPECT_TRUE(viewer.Window()->isVisible());
+}
+
 TEST(HelpWindowPlace, CentredOnTheMainWindowInsideTheScreensFreeArea) {
   const QSize help(722, 590);           // the window with its frame
   const QRect laptop(0, 0, 1366, 738);  // 1366 x 768 with a 30-px task bar at the bottom
@@ -390,6 +415,59 @@ TEST_F(ControlsTest, ALinkNoProgramOpensGivesItsAddressToCopy) {
     EXPECT_EQ(program.Opened, QList<QUrl>{target});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     delete link;
+  }
+}
+
+TEST_F(ControlsTest, TabReachesALinkWhichEnterOrSpaceOpensButAClickDoesNotFocus) {
+  ShowHost();
+  auto* before = new QLineEdit(&FHost);
+  auto* link = new TUrlLabel(QStringLiteral("lien"), QUrl(QStringLiteral("mailto:a@b.fr")), &FHost);
+  link->setGeometry(100, 100, 200, 20);
+  before->show();
+  link->show();
+  TLinkCatcher program(QStringLiteral("mailto"));
+  QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  before->setFocus();
+  QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(QApplication::focusWidget(), before) << "a click opens the link without taking the focus";
+  EXPECT_FALSE(link->font().underline());
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), link);
+  EXPECT_TRUE(link->font().underline()) << "the focused link looks as under the mouse";
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(255, 255, 128));
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(link, key);
+  EXPECT_EQ(program.Opened.size(), 5);
+  QTest::keyClick(link, Qt::Key_Tab);
+  EXPECT_FALSE(link->font().underline());
+}
+
+TEST_F(ControlsTest, TheAboutBoxOpensWithoutAFocusedLinkAndTabGoesFromOneLinkToTheOther) {
+  ShowHost();
+  TAboutForm box(&FHost);
+  TLinkCatcher mail(QStringLiteral("mailto"));
+  TLinkCatcher web(QStringLiteral("https"));
+  for (int showing = 0; showing < 2; ++showing) {
+    QWidget* openedOn = nullptr;
+    QList<QWidget*> tabs;
+    QTimer::singleShot(0, &box, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+      openedOn = QApplication::focusWidget();
+      for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabs << QApplication::focusWidget();
+      }
+      // Enter on the mail link opens it, and leaves the box open; Escape closes it.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      if (box.isVisible()) box.reject();
+    });
+    box.ShowCenteredOn(&FHost);
+    SCOPED_TRACE(showing);
+    EXPECT_EQ(openedOn, &box) << "Enter still closes the box when it opens";
+    EXPECT_EQ(tabs, (QList<QWidget*>{box.WebLink(), box.MailLink(), box.WebLink()}));
+    EXPECT_EQ(mail.Opened.size(), showing + 1);
+    EXPECT_TRUE(web.Opened.isEmpty());
   }
 }
 

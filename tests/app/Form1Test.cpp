@@ -26,7 +26,9 @@
 #include "app/controls/MMJPanel.h"
 #include "app/controls/MaskEdit.h"
 #include "app/controls/SpinEdit.h"
+#include "app/controls/UrlLabel.h"
 #include "chart/Chart.h"
+#include "platform/Color.h"
 #include "platform/DateTime.h"
 #include "tests/app/TestApplication.h"
 
@@ -398,10 +400,11 @@ TEST_F(Form1Test, TabVisitsTheFieldsInTheirOrderFromTheStartUpFocus) {
   Start();
   ASSERT_EQ(QApplication::focusWidget(), FForm->MMJPanel1) << "the chart panel holds the focus at start";
   // The chart panel stands between the body-mass index and the sex list; the two measurement
-  // boxes after the list take no focus, so the cycle goes on with the first result field.
+  // boxes after the list take no focus, so the cycle goes on with the contact link, after every
+  // field, then with the first result field.
   QWidget* const cycle[] = {FForm->EditDIFFERENCE, FForm->EditMAXIMAL,   FForm->EditMINIMAL, FForm->EditIDEAL,
                             FForm->EditEXAMEN,     FForm->EditNAISSANCE, FForm->EditPRENOM,  FForm->EditNOM,
-                            FForm->EDITIMC,        FForm->EditSEXE};
+                            FForm->EDITIMC,        FForm->EditSEXE,      FForm->ContactLink};
   const int count = static_cast<int>(std::size(cycle));
   const struct {
     Qt::KeyboardModifiers Modifiers;
@@ -662,8 +665,53 @@ TEST_F(Form1Test, ScreenshotShowsRoundedCornersGradientAndOutline) {
   EXPECT_FALSE(Near(shot.pixel(337, 151), Qt::white, 30));
 }
 
+TEST_F(Form1Test, TheFocusShowsAsARingAroundItsControlAndNowhereElse) {
+  Start();
+  QApplication::focusWidget()->clearFocus();
+  QApplication::processEvents();
+  const QImage rest = FForm->grab().toImage();
+  const QColor ring = ColorToQColor(clDarkOlive);
+  QWidget* const chain[] = {FForm->EditDIFFERENCE, FForm->EditMAXIMAL,   FForm->EditMINIMAL, FForm->EditIDEAL,
+                            FForm->EditEXAMEN,     FForm->EditNAISSANCE, FForm->EditPRENOM,  FForm->EditNOM,
+                            FForm->EDITIMC,        FForm->MMJPanel1,     FForm->EditSEXE};
+  for (QWidget* control : chain) {
+    const std::string name = control->objectName().toStdString();
+    control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), control) << name;
+    const QImage focused = FForm->grab().toImage();
+    const QRect around(control->mapTo(FForm, QPoint(0, 0)), control->size());
+    int outside = 0;
+    for (int y = 0; y < rest.height(); ++y) {
+      for (int x = 0; x < rest.width(); ++x) {
+        if (rest.pixel(x, y) != focused.pixel(x, y) && !around.contains(x, y)) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << name << ": pixels changed beyond the control";
+    // The ring runs along the four edges, in the middle of each, two pixels deep.
+    const QPoint c = around.center();
+    for (const QPoint& edge :
+         {QPoint(around.left(), c.y()), QPoint(around.left() + 1, c.y()), QPoint(around.right(), c.y()),
+          QPoint(around.right() - 1, c.y()), QPoint(c.x(), around.top()), QPoint(c.x(), around.top() + 1),
+          QPoint(c.x(), around.bottom()), QPoint(c.x(), around.bottom() - 1)}) {
+      EXPECT_EQ(focused.pixelColor(edge), ring) << name << " at " << edge.x() << "," << edge.y();
+    }
+    EXPECT_NE(rest.pixelColor(around.left() + 1, c.y()), ring) << name << ": the ring shows at rest already";
+  }
+  // The panel's ring follows its rounded corners: the corner itself still shows the window behind.
+  FForm->MMJPanel1->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  const QImage onPanel = FForm->grab().toImage();
+  const QPoint corner = FForm->MMJPanel1->mapTo(FForm, QPoint(1, 1));
+  EXPECT_EQ(onPanel.pixel(corner), rest.pixel(corner));
+  // Without the focus the window is again exactly as at rest.
+  QApplication::focusWidget()->clearFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(FForm->grab().toImage() == rest);
+}
+
 // Last of this file: answering Yes ends the event loop, as the program's main loop would end, both
-// after a right click and after a close from outside.
+// after a right click and after a close from outside, with every window already off the screen.
 TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
   const std::function<void(TForm1*)> asks[] = {[](TForm1* form) {
                                                  QContextMenuEvent menu(QContextMenuEvent::Mouse,
@@ -681,6 +729,11 @@ TEST_F(Form1Test, ZQuitAnsweredYesEndsTheProgram) {
     safetyNet.start(8000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(answer.Answered());
+    // Every window is off the screen once the loop has ended, before the program winds down: a
+    // relaunch right after meets nothing of this one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+    }
     FForms = {};
   }
 }

@@ -214,7 +214,7 @@ try:
     fields = [("text", "Nom", "Nom"), ("text", "Prénom", "Prénom"),
               ("text", "Date de naissance", "Date de naissance"),
               ("text", "Date de l' examen", "Date de l' examen"),
-              ("combo box", "Féminin", "Sexe"),  # a list is named by its chosen item
+              ("combo box", "Sexe", "Sexe"),
               ("spin button", "Taille", "Taille"), ("spin button", "Poids actuel", "Poids actuel"),
               ("text", "Index de masse corporelle", "Index de masse corporelle"),
               ("text", "Poids idéal", "Poids idéal"), ("text", "Poids minimal", "Poids minimal"),
@@ -225,6 +225,76 @@ try:
         if check(node is not None, f"{caption}: a {role} named {name!r}"):
             check(labels_of(node) == [caption], f"{caption}: labelled by its caption")
             check(len(node.description) > 10, f"{caption}: described ({node.description!r})")
+
+    # The sex list: named by its caption, its chosen item as its text.
+    sex = find("combo box", "Sexe")
+    check(sex is not None and text_of(sex) == "Féminin", "the sex list shows Féminin as its text")
+
+    # Units are said in the fields' descriptions; neither they nor the pictures that only decorate
+    # are objects of their own.
+    everything = nodes(app)
+    check(not [n for n in everything if n.name in ("cm", "kg", "kg/m2")], "no unit stands alone in the tree")
+    fillers = [n for n in everything if n.getRoleName() == "filler" and not n.name]
+    check(not fillers, f"no unnamed filler ({len(fillers)})")
+    for caption, unit in (("Taille", "cm"), ("Poids actuel", "kg"), ("Index de masse corporelle", "kg/m2"),
+                          ("Poids idéal", "kg")):
+        node = find("spin button", caption) or find("text", caption)
+        words = (node.description if node else "").replace("(", " ").replace(")", " ").split()
+        check(unit in words, f"{caption}: the unit {unit} is in the description")
+
+    # The contact link: a link with an action that opens it, reached by Tab after the fields.
+    contact = find("link", "contact@corpulix-marcillac.fr")
+    if check(contact is not None, "the contact address is a link"):
+        check(actions_of(contact)[0] == ("Press", "Ouvre le lien", ""), f"contact link: actions {actions_of(contact)}")
+        check(contact.getState().contains(pyatspi.STATE_FOCUSABLE), "the contact link takes the focus")
+
+    # A height key pressed in the surname field: the keyboard focus stays there, and the screen
+    # reader is told of a focus on the height box, with its new value. What the bridge sends is
+    # recorded as a screen reader receives it.
+    heard = []
+
+    def listen(event):
+        heard.append((event.type, event.source.name if event.source else None, event.detail1))
+
+    pyatspi.Registry.registerEventListener(listen, "focus:", "object:state-changed:focused",
+                                           "object:property-change:accessible-value")
+    surname = find("text", "Nom")
+    height = find("spin button", "Taille")
+    if surname is not None and height is not None:
+        x, y, w, h = surname.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], env=env, check=False)
+        check(wait_for(lambda: surname.getState().contains(pyatspi.STATE_FOCUSED), 5), "a click puts the focus in Nom")
+
+        def pump_until(condition, seconds=5.0):
+            # The listener is called from GLib's main loop, which this script runs in small slices.
+            context = GLib.MainContext.default()
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                while context.iteration(False):
+                    pass
+                if condition():
+                    return True
+                time.sleep(0.05)
+            return False
+
+        pump_until(lambda: False, 0.3)
+        heard.clear()
+        subprocess.run(["xdotool", "key", "ctrl+Up"], env=env, check=False)
+        check(pump_until(lambda: ("object:state-changed:focused", "Taille", 1) in heard),
+              f"Ctrl+Haut: the height box is announced as focused ({heard})")
+        check(wait_for(lambda: height.queryValue().currentValue == 171, 5), "Ctrl+Haut steps the height to 171")
+        check(surname.getState().contains(pyatspi.STATE_FOCUSED), "the keyboard focus stays in Nom")
+        heard.clear()
+        subprocess.run(["xdotool", "key", "ctrl+Down"], env=env, check=False)
+        check(pump_until(lambda: any(e[0].startswith("object:property-change:accessible-value") and e[1] == "Taille"
+                                     for e in heard)),
+              f"Ctrl+Bas: the focused box tells its new value ({heard})")
+        heard.clear()
+        subprocess.run(["xdotool", "key", "End"], env=env, check=False)
+        check(pump_until(lambda: ("object:state-changed:focused", "Nom", 1) in heard),
+              f"the next key in Nom gives the focus back to it ({heard})")
+    pyatspi.Registry.deregisterEventListener(listen, "focus:", "object:state-changed:focused",
+                                             "object:property-change:accessible-value")
 
     # The boxes: value, range and step, two actions with their keys, and a step that works.
     boxes = [("Taille", 170, 50, 250, 1, "Ctrl+Haut", "Ctrl+Bas"),
@@ -287,6 +357,12 @@ try:
         if check(about is not None, "Press on A propos shows a dialog named A propos de CORPULIX"):
             check(about.description.startswith("Logiciel développé par le Docteur"),
                   f"the about box is described ({about.description!r})")
+            for name in ("www.corpulix-marcillac.fr", "contact@corpulix-marcillac.fr"):
+                link = find("link", name, about)
+                check(link is not None and actions_of(link)[0][0] == "Press", f"about box: {name} is a link")
+            about_nodes = nodes(about)
+            check(not [n for n in about_nodes if n.getRoleName() == "filler" and not n.name],
+                  "about box: no unnamed filler")
             x, y, w, h = about.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h - 20), "click", "3"],
                            env=env, check=False)

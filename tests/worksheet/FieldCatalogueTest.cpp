@@ -95,7 +95,19 @@ TEST(FieldCatalogue, NumbersAreWrittenIntoAFieldsTexts) {
   // The descriptions assistive technology reads carry the ranges and indices the program uses.
   EXPECT_EQ(FieldText(FieldOf(&TPatientRecord::MinimalWeight).Description,
                       FieldOf(&TPatientRecord::MinimalWeight), ','),
-            "Poids normal le plus bas, index de masse corporelle de 18, en kilogrammes");
+            "Poids normal le plus bas, index de masse corporelle de 18, en kilogrammes (kg)");
+  // A screen reader reads the unit in the description, not from the label beside the field.
+  for (const TWorksheetField& field : WorksheetFields()) {
+    if (*field.Unit == '\0') continue;
+    const std::string description = field.Description;
+    const std::string unit = field.Unit;
+    const std::size_t at = description.find(" " + unit);
+    const bool word = at != std::string::npos &&
+                      (at + 1 + unit.size() == description.size() ||
+                       std::string(" ;),").find(description[at + 1 + unit.size()]) != std::string::npos);
+    EXPECT_TRUE(word || description.find("(" + unit + ")") != std::string::npos)
+        << field.Caption << ": " << description;
+  }
 }
 
 TEST(FieldCatalogue, AMemberWithoutAFieldIsRefused) {
