@@ -414,15 +414,15 @@ QString UsageText() {
         << QStringLiteral("[--imprimer [--imprimante NOM]]");
   const QString indent(lead.size(), QLatin1Char(' '));
   // The register's actions: one per run, on the patient the record options name.
-  const QStringList registerItems = {QStringLiteral("[--registre ADRESSE]"),
-                                     QStringLiteral("[--enregistrer | --historique [--json]"),
-                                     QStringLiteral("| --supprimer-visite DATE --oui"),
-                                     QStringLiteral("| --supprimer-patient --oui]")};
+  const QStringList registerItems = {
+      QStringLiteral("[--registre ADRESSE]"), QStringLiteral("[--enregistrer | --historique [--json]"),
+      QStringLiteral("| --supprimer-visite DATE --oui"), QStringLiteral("| --supprimer-patient --oui]")};
   return Wrapped(lead, items, indent) + Wrapped(indent, registerItems, indent) +
-         QStringLiteral("       corpulix [--registre ADRESSE] --rechercher TEXTE [--json]\n"
-                        "       corpulix [--registre ADRESSE] --sauvegarder-registre FICHIER\n"
-                        "       corpulix [--registre ADRESSE] --copier-registre VERS\n"
-                        "       corpulix --help | --version\n");
+         QStringLiteral(
+             "       corpulix [--registre ADRESSE] --rechercher TEXTE [--json]\n"
+             "       corpulix [--registre ADRESSE] --sauvegarder-registre FICHIER\n"
+             "       corpulix [--registre ADRESSE] --copier-registre VERS\n"
+             "       corpulix --help | --version\n");
 }
 
 QString HelpText(const TFormatSettings& settings) {
