@@ -35,9 +35,10 @@ build_and_run_packages=(
 # Testing: GoogleTest and Google Benchmark, the PDF readers, the virtual X server and its helpers,
 # the print server with its PDF printer, the packaging tools and validators, the accessibility
 # bus, the Wayland compositor, clang with its fuzzer runtime, cairo (a yardstick of the PDF
-# benchmarks; the program never links it), libxcb (the start-up benchmark's probe), the ACL
-# tools (the safe saving's tests set and read ACLs) and the PostgreSQL server that the register's
-# tests and benchmark start for themselves (never the machine's own service).
+# benchmarks; the program never links it), libxcb and its damage extension (the start-up
+# benchmark's probe), the ACL tools (the safe saving's tests set and read ACLs) and the
+# PostgreSQL server that the register's tests and benchmark start for themselves (never the
+# machine's own service).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -68,6 +69,7 @@ test_packages=(
   llvm-14
   libcairo2-dev
   libxcb1-dev
+  libxcb-damage0-dev
   acl
   postgresql-15
 )

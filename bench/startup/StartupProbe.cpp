@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 struct TRound {
   double MappedMs = 0;
+  double PaintedMs = 0;
   double RssMiB = 0;
   double PssMiB = 0;
 };
@@ -43,7 +45,9 @@ struct TConnectionCloser {
 };
 using TConnection = std::unique_ptr<xcb_connection_t, TConnectionCloser>;
 
-// A connection that hears of every window mapped directly on the root window.
+// A connection that hears of every window mapped directly on the root window, and of every
+// drawing into the root window and its inferiors (the damage extension: a damage object on the
+// root reports each rectangle drawn, the windows' contents put by their programs included).
 TConnection ListenForMaps() {
   TConnection connection(xcb_connect(nullptr, nullptr));
   if (xcb_connection_has_error(connection.get())) {
@@ -54,6 +58,16 @@ TConnection ListenForMaps() {
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_request_check(connection.get(), xcb_change_window_attributes_checked(connection.get(), screen->root,
                                                                            XCB_CW_EVENT_MASK, &mask));
+  xcb_damage_query_version_reply_t* version = xcb_damage_query_version_reply(
+      connection.get(), xcb_damage_query_version(connection.get(), 1, 1), nullptr);
+  if (version == nullptr) {
+    std::fprintf(stderr, "startup_probe: the display has no damage extension\n");
+    std::exit(2);
+  }
+  std::free(version);
+  xcb_request_check(connection.get(),
+                    xcb_damage_create_checked(connection.get(), xcb_generate_id(connection.get()),
+                                              screen->root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES));
   return connection;
 }
 
@@ -74,6 +88,40 @@ bool WaitForMap(xcb_connection_t* connection) {
     poll(&descriptor, 1, 100);
   }
   return false;
+}
+
+constexpr int kIdleMs = 1500;
+constexpr int kQuietMs = 250;
+
+// The moment of the last drawing of the first frame: the last rectangle drawn before the screen
+// stays still for kQuietMs (a text cursor blinks at longer intervals), looked for until kIdleMs
+// after the map. The map itself when nothing was drawn.
+Clock::time_point WaitForFirstFrame(xcb_connection_t* connection, Clock::time_point mapped) {
+  const uint8_t damageNotify =
+      xcb_get_extension_data(connection, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
+  const bool trace = std::getenv("STARTUP_PROBE_TRACE") != nullptr;
+  pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+  const Clock::time_point limit = mapped + std::chrono::milliseconds(kIdleMs);
+  Clock::time_point last = mapped;
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      if ((event->response_type & 0x7f) == damageNotify) {
+        last = Clock::now();
+        if (trace) {
+          const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+          std::fprintf(stderr, "  +%.1f ms %dx%d at %d,%d\n",
+                       std::chrono::duration<double, std::milli>(last - mapped).count(), notify->area.width,
+                       notify->area.height, notify->area.x, notify->area.y);
+        }
+      }
+      std::free(event);
+    }
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point quietEnd = last + std::chrono::milliseconds(kQuietMs);
+    if (now >= quietEnd || now >= limit || xcb_connection_has_error(connection)) return last;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(quietEnd, limit) - now);
+    poll(&descriptor, 1, static_cast<int>(wait.count()) + 1);
+  }
 }
 
 // Kilobytes of the "<key>:" line of /proc/<pid>/smaps_rollup.
@@ -107,9 +155,12 @@ TRound RunOnce(const std::string& program) {
     waitpid(pid, nullptr, 0);
     std::exit(1);
   }
-  round.MappedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const Clock::time_point mapped = Clock::now();
+  round.MappedMs = std::chrono::duration<double, std::milli>(mapped - start).count();
+  const Clock::time_point painted = WaitForFirstFrame(connection.get(), mapped);
+  round.PaintedMs = std::chrono::duration<double, std::milli>(painted - start).count();
   // Idle: the first frame painted, the queued start-up work done.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_until(mapped + std::chrono::milliseconds(kIdleMs));
   round.RssMiB = RollupMiB(pid, "Rss");
   round.PssMiB = RollupMiB(pid, "Pss");
   kill(pid, SIGTERM);
@@ -144,13 +195,18 @@ int main(int argc, char* argv[]) {
     for (const TRound& round : results[i]) values.push_back(round.*field);
     return Median(values);
   };
-  std::printf("%-40s %10s %7s %9s %7s %9s %7s\n", "program (medians of rounds)", "mapped ms", "ratio",
-              "RSS MiB", "ratio", "PSS MiB", "ratio");
+  std::printf("%-40s %10s %7s %10s %7s %9s %7s %9s %7s\n", "program (medians of rounds)", "mapped ms",
+              "ratio", "painted ms", "ratio", "RSS MiB", "ratio", "PSS MiB", "ratio");
   for (size_t i = 0; i < programs.size(); ++i) {
-    std::printf("%-40s %10.1f %7.2f %9.1f %7.2f %9.1f %7.2f\n", programs[i].c_str(),
-                median(i, &TRound::MappedMs), median(i, &TRound::MappedMs) / median(0, &TRound::MappedMs),
-                median(i, &TRound::RssMiB), median(i, &TRound::RssMiB) / median(0, &TRound::RssMiB),
-                median(i, &TRound::PssMiB), median(i, &TRound::PssMiB) / median(0, &TRound::PssMiB));
+    auto column = [&](int width, double TRound::*field) {
+      std::printf(" %*.1f %7.2f", width, median(i, field), median(i, field) / median(0, field));
+    };
+    std::printf("%-40s", programs[i].c_str());
+    column(10, &TRound::MappedMs);
+    column(10, &TRound::PaintedMs);
+    column(9, &TRound::RssMiB);
+    column(9, &TRound::PssMiB);
+    std::printf("\n");
   }
   return 0;
 }
