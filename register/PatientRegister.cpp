@@ -242,11 +242,15 @@ void TPatientRegister::OpenSqlite() {
           refusal = QuickCheckRefusal(verdict);
         } else {
           query.finish();
-          query.exec(QStringLiteral("PRAGMA user_version"));
-          const int version = query.next() ? query.value(0).toInt() : 0;
-          query.finish();
-          query.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-          const int objects = query.next() ? query.value(0).toInt() : 0;
+          // The version and the objects in one statement, so in one snapshot: read apart, another
+          // program's first migration could commit between them, and its new register would look
+          // like a foreign database (version 0 yet tables in it).
+          query.exec(
+              QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version), "
+                             "(SELECT count(*) FROM sqlite_schema)"));
+          const bool read = query.next();
+          const int version = read ? query.value(0).toInt() : 0;
+          const int objects = read ? query.value(1).toInt() : 0;
           query.finish();
           if (version > kRegisterSchemaVersion) {
             refusal = NewerVersionRefusal(version);
