@@ -12,7 +12,7 @@ namespace {
 
 QString HomeFolder(const char* variable, const char* fallback) {
   const QString set = qEnvironmentVariable(variable);
-  // The base directory specification ignores relative values.
+  // XDG folders given as relative paths are ignored, as every desktop program ignores them.
   if (!set.isEmpty() && QDir::isAbsolutePath(set)) return set;
   return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
 }

@@ -2,8 +2,8 @@
 # Runs a command on a virtual X server of its own and stops the server afterwards.
 #   tools/with_xvfb.sh <width>x<height>x<depth> <command> [arguments...]
 # Xvfb picks a free display number itself (-displayfd) and says it only once it accepts
-# connections, so several runs at once (ctest -j) never race for a number the way xvfb-run -a
-# does. The command sees DISPLAY set; its exit status is this script's. Exit status 77 (skipped)
+# connections, so several runs at once (ctest -j) each get a display of their own. The command
+# sees DISPLAY set; its exit status is this script's. Exit status 77 (skipped)
 # when Xvfb is not installed, 1 when it does not start within 30 s.
 set -u
 [ $# -ge 2 ] || { echo "usage: with_xvfb.sh <width>x<height>x<depth> <command> [arguments...]" >&2; exit 2; }

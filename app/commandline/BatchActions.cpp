@@ -80,11 +80,7 @@ bool WriteResults(const TPatientRecord& record, bool json, char decimalSeparator
     }
   }
   if (json) out += QStringLiteral("}\n");
-  const QByteArray bytes = out.toUtf8();
-  const std::size_t written =
-      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-  return std::fflush(stdout) == 0 && written == static_cast<std::size_t>(bytes.size()) &&
-         !std::ferror(stdout);
+  return WriteUtf8(stdout, out);
 }
 
 // On the command line the user reads the program's own French lines only: what the toolkit says

@@ -370,9 +370,12 @@ QString ShownArgument(const QString& argument) {
 
 bool MonthFirst(const TFormatSettings& settings) { return settings.ShortDateFormat.rfind("MM", 0) == 0; }
 
-void WriteUtf8(std::FILE* stream, const QString& text) {
+bool WriteUtf8(std::FILE* stream, const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  const std::size_t written =
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  return std::fflush(stream) == 0 && written == static_cast<std::size_t>(bytes.size()) &&
+         !std::ferror(stream);
 }
 
 QString ShortDatePattern(const TFormatSettings& settings) {

@@ -90,5 +90,6 @@ QString ShortDatePattern(const TFormatSettings& settings);
 // Whether the user's short date form puts the month first.
 bool MonthFirst(const TFormatSettings& settings);
 
-// Writes `text` to `stream` in UTF-8, as it is: the one way the command line prints.
-void WriteUtf8(std::FILE* stream, const QString& text);
+// Writes `text` to `stream` in UTF-8, as it is, and flushes it: the one way the command line
+// prints. False, errno set, when the stream did not take it all.
+bool WriteUtf8(std::FILE* stream, const QString& text);

@@ -25,14 +25,9 @@ const char kConfirmed[] = "oui";
 const char kBackUp[] = "sauvegarder-registre";
 const char kCopyTo[] = "copier-registre";
 
-void Write(std::FILE* stream, const QString& text) {
-  WriteUtf8(stream, text);
-  std::fflush(stream);
-}
-
 QString French(const QString& text);
 
-void Say(const QString& line) { Write(stderr, CommandLineMessage(French(line)) + QLatin1Char('\n')); }
+void Say(const QString& line) { WriteUtf8(stderr, CommandLineMessage(French(line)) + QLatin1Char('\n')); }
 
 QString Quoted(const QString& text) { return FrenchQuoted(ShownArgument(text)); }
 
@@ -133,7 +128,7 @@ void PrintHistory(const std::vector<THistoryEntry>& history, bool json, const TF
     }
   }
   if (json) out += QStringLiteral("]\n");
-  Write(stdout, out);
+  WriteUtf8(stdout, out);
 }
 
 void PrintPatients(const std::vector<TRegisterPatient>& patients, bool json) {
@@ -155,7 +150,7 @@ void PrintPatients(const std::vector<TRegisterPatient>& patients, bool json) {
     }
   }
   if (json) out += QStringLiteral("]\n");
-  Write(stdout, out);
+  WriteUtf8(stdout, out);
 }
 
 // The patient the record options name, or the line that says why none can be looked up.
@@ -185,7 +180,7 @@ int Run(const TRegisterArguments& arguments, const TPatientRecord& record, bool 
       Say(QStringLiteral("la visite du %1 de %2 remplace celle qui était enregistrée à cette date.")
               .arg(ShortDate(entry.Measures.ExamDate, settings), PatientName(entry.Identity, settings)));
     }
-    Write(stdout, QStringLiteral("visites=%1\n").arg(outcome.VisitCount));
+    WriteUtf8(stdout, QStringLiteral("visites=%1\n").arg(outcome.VisitCount));
     return 0;
   }
   if (arguments.Search) {
@@ -237,7 +232,7 @@ int Run(const TRegisterArguments& arguments, const TPatientRecord& record, bool 
               .arg(PatientName(identity, settings), ShortDate(date, settings)));
       return 1;
     }
-    Write(stdout, QStringLiteral("visites=%1\n").arg(patient->VisitCount - 1));
+    WriteUtf8(stdout, QStringLiteral("visites=%1\n").arg(patient->VisitCount - 1));
     return 0;
   }
   patientRegister->DeletePatient(patient->Id);
