@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -19,6 +20,7 @@
 
 #include "register/RegisterFiles.h"
 #include "register/SearchKey.h"
+#include "register/detail/PatientListingSql.h"
 #include "register/detail/RegisterSchema.h"
 
 namespace {
@@ -492,7 +494,8 @@ std::vector<TRegisterPatient> TPatientRegister::Patients(const QString& where,
   // The matching ids first, sorted and cut to the limit, and only then their rows and visit
   // counts: counting the visits of every match before the cut would cost more than the search.
   QSqlQuery query = Exec(QStringLiteral("SELECT p.id, p.surname, p.first_name, p.birth_date, p.sex, %1, %2, "
-                                        "(SELECT count(*) FROM exam e WHERE e.patient_id = p.id) "
+                                        "(SELECT count(*) FROM exam e WHERE e.patient_id = p.id), "
+                                        "(SELECT max(e.exam_date) FROM exam e WHERE e.patient_id = p.id) "
                                         "FROM (SELECT id FROM patient WHERE %3 "
                                         "ORDER BY surname_key, first_name_key, birth_date, id LIMIT ?) AS m "
                                         "JOIN patient p ON p.id = m.id "
@@ -508,9 +511,72 @@ std::vector<TRegisterPatient> TPatientRegister::Patients(const QString& where,
     patient.CreatedAt = query.value(5).toString();
     patient.ModifiedAt = query.value(6).toString();
     patient.VisitCount = query.value(7).toInt();
+    patient.LastVisitDate = query.value(8).toString();
     patients.push_back(std::move(patient));
   }
   return patients;
+}
+
+namespace {
+
+void CheckFilter(const TPatientFilter& filter) {
+  CheckText(filter.Name, "le texte cherché", kRegisterMaxNameLength);
+  for (const QString* date : {&filter.BornFrom, &filter.BornTo}) {
+    if (!date->isEmpty() && !IsIsoDate(*date)) {
+      Refuse(QStringLiteral("la date de naissance %1 n'est pas une date AAAA-MM-JJ.").arg(Quoted(*date)));
+    }
+  }
+}
+
+}  // namespace
+
+TPatientPage TPatientRegister::ListPatients(const TPatientFilter& filter, TPatientOrder order,
+                                            bool descending, const TPatientCursor* after, int pageSize) {
+  CheckFilter(filter);
+  pageSize = std::max(1, pageSize);
+  // One row beyond the page says whether another page follows.
+  const TListingStatement statement =
+      PatientPageStatement(filter, order, descending, after, pageSize + 1, TimeColumn("p.created_at"),
+                           TimeColumn("p.modified_at"));
+  QSqlQuery query = Exec(statement.Sql, statement.Values);
+  TPatientPage page;
+  const int keys = ListingKeyCount(order);
+  while (query.next()) {
+    if (static_cast<int>(page.Patients.size()) == pageSize) {
+      page.More = true;
+      break;
+    }
+    TRegisterPatient patient;
+    patient.Id = query.value(0).toLongLong();
+    patient.Identity = {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
+    patient.Sex = query.value(4).toString();
+    patient.CreatedAt = query.value(5).toString();
+    patient.ModifiedAt = query.value(6).toString();
+    patient.LastVisitDate = query.value(7).toString();
+    patient.VisitCount = query.value(8).toInt();
+    page.Patients.push_back(std::move(patient));
+    page.Next.Keys.clear();
+    for (int k = 0; k < keys; ++k) {
+      const QVariant value = query.value(kListingKeyColumn + k);
+      // Texts stay texts (an empty one is bound as '' rather than NULL), numbers numbers.
+      page.Next.Keys.push_back(value.typeId() == QMetaType::QString ? Text(value.toString())
+                                                                    : QVariant(value.toLongLong()));
+    }
+  }
+  if (!page.More) page.Next = {};
+  return page;
+}
+
+int TPatientRegister::CountPatients(const TPatientFilter& filter) {
+  CheckFilter(filter);
+  const TListingStatement statement = PatientCountStatement(filter);
+  return Single(statement.Sql, statement.Values).toInt();
+}
+
+void TPatientRegister::RecordPatientExport(int64_t patientId) {
+  TWrite write(*this);
+  WriteAudit("exported", patientId, std::nullopt);
+  write.Commit();
 }
 
 std::optional<TRegisterPatient> TPatientRegister::FindPatient(const TPatientIdentity& identity) {

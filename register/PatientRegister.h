@@ -62,6 +62,16 @@ public:
   std::vector<TRegisterPatient> SearchByName(const QString& prefix, int limit = kRegisterSearchLimit);
   // Patients born on `isoDate`, in the same order; at most `limit`.
   std::vector<TRegisterPatient> SearchByBirthDate(const QString& isoDate, int limit = kRegisterSearchLimit);
+  // One page of the patients `filter` selects, in `order` (its first column descending when
+  // `descending`), at most `pageSize` of them, going on after `after` (null: from the first). The
+  // page is cut by the sort values themselves, so that a listing of any length costs the same per
+  // page. Each patient comes with the visits' count and the last visit's date. Throws
+  // ERegisterError rkRefusedValue for a name that is not valid text or birth dates that are not
+  // AAAA-MM-JJ, rkUnavailable when the register cannot be read.
+  TPatientPage ListPatients(const TPatientFilter& filter, TPatientOrder order, bool descending,
+                            const TPatientCursor* after, int pageSize);
+  // How many patients `filter` selects.
+  int CountPatients(const TPatientFilter& filter);
   // A patient's visits, oldest first.
   std::vector<TRegisterVisit> Visits(int64_t patientId);
 
@@ -71,6 +81,10 @@ public:
   // freed pages are overwritten and the write-ahead log is checkpointed and emptied, so that no
   // copy of the rows stays in the files. False when there was no such patient.
   bool DeletePatient(int64_t patientId);
+
+  // Notes in the audit that the data of the patient `patientId` were handed out (the patient's own
+  // export of their data): when and by whom, never what.
+  void RecordPatientExport(int64_t patientId);
 
   // Writes a consistent SQLite copy of the whole register to `path`, through the program's safe
   // saving: a new file is 0600, an existing file is replaced only when it is a register (and never

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/Exception.h"
 
@@ -46,6 +48,7 @@ struct TRegisterPatient {
   QString CreatedAt;
   QString ModifiedAt;
   int VisitCount = 0;
+  QString LastVisitDate;  // the latest exam date (ISO), empty without visits
 };
 
 // One examination as measured.
@@ -71,6 +74,39 @@ struct TFilingOutcome {
   int64_t ExamId = 0;
   bool Replaced = false;  // the patient had a visit on that date already: it was replaced
   int VisitCount = 0;     // the patient's visits once this one is filed
+};
+
+// Which patients a listing holds (TPatientRegister::ListPatients). Empty members select everyone.
+struct TPatientFilter {
+  // Patients whose surname or first name starts with this text, accents and case ignored; or, the
+  // text cut at one of its blanks, whose one name starts with the part before it and the other
+  // name with the part after it ("dupont j", "jean dup").
+  QString Name;
+  // Patients born from BornFrom to BornTo (ISO dates, both included); a patient without a birth
+  // date is then left out.
+  QString BornFrom;
+  QString BornTo;
+  friend bool operator==(const TPatientFilter&, const TPatientFilter&) = default;
+};
+
+// The orders of a listing. Each sorts on its own column first, then on the surname, first name,
+// birth date and row number, which always ascend, so that a page boundary is one exact place.
+// Empty birth dates and sexes sort before every other value, patients without visits before
+// every visit date.
+enum TPatientOrder { poSurname, poFirstName, poBirthDate, poSex, poLastVisit, poVisitCount };
+
+// Where a page of a listing ended: the sort values of its last patient, handed back to the next
+// call to go on from there (a keyset, not a row offset: patients filed or deleted meanwhile do not
+// shift the following pages). Opaque to callers.
+struct TPatientCursor {
+  std::vector<QVariant> Keys;
+};
+
+struct TPatientPage {
+  std::vector<TRegisterPatient> Patients;
+  // Whether more patients follow; Next then goes on after the last one.
+  bool More = false;
+  TPatientCursor Next;
 };
 
 // The limits of what the register takes, as the worksheet's fields take them.

@@ -1,5 +1,8 @@
 // The register's behaviour, one table of tests run against both engines: a SQLite file in a
 // temporary folder and a real PostgreSQL server started for the tests (with_postgres.sh).
+#include <cstring>
+#include <map>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -460,7 +463,171 @@ TEST_P(RegisterBehaviour, ABackUpIsASQLiteRegisterAndNeverReplacesAnotherFile) {
   }
 }
 
+// The patients of the listing tests, each named by a letter: ties in surname, birth date, sex,
+// last visit and visit count, patients without birth date or sex, one without a visit left.
+class RegisterListing : public RegisterBehaviour {
+protected:
+  void SetUp() override {
+    RegisterBehaviour::SetUp();
+    if (IsSkipped()) return;
+    FRegister = Open();
+    const struct {
+      char Letter;
+      const char* Surname;
+      const char* FirstName;
+      const char* BirthDate;
+      const char* Sex;
+      std::vector<const char*> Visits;
+    } patients[] = {
+        {'A', "LEFÈVRE", "Anne", "1974-09-12", "F", {"2026-01-10", "2026-06-01"}},
+        {'B', "lefebvre", "Marc", "", "M", {"2025-05-05"}},
+        {'C', "DUPONT", "Jean", "1980-02-29", "M", {"2024-01-01", "2025-01-01", "2026-01-01"}},
+        {'D', "DUPONT", "Éloïse", "1990-07-14", "", {"2026-06-01"}},
+        {'E', "MARTIN", "Hélène", "1974-09-12", "F", {"2023-03-03", "2026-09-12"}},
+        {'F', "Ôde", "Zoé", "2001-01-01", "F", {"2026-02-02"}},
+        {'G', "ZOLA", "Émile", "", "", {"2026-03-03"}},
+    };
+    for (const auto& p : patients) {
+      const TPatientIdentity identity{QString::fromUtf8(p.Surname), QString::fromUtf8(p.FirstName),
+                                      QString::fromUtf8(p.BirthDate)};
+      int64_t id = 0;
+      for (const char* date : p.Visits)
+        id = FRegister->FileVisit(identity, QString::fromUtf8(p.Sex), Visit(date, 170, 120)).PatientId;
+      FLetters[id] = p.Letter;
+    }
+    // G keeps its row without any visit.
+    const int64_t zola = FRegister->FindPatient({QStringLiteral("ZOLA"), QString::fromUtf8("Émile"), {}})->Id;
+    FRegister->DeleteVisit(zola, QStringLiteral("2026-03-03"));
+  }
+
+  // The letters of every patient `filter` selects, read page by page of `pageSize`.
+  std::string Listed(const TPatientFilter& filter, TPatientOrder order, bool descending, int pageSize) {
+    std::string letters;
+    TPatientCursor cursor;
+    bool first = true;
+    for (int pages = 0; pages < 20; ++pages) {
+      const TPatientPage page =
+          FRegister->ListPatients(filter, order, descending, first ? nullptr : &cursor, pageSize);
+      first = false;
+      EXPECT_LE(page.Patients.size(), static_cast<size_t>(pageSize));
+      for (const TRegisterPatient& patient : page.Patients) letters += Letter(patient);
+      if (!page.More) return letters;
+      cursor = page.Next;
+    }
+    ADD_FAILURE() << "the listing never ended";
+    return letters;
+  }
+  char Letter(const TRegisterPatient& patient) {
+    return FLetters.count(patient.Id) ? FLetters[patient.Id] : '?';
+  }
+
+  std::unique_ptr<TPatientRegister> FRegister;
+  std::map<int64_t, char> FLetters;
+};
+
+TEST_P(RegisterListing, PagesFollowEachOrderAcrossTiesAndEmptyValues) {
+  const struct {
+    TPatientOrder Order;
+    bool Descending;
+    const char* Letters;
+  } cases[] = {
+      {poSurname, false, "DCBAEFG"},    {poSurname, true, "GFEABDC"},  // ties go on in name order
+      {poFirstName, false, "ADGECBF"},  {poFirstName, true, "FBCEGDA"},
+      {poBirthDate, false, "BGAECDF"},  {poBirthDate, true, "FDCAEBG"},  // no birth date first
+      {poSex, false, "DGAEFCB"},        {poSex, true, "CBAEFDG"},
+      {poLastVisit, false, "GBCFDAE"},  {poLastVisit, true, "EDAFCBG"},  // no visit first
+      {poVisitCount, false, "GDBFAEC"}, {poVisitCount, true, "CAEDBFG"},
+  };
+  for (const auto& c : cases) {
+    for (int pageSize : {1, 3, 100}) {
+      EXPECT_EQ(Listed({}, c.Order, c.Descending, pageSize), c.Letters)
+          << "order " << c.Order << (c.Descending ? " descending" : "") << ", pages of " << pageSize;
+    }
+  }
+}
+
+TEST_P(RegisterListing, EachPatientComesWithTheirVisitsCountAndLastDate) {
+  const TPatientPage page = FRegister->ListPatients({}, poSurname, false, nullptr, 10);
+  std::string seen;
+  for (const TRegisterPatient& patient : page.Patients) {
+    seen += Letter(patient) + std::string(" ") + patient.LastVisitDate.toStdString() + " " +
+            std::to_string(patient.VisitCount) + " " + patient.Sex.toStdString() + ";";
+  }
+  EXPECT_EQ(seen,
+            "D 2026-06-01 1 ;C 2026-01-01 3 M;B 2025-05-05 1 M;A 2026-06-01 2 F;E 2026-09-12 2 F;"
+            "F 2026-02-02 1 F;G  0 ;");
+  EXPECT_FALSE(page.More);
+  EXPECT_EQ(
+      FRegister
+          ->FindPatient({QStringLiteral("MARTIN"), QString::fromUtf8("Hélène"), QStringLiteral("1974-09-12")})
+          ->LastVisitDate,
+      "2026-09-12");
+}
+
+TEST_P(RegisterListing, AFilterSelectsByEitherNameBothNamesOrBirthDates) {
+  const struct {
+    const char* Name;
+    const char* BornFrom;
+    const char* BornTo;
+    const char* Letters;
+  } cases[] = {
+      {"lef", "", "", "BA"},
+      {"LEFÈV", "", "", "A"},
+      {"é", "", "", "DG"},  // first names, accents ignored
+      {"dupont j", "", "", "C"},
+      {"jean  dup", "", "", "C"},  // first name then surname, blanks run together
+      {"dupont x", "", "", ""},
+      {"  ", "", "", "DCBAEFG"},
+      {"", "1974-01-01", "1974-12-31", "AE"},
+      {"", "1974-09-12", "1974-09-12", "AE"},
+      {"m", "1974-01-01", "1974-12-31", "E"},  // MARC has no birth date
+      {"'); DROP TABLE patient;--", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    const TPatientFilter filter{QString::fromUtf8(c.Name), QString::fromLatin1(c.BornFrom),
+                                QString::fromLatin1(c.BornTo)};
+    EXPECT_EQ(Listed(filter, poSurname, false, 1), c.Letters) << c.Name << " " << c.BornFrom;
+    EXPECT_EQ(FRegister->CountPatients(filter), static_cast<int>(std::strlen(c.Letters))) << c.Name;
+  }
+  EXPECT_EQ(Listed({}, poSurname, false, 100), "DCBAEFG");  // the register is unchanged
+  EXPECT_REGISTER_ERROR(
+      FRegister->ListPatients({{}, QStringLiteral("1974"), {}}, poSurname, false, nullptr, 5),
+      "n'est pas une date AAAA-MM-JJ");
+}
+
+TEST_P(RegisterListing, ThePageAfterACursorIgnoresChangesBeforeIt) {
+  TPatientPage page = FRegister->ListPatients({}, poSurname, false, nullptr, 3);
+  ASSERT_TRUE(page.More);
+  // Patients filed before the cursor and deleted after it neither come twice nor leave a gap.
+  FRegister->FileVisit({QStringLiteral("AARON"), QStringLiteral("Paul"), {}}, {},
+                       Visit("2026-01-01", 170, 120));
+  FRegister->DeletePatient(
+      FRegister
+          ->FindPatient({QString::fromUtf8("LEFÈVRE"), QStringLiteral("Anne"), QStringLiteral("1974-09-12")})
+          ->Id);
+  page = FRegister->ListPatients({}, poSurname, false, &page.Next, 3);
+  std::string letters;
+  for (const TRegisterPatient& patient : page.Patients) letters += Letter(patient);
+  EXPECT_EQ(letters, "EFG");
+  EXPECT_FALSE(page.More);
+}
+
+TEST_P(RegisterListing, AnExportOfAPatientsDataIsInTheAudit) {
+  const int64_t id =
+      FRegister->FindPatient({QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("1980-02-29")})
+          ->Id;
+  FRegister->RecordPatientExport(id);
+  const TAuditEntry last = FRegister->Audit().back();
+  EXPECT_EQ(last.Action, "exported");
+  EXPECT_EQ(last.PatientId, id);
+  EXPECT_FALSE(last.ExamId);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterBehaviour, testing::Values(ekSqlite, ekPostgres),
+                         [](const testing::TestParamInfo<TEngineKind>& info) {
+                           return EngineName(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Engines, RegisterListing, testing::Values(ekSqlite, ekPostgres),
                          [](const testing::TestParamInfo<TEngineKind>& info) {
                            return EngineName(info.param);
                          });
