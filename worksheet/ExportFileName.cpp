@@ -41,6 +41,15 @@ void CutToBytes(std::string& text, std::size_t room) {
   text.resize(end);
 }
 
+// The names part made harmless, cut so that `suffix` fits in a name the system takes, then `suffix`.
+std::string NamedFile(std::string_view surname, std::string_view firstName, const std::string& suffix) {
+  std::string names(surname);
+  names.append(" ").append(firstName);
+  std::string name = HarmlessNames(names);
+  CutToBytes(name, suffix.size() < NAME_MAX ? NAME_MAX - suffix.size() : 0);
+  return name + suffix;
+}
+
 }  // namespace
 
 std::string DefaultExportFileName(std::string_view surname, std::string_view firstName,
@@ -49,10 +58,12 @@ std::string DefaultExportFileName(std::string_view surname, std::string_view fir
   // folder or an extension.
   TFormatSettings blanks = settings;
   blanks.DateSeparator = ' ';
-  std::string names(surname);
-  names.append(" ").append(firstName);
-  std::string name = HarmlessNames(names);
-  const std::string dated = "_" + FormatShortDate(today, blanks) + ".pdf";
-  CutToBytes(name, dated.size() < NAME_MAX ? NAME_MAX - dated.size() : 0);
-  return name + dated;
+  return NamedFile(surname, firstName, "_" + FormatShortDate(today, blanks) + ".pdf");
+}
+
+std::string PatientDataFileName(std::string_view surname, std::string_view firstName,
+                                const TDateTimeParts& today) {
+  TFormatSettings iso;
+  iso.DateSeparator = '-';
+  return NamedFile(surname, firstName, "_donnees_" + FormatDate("yyyy/MM/dd", today, iso) + ".json");
 }

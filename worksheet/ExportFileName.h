@@ -1,5 +1,5 @@
 #pragma once
-// The file name the export proposes for a patient's sheet.
+// The file names the program proposes for a patient's sheet and for the export of their data.
 
 #include <string>
 #include <string_view>
@@ -17,3 +17,9 @@
 // the dates the program shows keep their separator.
 std::string DefaultExportFileName(std::string_view surname, std::string_view firstName,
                                   const TDateTimeParts& today, const TFormatSettings& settings);
+
+// surname + " " + first name + "_donnees_" + `today` as AAAA-MM-JJ + ".json", the name the export
+// of a patient's data proposes: "DUPONT Jean_donnees_2026-12-15.json". The names part is made
+// harmless and cut as above.
+std::string PatientDataFileName(std::string_view surname, std::string_view firstName,
+                                const TDateTimeParts& today);

@@ -101,6 +101,22 @@ TEST(ExportFileName, NamesNeverChooseAFolderOrBreakTheFileName) {
   }
 }
 
+// The data export's name: the sheet's harmless names, then the ISO date, whatever the locale.
+TEST(ExportFileName, APatientsDataAreNamedAfterThePatientAndTheIsoDate) {
+  const std::string suffix = "_donnees_2026-03-05.json";
+  const struct {
+    std::string Surname;
+    std::string FirstName;
+    std::string Expected;
+  } cases[] = {
+      {"LEFÈVRE", "Anne", "LEFÈVRE Anne" + suffix},
+      {"../DUPONT", "\"Jean\"", "_._DUPONT _Jean_" + suffix},
+      {std::string(300, 'A'), "Jean", std::string(NAME_MAX - suffix.size(), 'A') + suffix},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PatientDataFileName(c.Surname, c.FirstName, {2026, 3, 5}), c.Expected);
+}
+
 // The save dialog takes one PDF file the user can see, and says why it takes no other.
 TEST(SaveDialogPDF, TakesOneVisiblePdfFileOnly) {
   const QString nbsp = QString(QChar(0x00A0));
