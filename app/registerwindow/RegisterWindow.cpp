@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -150,7 +151,8 @@ TRegisterWindow::TRegisterWindow(TPatientRegister& patientRegister, QWidget* par
   // view is done, never from inside it.
   connect(FPatients, &TPatientListModel::RegisterFailed, this, &TRegisterWindow::RegisterFailed,
           Qt::QueuedConnection);
-  resize(1060, 700);
+  setMinimumSize(940, 600);
+  resize(1160, 720);
   ShowPatient(nullptr, {});
 }
 
@@ -208,9 +210,13 @@ void TRegisterWindow::BuildControls() {
   header->setSectionsClickable(true);
   connect(header, &QHeaderView::sortIndicatorChanged, this,
           [this](int column, Qt::SortOrder order) { FPatients->sort(column, order); });
-  const int widths[] = {150, 120, 96, 50, 110, 64};
-  for (int column = 0; column < TPatientListModel::pcColumnCount; ++column)
+  const int widths[] = {148, 118, 92, 50, 112, 64};
+  int listWidth = 4 + PatientList->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < TPatientListModel::pcColumnCount; ++column) {
     PatientList->setColumnWidth(column, widths[column]);
+    listWidth += widths[column];
+  }
+  PatientList->setMinimumWidth(listWidth);
   header->setStretchLastSection(true);
 
   TrendView = new TWeightTrendView(this);
@@ -225,7 +231,7 @@ void TRegisterWindow::BuildControls() {
       Utf8("Les visites du patient, la plus récente en premier, avec les résultats de la fiche. "
            "Entrée\u00A0: ouvrir la visite dans la fiche\u00A0; Suppr\u00A0: supprimer la visite."));
   for (int column = 0; column < TVisitListModel::vcColumnCount; ++column)
-    VisitList->setColumnWidth(column, column == 0 ? 100 : 112);
+    VisitList->setColumnWidth(column, column == 0 ? 96 : 104);
   VisitList->horizontalHeader()->setStretchLastSection(true);
   VisitsCaption->setBuddy(VisitList);
 
@@ -265,6 +271,7 @@ void TRegisterWindow::BuildControls() {
   top->setStretchFactor(0, 5);
   top->setStretchFactor(1, 4);
   top->setChildrenCollapsible(false);
+  top->setSizes({listWidth, 1000 - listWidth});
 
   auto* visitsBox = new QWidget(this);
   auto* visitsLayout = new QVBoxLayout(visitsBox);
@@ -480,12 +487,12 @@ void TRegisterWindow::ShowPatient(const TRegisterPatient* patient, const QString
   FVisits->SetHistory(std::move(history));
   if (patient != nullptr) {
     const QString name = NameOf(*patient);
-    VisitsCaption->setText(Utf8("&Visites de ") +
+    VisitsCaption->setText(Utf8("Visi&tes de ") +
                            QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     VisitList->setAccessibleName(Utf8("Visites de ") + name);
     TrendView->setAccessibleName(TrendView->Chart().AccessibleName() + Utf8(", ") + name);
   } else {
-    VisitsCaption->setText(Utf8("&Visites"));
+    VisitsCaption->setText(Utf8("Visi&tes"));
     VisitList->setAccessibleName(Utf8("Visites"));
   }
   const int row = visitDate.isEmpty() ? 0 : std::max(0, FVisits->RowOfDate(visitDate));
