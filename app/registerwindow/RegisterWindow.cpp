@@ -144,6 +144,7 @@ TRegisterWindow::TRegisterWindow(TPatientRegister& patientRegister, QWidget* par
   setObjectName(QStringLiteral("RegisterWindow"));
   setWindowTitle(QStringLiteral("Registre des patients"));
   setAccessibleName(QStringLiteral("Registre des patients"));
+  FHelp = std::make_unique<THelpComponent>(QStringLiteral("help/registre.html"), this);
   FPatients = new TPatientListModel(FRegister, FSettings, this);
   FVisits = new TVisitListModel(FSettings, this);
   BuildControls();
@@ -330,6 +331,8 @@ void TRegisterWindow::BuildControls() {
   connect(DeletePatientButton, &QPushButton::clicked, this, &TRegisterWindow::DeletePatient);
   connect(ExportDataButton, &QPushButton::clicked, this, &TRegisterWindow::ExportPatientData);
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { FHelp->DisplayIndex(); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
   for (QWidget* watched : {static_cast<QWidget*>(SearchEdit), static_cast<QWidget*>(PatientList),
@@ -351,6 +354,10 @@ void TRegisterWindow::SetDataFileChooser(std::function<QString(const QString&)> 
   FChooser = chooser ? std::move(chooser)
                      : std::function<QString(const QString&)>(
                            [this](const QString& name) { return ChooseDataFile(this, name); });
+}
+
+void TRegisterWindow::SetHelpViewer(std::unique_ptr<THelpViewer> viewer) {
+  FHelp->SetViewer(std::move(viewer));
 }
 
 void TRegisterWindow::showEvent(QShowEvent* event) {

@@ -6,7 +6,8 @@
 // A top-level window over the one register connection of the main window (not owned: the main
 // window keeps it open and outlives this window). Each time the window is shown it reads the
 // register again and gives the search field the focus. Every command has a key (the buttons'
-// underlined letters with Alt; Entrée and Suppr in the lists; Échap closes), and every control
+// underlined letters with Alt; Entrée and Suppr in the lists; Échap closes; F1 opens the help
+// page of the register, help/registre.html), and every control
 // a French accessible name and description.
 //
 // A register that fails while the window reads or writes it (a server gone, a damaged file) is
@@ -15,10 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QWidget>
 
+#include "app/HelpComponent.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "register/PatientRegister.h"
@@ -47,6 +50,8 @@ public:
   void SetFormatSettings(const TFormatSettings& settings);
   void SetClock(std::function<TDateTimeParts()> today);
   void SetDataFileChooser(std::function<QString(const QString& proposedName)> chooser);
+  // F1 shows the register's help page with `viewer` (null: the program's help window).
+  void SetHelpViewer(std::unique_ptr<THelpViewer> viewer);
 
   // The patient and the visit chosen in the lists, null for none.
   const TRegisterPatient* SelectedPatient() const;
@@ -114,6 +119,7 @@ private:
   TFormatSettings FSettings;
   std::function<TDateTimeParts()> FToday;
   std::function<QString(const QString&)> FChooser;
+  std::unique_ptr<THelpComponent> FHelp;
   TPatientListModel* FPatients;
   TVisitListModel* FVisits;
   int64_t FShownPatient = 0;

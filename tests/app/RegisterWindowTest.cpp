@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,6 +30,7 @@
 #include "app/registerwindow/WeightTrendView.h"
 #include "register/RegisterHistory.h"
 #include "tests/app/TestApplication.h"
+#include "worksheet/WeightTrend.h"
 
 namespace {
 
@@ -352,6 +354,37 @@ TEST_F(RegisterWindowTest, ARegisterThatFailsInUseIsSaidAndTheWindowCloses) {
   EXPECT_EQ(window.PatientModel().rowCount(), 0);
   EXPECT_EQ(window.VisitModel().rowCount(), 0);
   EXPECT_FALSE(window.DeletePatientButton->isEnabled());
+}
+
+// The help page says what the window does: every command with its keys, the flags in the chart's
+// own words, and where the thresholds come from. F1 opens it.
+TEST_F(RegisterWindowTest, TheHelpPageGivesEachCommandsKeysAndTheFlagsSource) {
+  QFile file(qEnvironmentVariable("CORPULIX_SOURCE_DIR") + QStringLiteral("/assets/help/registre.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QString page = QString::fromUtf8(file.readAll());
+  page.replace(QStringLiteral("&nbsp;"), QString(QChar(0x00A0))).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  TRegisterWindow& window = Window();
+  for (QPushButton* button : {window.OpenButton, window.DeleteVisitButton, window.DeletePatientButton,
+                              window.ExportDataButton, window.CloseButton}) {
+    const QString key = QKeySequence::mnemonic(button->text()).toString();
+    const QRegularExpression row(
+        QStringLiteral("<tr><td>[^<]*%1[^<]*</td><td>%2")
+            .arg(QRegularExpression::escape(key), QRegularExpression::escape(button->accessibleName())));
+    EXPECT_TRUE(row.match(page).hasMatch())
+        << key.toStdString() << " " << button->accessibleName().toStdString();
+  }
+  for (std::string_view flag : {kMonthLossFlag, kHalfYearLossFlag, kBelowBandFlag, kAboveBandFlag})
+    EXPECT_TRUE(page.contains(QString::fromUtf8(flag.data(), static_cast<qsizetype>(flag.size())))) << flag;
+  for (const char* source :
+       {"Haute Autorité de Santé", "Diagnostic de la dénutrition de l'enfant et de l'adulte", "(2019)",
+        "Diagnostic de la dénutrition chez la personne de 70 ans et plus", "(2021)"})
+    EXPECT_TRUE(page.contains(Utf8(source))) << source;
+
+  THelpLog log = std::make_shared<std::vector<THelpCall>>();
+  window.SetHelpViewer(std::make_unique<TRecordingHelpViewer>(log));
+  QTest::keyClick(window.SearchEdit, Qt::Key_F1);
+  ASSERT_EQ(log->size(), 1u);
+  EXPECT_TRUE(log->back().FilePath.endsWith(QStringLiteral("/help/registre.html")));
 }
 
 }  // namespace
