@@ -17,136 +17,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/register/BenchRegisters.h"
 #include "register/PatientRegister.h"
 #include "register/RegisterHistory.h"
-#include "register/SearchKey.h"
 
 namespace {
-
-constexpr int kPatients = 10000;
-constexpr int kVisitsEach = 10;
-
-const char* const kSyllables[] = {"MAR", "TIN", "DU", "PONT", "LE",  "ROY",  "BER", "NARD",  "GAR", "NIER",
-                                  "FAU", "RE",  "MO", "REAU", "LAM", "BERT", "RI",  "CHARD", "GI",  "RAUD"};
-const char* const kFirstNames[] = {"Jean",   "Marie", "Élodie", "Pierre", "Anne",    "Luc",
-                                   "Hélène", "Paul",  "Sophie", "Éric",   "Camille", "Louis"};
-
-// The n-th patient: a surname of three syllables, a first name, a birth date.
-TPatientIdentity PatientNumber(int n) {
-  const QString surname = QString::fromLatin1(kSyllables[n % 20]) +
-                          QString::fromLatin1(kSyllables[(n / 20) % 20]) +
-                          QString::fromLatin1(kSyllables[(n / 400) % 20]);
-  return {surname, QString::fromUtf8(kFirstNames[n % 12]),
-          QDate(1930, 1, 1).addDays((n * 7919) % 27000).toString(Qt::ISODate)};
-}
-
-// Fills an empty register in one transaction, the rows as the register writes them.
-void Fill(const TRegisterAddress& address) {
-  TPatientRegister::Open(address);  // the schema
-  {
-    QSqlDatabase database = QSqlDatabase::addDatabase(
-        address.Engine == TRegisterAddress::reSqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-        QStringLiteral("fill"));
-    if (address.Engine == TRegisterAddress::reSqlite) {
-      database.setDatabaseName(address.Text);
-    } else {
-      QString error;
-      database.setConnectOptions(PostgresConnectOptions(address.Text, error));
-    }
-    database.open();
-    QSqlQuery query(database);
-    query.exec(QStringLiteral("BEGIN"));
-    QSqlQuery patient(database);
-    patient.prepare(QStringLiteral(
-        "INSERT INTO patient (id, surname, first_name, birth_date, sex, surname_key, "
-        "first_name_key, identity_key, created_at, modified_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2026-01-01T08:00:00.000Z', '2026-01-01T08:00:00.000Z')"));
-    QSqlQuery exam(database);
-    exam.prepare(QStringLiteral(
-        "INSERT INTO exam (id, patient_id, exam_date, height_cm, weight_half_kg, note, "
-        "entered_at, entered_by) VALUES (?, ?, ?, ?, ?, NULL, '2026-01-01T08:00:00.000Z', 'banc')"));
-    for (int n = 0; n < kPatients; ++n) {
-      const TPatientIdentity identity = PatientNumber(n);
-      patient.addBindValue(n + 1);
-      patient.addBindValue(identity.Surname);
-      patient.addBindValue(identity.FirstName);
-      patient.addBindValue(identity.BirthDate);
-      patient.addBindValue(n % 2 ? QStringLiteral("F") : QStringLiteral("M"));
-      patient.addBindValue(SearchKeyOf(identity.Surname));
-      patient.addBindValue(SearchKeyOf(identity.FirstName));
-      patient.addBindValue(IdentityKeyOf(identity));
-      patient.exec();
-      for (int v = 0; v < kVisitsEach; ++v) {
-        exam.addBindValue(n * kVisitsEach + v + 1);
-        exam.addBindValue(n + 1);
-        exam.addBindValue(QDate(2016, 1, 1).addDays(v * 180 + n % 90).toString(Qt::ISODate));
-        exam.addBindValue(150 + n % 40);
-        exam.addBindValue(100 + (n + v) % 120);
-        exam.exec();
-      }
-    }
-    if (address.Engine == TRegisterAddress::rePostgres) {
-      for (const char* table : {"patient", "exam"}) {
-        query.exec(
-            QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), (SELECT max(id) FROM %1))")
-                .arg(QLatin1String(table)));
-      }
-    }
-    query.exec(QStringLiteral("COMMIT"));
-    query.exec(QStringLiteral("ANALYZE"));  // both engines plan with the table sizes known
-    query = QSqlQuery();
-    patient = QSqlQuery();
-    exam = QSqlQuery();
-    database.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-}
-
-// The two registers, made once: in the folder CORPULIX_BENCH_REGISTERS when it is set (and reused
-// when a run filled it already), else in a temporary folder; on PostgreSQL in the schema "banc".
-struct TBenchRegisters {
-  QTemporaryDir Scratch;
-  TRegisterAddress Sqlite;
-  TRegisterAddress Postgres;
-  bool HasPostgres = false;
-
-  TBenchRegisters() {
-    const QString kept = qEnvironmentVariable("CORPULIX_BENCH_REGISTERS");
-    const QString folder = kept.isEmpty() ? Scratch.path() : kept;
-    Sqlite = RegisterAddressOf(folder + QStringLiteral("/registre.sqlite"));
-    const QString server = qEnvironmentVariable("CORPULIX_TEST_POSTGRES");
-    HasPostgres = !server.isEmpty();
-    if (HasPostgres) Postgres = RegisterAddressOf(server + QStringLiteral(" options='-c search_path=banc'"));
-    if (QFileInfo::exists(Sqlite.Text)) return;
-    Fill(Sqlite);
-    if (!HasPostgres) return;
-    {
-      QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("schema"));
-      QString error;
-      database.setConnectOptions(PostgresConnectOptions(server, error));
-      database.open();
-      QSqlQuery(database).exec(QStringLiteral("DROP SCHEMA IF EXISTS banc CASCADE"));
-      QSqlQuery(database).exec(QStringLiteral("CREATE SCHEMA banc"));
-      database.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("schema"));
-    Fill(Postgres);
-  }
-  const TRegisterAddress* Of(int engine) const {
-    return engine == 0 ? &Sqlite : HasPostgres ? &Postgres : nullptr;
-  }
-};
-
-TBenchRegisters& Registers() {
-  static TBenchRegisters registers;
-  return registers;
-}
-
-const TRegisterAddress* AddressOr(benchmark::State& state) {
-  const TRegisterAddress* address = Registers().Of(static_cast<int>(state.range(0)));
-  if (address == nullptr) state.SkipWithError("no PostgreSQL server: run through bench/register/run.sh");
-  return address;
-}
 
 void BM_Open(benchmark::State& state) {
   const TRegisterAddress* address = AddressOr(state);
@@ -206,6 +81,31 @@ void BM_DeletePatient(benchmark::State& state) {
   }
 }
 
+// One page of the patient list (100 patients with their visits' count and last date), as the
+// register window reads it: the first page of everyone and the first of a three-letter search
+// (with its count), in name order and in last-visit order (which works out every patient's last
+// visit first), and a page from the middle of the register (after 5 000 patients).
+void BM_ListPage(benchmark::State& state) {
+  const TRegisterAddress* address = AddressOr(state);
+  if (address == nullptr) return;
+  auto patientRegister = TPatientRegister::Open(*address);
+  const TPatientOrder order = state.range(1) == 0 ? poSurname : poLastVisit;
+  const int where = static_cast<int>(state.range(2));  // 0 first page, 1 middle, 2 search "gar"
+  const TPatientFilter filter{where == 2 ? QStringLiteral("gar") : QString(), {}, {}};
+  TPatientCursor middle;
+  if (where == 1) {
+    for (int page = 0; page < 50; ++page)
+      middle = patientRegister->ListPatients(filter, order, false, page ? &middle : nullptr, 100).Next;
+  }
+  size_t rows = 0;
+  for (auto _ : state) {
+    if (where == 2) benchmark::DoNotOptimize(patientRegister->CountPatients(filter));
+    rows = patientRegister->ListPatients(filter, order, false, where == 1 ? &middle : nullptr, 100)
+               .Patients.size();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 // Wall-clock time: the work is the engines' and the disk's, hardly this process's CPU.
 #define REGISTER_BENCH(name) \
   BENCHMARK(name)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
@@ -214,6 +114,11 @@ REGISTER_BENCH(BM_SearchThreeLetters);
 REGISTER_BENCH(BM_History);
 REGISTER_BENCH(BM_FileVisit);
 REGISTER_BENCH(BM_DeletePatient);
+BENCHMARK(BM_ListPage)
+    ->ArgNames({"postgres", "lastvisit", "where"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The resident set of this process now, in KiB (VmRSS).
 long ResidentKiB() {

@@ -35,7 +35,8 @@ std::vector<TKey> KeysOf(TPatientOrder order) {
 // out for every patient the filter selects; otherwise on the patient's own indexed columns first.
 bool SortsOnVisits(TPatientOrder order) { return order == poLastVisit || order == poVisitCount; }
 
-// A key on the patient table (alias p), or on the selection m that carries the visits' values.
+// A key on the patient table (alias p), or on the selection m that carries the order's visit value
+// (sort_value) beside the name keys.
 QString KeyOnPatient(TKey key) {
   switch (key) {
     case kSurname:
@@ -63,14 +64,13 @@ QString KeyOnSelection(TKey key) {
       return QStringLiteral("m.first_name_key");
     case kBirth:
       return QStringLiteral("m.birth_key");
-    case kSex:
-      return QStringLiteral("m.sex_key");
     case kLastVisit:
-      return QStringLiteral("m.last_visit");
     case kVisitCount:
-      return QStringLiteral("m.visit_count");
+      return QStringLiteral("m.sort_value");
     case kId:
       return QStringLiteral("m.id");
+    case kSex:  // an order on the sex sorts on the patient's own columns
+      break;
   }
   return {};
 }
@@ -181,6 +181,8 @@ TListingStatement PatientPageStatement(const TPatientFilter& filter, TPatientOrd
                              keyColumns.join(QStringLiteral(", ")), where, OrderBy(onPatient, descending));
     return statement;
   }
+  // The order's visit value is worked out for every patient the filter selects (that is what
+  // sorting on it takes), but only that one; the rest of each row only for the page.
   const QString where = FilterCondition(filter, statement.Values);
   QString afterClause;
   if (usable)
@@ -190,13 +192,13 @@ TListingStatement PatientPageStatement(const TPatientFilter& filter, TPatientOrd
   QStringList keyColumns(onSelection.begin(), onSelection.end());
   statement.Sql =
       QStringLiteral(
-          "SELECT m.id, m.surname, m.first_name, m.birth_date, m.sex, m.created, m.modified, m.last_visit, "
-          "m.visit_count, %1 FROM (SELECT p.id, p.surname, p.first_name, p.birth_date, p.sex, %2 AS created, "
-          "%3 AS modified, %4 AS last_visit, %5 AS visit_count, p.surname_key, p.first_name_key, "
-          "coalesce(p.birth_date, '') AS birth_key, coalesce(p.sex, '') AS sex_key "
-          "FROM patient p WHERE %6) AS m%7 ORDER BY %8 LIMIT ?")
-          .arg(keyColumns.join(QStringLiteral(", ")), createdColumn, modifiedColumn, kLastVisitOfP,
-               kVisitCountOfP, where, afterClause, OrderBy(onSelection, descending));
+          "SELECT p.id, p.surname, p.first_name, p.birth_date, p.sex, %1, %2, %3, %4, %5 "
+          "FROM (SELECT m.* FROM (SELECT p.id, %6 AS sort_value, p.surname_key, p.first_name_key, "
+          "coalesce(p.birth_date, '') AS birth_key FROM patient p WHERE %7) AS m%8 ORDER BY %9 LIMIT ?) AS m "
+          "JOIN patient p ON p.id = m.id ORDER BY %9")
+          .arg(createdColumn, modifiedColumn, kLastVisitOfP, kVisitCountOfP,
+               keyColumns.join(QStringLiteral(", ")), order == poLastVisit ? kLastVisitOfP : kVisitCountOfP,
+               where, afterClause, OrderBy(onSelection, descending));
   return statement;
 }
 
