@@ -209,8 +209,11 @@ void TRegisterWindow::BuildControls() {
   header->setSortIndicator(TPatientListModel::pcSurname, Qt::AscendingOrder);
   header->setSortIndicatorShown(true);
   header->setSectionsClickable(true);
-  connect(header, &QHeaderView::sortIndicatorChanged, this,
-          [this](int column, Qt::SortOrder order) { FPatients->sort(column, order); });
+  connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+    const int64_t chosen = FShownPatient;
+    FPatients->sort(column, order);
+    KeepChosen(chosen);
+  });
   const int widths[] = {148, 118, 92, 50, 112, 64};
   int listWidth = 4 + PatientList->verticalScrollBar()->sizeHint().width();
   for (int column = 0; column < TPatientListModel::pcColumnCount; ++column) {
@@ -414,11 +417,15 @@ void TRegisterWindow::Search() {
   } else {
     FPatients->SetFilter(search.Filter);
   }
-  // The patient shown stays chosen while the search still lists them.
-  const int row = FPatients->RowOf(chosen);
+  KeepChosen(chosen);
+}
+
+void TRegisterWindow::KeepChosen(int64_t patientId) {
+  // The patient shown stays chosen while the list still holds them.
+  const int row = FPatients->RowOf(patientId);
   if (row >= 0) {
     Select(PatientList, row);
-  } else if (chosen != 0) {
+  } else if (patientId != 0) {
     ShowPatient(nullptr, {});
   }
 }

@@ -101,6 +101,9 @@ protected:
 private:
   void BuildControls();
   void Search();
+  // Chooses the patient `patientId` again after the list was read anew, or shows nobody when the
+  // list no longer holds them.
+  void KeepChosen(int64_t patientId);
   void ShowCount();
   void PatientChosen();
   void ShowPatient(const TRegisterPatient* patient, const QString& visitDate);

@@ -211,8 +211,13 @@ TEST_F(RegisterWindowTest, TheHeaderAndTheKeysSortTheList) {
   QTest::keyClick(window.PatientList, Qt::Key_2, Qt::ControlModifier);  // again: the other way
   EXPECT_EQ(Listed(), Utf8("LEGRAND LEFEBVRE DUPONT MARTIN LEFÈVRE"));
   EXPECT_EQ(window.PatientList->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  Choose("MARTIN");
   QTest::keyClick(window.PatientList, Qt::Key_6, Qt::ControlModifier);  // Visites
   EXPECT_EQ(Listed(), Utf8("LEFEBVRE LEGRAND MARTIN DUPONT LEFÈVRE"));
+  // The patient chosen stays chosen in the new order.
+  ASSERT_NE(window.SelectedPatient(), nullptr);
+  EXPECT_EQ(window.SelectedPatient()->Identity.Surname, "MARTIN");
+  EXPECT_EQ(window.PatientList->currentIndex().row(), 2);
 }
 
 TEST_F(RegisterWindowTest, TheVisitsShowTheWorksheetsResultsNewestFirstAndFollowAReload) {
