@@ -113,12 +113,13 @@ REGISTER_BENCH(BM_Open);
 REGISTER_BENCH(BM_SearchThreeLetters);
 REGISTER_BENCH(BM_History);
 REGISTER_BENCH(BM_FileVisit);
-REGISTER_BENCH(BM_DeletePatient);
+// Before the deletions, which take patients out of the register for good.
 BENCHMARK(BM_ListPage)
     ->ArgNames({"postgres", "lastvisit", "where"})
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+REGISTER_BENCH(BM_DeletePatient);
 
 // The resident set of this process now, in KiB (VmRSS).
 long ResidentKiB() {

@@ -2,7 +2,7 @@
 # The register's benchmark on both engines, beside a PostgreSQL server of its own (the tests'
 # with_postgres.sh): fills a register of 10 000 patients and 100 000 visits on each, measures what
 # holding it open costs a fresh process, then runs every benchmark 9 times and prints the medians,
-# the register's own and then the register window's (offscreen).
+# the register window's (offscreen) and then the register's own.
 #
 #   bench/register/run.sh [build folder] [repetitions]     (defaults: build, 9)
 set -euo pipefail
@@ -18,8 +18,9 @@ export CORPULIX_BENCH_REGISTERS="$registers"
   set -euo pipefail
   "$0" --fill
   for round in 1 2 3; do "$0" --memory=sqlite; "$0" --memory=postgres; done
-  "$0" --benchmark_repetitions="$1" --benchmark_report_aggregates_only=true \
-    --benchmark_min_time=0.3 2>/dev/null | grep -E "^(Benchmark|BM_.*_median)"
+  # The window first: the register benchmark deletes patients for good at its end.
   "$2" --benchmark_repetitions="$1" --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.3 2>/dev/null | grep -E "^(Benchmark|BM_.*_median)"
+  "$0" --benchmark_repetitions="$1" --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.3 2>/dev/null | grep -E "^(Benchmark|BM_.*_median)"
 ' "$bench" "$repetitions" "$window_bench"
