@@ -170,7 +170,7 @@ QVariant TPatientListModel::headerData(int section, Qt::Orientation orientation,
     case pcLastVisit:
       return QString::fromUtf8("Dernière visite");
     case pcVisitCount:
-      return QStringLiteral("Visites");
+      return role == Qt::AccessibleTextRole ? QStringLiteral("Nombre de visites") : QStringLiteral("Visites");
     default:
       return {};
   }
