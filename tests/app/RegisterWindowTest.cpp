@@ -361,6 +361,39 @@ TEST_F(RegisterWindowTest, ARegisterThatFailsInUseIsSaidAndTheWindowCloses) {
   EXPECT_FALSE(window.DeletePatientButton->isEnabled());
 }
 
+// Tab goes round the window in reading order, and every stop has a French name and a description
+// for assistive technology; the buttons say their keys.
+TEST_F(RegisterWindowTest, TabGoesRoundEveryControlAndEachIsNamedAndDescribed) {
+  TRegisterWindow& window = Window();
+  Choose("DUPONT");
+  window.SearchEdit->setFocus();
+  const std::vector<QWidget*> expected = {
+      window.PatientList,      window.VisitList,         window.TrendView,
+      window.OpenButton,       window.DeleteVisitButton, window.DeletePatientButton,
+      window.ExportDataButton, window.CloseButton,       window.SearchEdit};
+  std::vector<QWidget*> stops;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    stops.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(stops, expected);
+  for (QWidget* control : expected) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+    EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty())
+        << accessible->text(QAccessible::Name).toStdString();
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      EXPECT_TRUE(accessible->text(QAccessible::Description)
+                      .contains(QKeySequence::mnemonic(button->text()).toString()))
+          << button->accessibleName().toStdString();
+      EXPECT_TRUE(
+          accessible->actionInterface() != nullptr &&
+          accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+  }
+}
+
 // The help page says what the window does: every command with its keys, the flags in the chart's
 // own words, and where the thresholds come from. F1 opens it.
 TEST_F(RegisterWindowTest, TheHelpPageGivesEachCommandsKeysAndTheFlagsSource) {
