@@ -1,5 +1,7 @@
 #include "app/registerwindow/PatientListModel.h"
 
+#include <algorithm>
+
 #include "platform/DateTime.h"
 
 namespace {

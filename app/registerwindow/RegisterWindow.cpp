@@ -4,7 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@
 #include "app/registerwindow/PatientSearch.h"
 #include "app/registerwindow/VisitListModel.h"
 #include "app/registerwindow/WeightTrendView.h"
-#include "chart/Chart.h"
 #include "outputs/WeightTrendData.h"
 #include "platform/Color.h"
 #include "platform/SafeFileWrite.h"
