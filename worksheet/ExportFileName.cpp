@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 
 namespace {
 
@@ -42,6 +43,18 @@ void CutToBytes(std::string& text, std::size_t room) {
 }
 
 }  // namespace
+
+std::string DefaultHistoryFileName(std::string_view surname, std::string_view firstName,
+                                   const TDateTimeParts& today) {
+  std::string names(surname);
+  names.append(" ").append(firstName);
+  std::string name = HarmlessNames(names);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.Year, today.Month, today.Day);
+  const std::string dated = std::string("_historique_") + date + ".pdf";
+  CutToBytes(name, dated.size() < NAME_MAX ? NAME_MAX - dated.size() : 0);
+  return name + dated;
+}
 
 std::string DefaultExportFileName(std::string_view surname, std::string_view firstName,
                                   const TDateTimeParts& today, const TFormatSettings& settings) {

@@ -1,5 +1,5 @@
 #pragma once
-// The file name the export proposes for a patient's sheet.
+// The file names proposed for a patient's exported sheet and printed history.
 
 #include <string>
 #include <string_view>
@@ -17,3 +17,9 @@
 // the dates the program shows keep their separator.
 std::string DefaultExportFileName(std::string_view surname, std::string_view firstName,
                                   const TDateTimeParts& today, const TFormatSettings& settings);
+
+// surname + " " + first name + "_historique_" + `today` as AAAA-MM-JJ + ".pdf", the names made
+// harmless and cut to the system's limit as DefaultExportFileName does: "DUPONT Jean_historique_
+// 2027-01-02.pdf". The date's form sorts a patient's histories by date whatever the locale.
+std::string DefaultHistoryFileName(std::string_view surname, std::string_view firstName,
+                                   const TDateTimeParts& today);
