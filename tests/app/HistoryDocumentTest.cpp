@@ -190,6 +190,9 @@ TEST(HistoryDocument, ALongNoteWrapsInsideItsRowAndOneTallerThanAPageGoesOn) {
   const std::vector<THistoryEntry> history = Visits(60, [&](int i) {
     if (i == 3) return longNote;
     if (i == 20) return tallNote;
+    // A word wider than the note's column (an address, say) is cut at the column's edge.
+    if (i == 10)
+      return QStringLiteral("Voir https://") + QString(120, 'w') + QStringLiteral(".example/compte-rendu");
     return i % 7 == 0 ? QStringLiteral("Contrôle") : QString();
   });
   const std::string path = Write("history-notes", history);
@@ -215,6 +218,12 @@ TEST(HistoryDocument, ALongNoteWrapsInsideItsRowAndOneTallerThanAPageGoesOn) {
   }
   EXPECT_GE(noteLines, 4);
   EXPECT_GT(nextTop, lastNoteBottom);
+  for (const TWord& w : words) {
+    if (w.Text.find("www") != std::string::npos) {
+      EXPECT_LE(w.Right, 553) << w.Text;
+    }
+  }
+  EXPECT_GE(layout.NoteLines[10].size(), 3u);
 
   // The tall note: every line of it somewhere, "(suite)" where it goes on, no row cut elsewhere.
   std::vector<std::size_t> partsOfTall;
