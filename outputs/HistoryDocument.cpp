@@ -92,7 +92,7 @@ const TColumn kColumns[] = {
     {ckDate, "Date", "", 54},
     {ckHeight, "Taille", "cm", 34},
     {ckWeight, "Poids", "kg", 36},
-    {ckIndex, "IMC", "kg/m²", 34},
+    {ckIndex, "IMC", "kg/m2", 34},
     {ckIdeal, "Poids idéal", "kg", 48},
     {ckMinimal, "Minimal", "kg", 40},
     {ckMaximal, "Maximal", "kg", 42},
@@ -180,6 +180,7 @@ public:
     for (std::size_t n = 0; n < count; ++n) {
       FDoc.AddPage();
       FCanvas = FDoc.GetCanvas();
+      FFill = clNone;
       FCanvas->SetMediaWidth(kPageWidth);
       FCanvas->SetMediaHeight(kPageHeight);
       if (n == 0)
@@ -194,14 +195,52 @@ public:
 private:
   float Y(double layoutY) const { return static_cast<float>(kPageHeight - layoutY); }
 
+  // The fill colour, written only when it changes.
+  void SetFill(TColor color) {
+    if (color == FFill) return;
+    FCanvas->SetFillColor(color);
+    FFill = color;
+  }
+
   // One line of code-page `text` whose top lies at `top`, in the box from `left`, `width` wide.
   void Put(double left, double top, double width, const std::string& text, bool bold, double size,
            TColor color, TAlignment alignment) {
     if (text.empty()) return;
-    FCanvas->SetFillColor(color);
+    SetFill(color);
     FCanvas->SelectFont(bold ? kPdfFontArialBold : kPdfFontArial, static_cast<float>(size));
     FCanvas->TextInRect({static_cast<float>(left), Y(top), static_cast<float>(left + width), Y(top + size)},
                         text, alignment, false);
+  }
+
+  // A line of code-page text starting at `Left`, its top at `Top`.
+  struct TCell {
+    double Left;
+    double Top;
+    std::string Text;
+    bool Bold;
+    TColor Color;
+  };
+  static float Rounded(double value) { return static_cast<float>(std::round(value * 100) / 100); }
+
+  // The cells of a row, at one size, in one text object: each reached by a move from the one
+  // before, which keeps a page of the table to half the bytes of a text object per cell.
+  void PutCells(const std::vector<TCell>& cells, double size) {
+    bool open = false;
+    float atX = 0, atY = 0;
+    for (const TCell& cell : cells) {
+      if (cell.Text.empty()) continue;
+      if (!open) FCanvas->OpenTextObject();
+      open = true;
+      SetFill(cell.Color);
+      FCanvas->SelectFont(cell.Bold ? kPdfFontArialBold : kPdfFontArial, static_cast<float>(size));
+      // The baseline lies where TextInRect puts it, 0.85 of the size below the top.
+      const float x = Rounded(cell.Left), y = Rounded(kPageHeight - cell.Top - 0.85 * size);
+      FCanvas->MoveTextPosition(x - atX, y - atY);
+      FCanvas->ShowTextString(cell.Text);
+      atX = x;
+      atY = y;
+    }
+    if (open) FCanvas->CloseTextObject();
   }
 
   // `text` fitted to `width`: set smaller down to 7 points, then cut with an ellipsis.
@@ -218,7 +257,7 @@ private:
   }
 
   void Fill(double left, double top, double width, double height, TColor color) {
-    FCanvas->SetFillColor(color);
+    SetFill(color);
     FCanvas->AppendRectangle(static_cast<float>(left), Y(top + height), static_cast<float>(width),
                              static_cast<float>(height));
     FCanvas->FillPath();
@@ -274,6 +313,7 @@ private:
     const QRectF chart(kLeft, kChartTop, kWidth, kChartHeight);
     TPdfChartSurface surface(*FCanvas, kPageHeight);
     TWeightTrendChart(WeightTrendData(trend, FSettings)).Paint(surface, chart);
+    FFill = clNone;  // the chart's colours are the surface's
     FCanvas->SetStrokeColor(clChartFrame);
     FCanvas->SetStrokeWidth(0.5f);
     FCanvas->AppendRectangle(static_cast<float>(kLeft), Y(kChartTop + kChartHeight),
@@ -375,35 +415,40 @@ private:
   void PaintTable(const THistoryPage& page, const THistoryLayout& layout) {
     if (page.Rows.empty()) return;
     PaintTableHeader(page.TableTop);
+    std::vector<TCell> cells;
     for (const THistoryRow& row : page.Rows) {
       if (row.Entry % 2 == 1) Fill(kLeft, row.Top, kWidth, row.Height, clStripe);
       const double top = row.Top + kRowPadding;
       double x = kLeft;
       const std::vector<std::string> texts = RowTexts(FHistory[row.Entry], FSettings);
+      cells.clear();
       for (const TColumn& column : kColumns) {
         const double width = ColumnWidth(column);
-        const double inner = width - 2 * kCellPadding;
+        const double left = x + kCellPadding;
         if (column.Kind == ckNote) {
           const std::vector<std::string>& lines = layout.NoteLines[row.Entry];
           for (std::size_t i = 0; i < row.LineCount; ++i)
-            Put(x + kCellPadding, top + static_cast<double>(i) * kBodyLine, inner, lines[row.FirstLine + i],
-                false, kBodySize, clBlack, taLeftJustify);
+            cells.push_back(
+                {left, top + static_cast<double>(i) * kBodyLine, lines[row.FirstLine + i], false, clBlack});
         } else if (column.Kind == ckDate) {
-          Put(x + kCellPadding, top, inner, Bytes(texts[0]), true, kBodySize, clBlack, taLeftJustify);
+          cells.push_back({left, top, Bytes(texts[0]), true, clBlack});
           // The parts of a note taller than a page say where they come from and where they go on.
           double below = top + kBodyLine;
           if (row.Continued) {
-            Put(x + kCellPadding, below, inner, "(suite)", false, kBodySize, clGray, taLeftJustify);
+            cells.push_back({left, below, "(suite)", false, clGray});
             below += kBodyLine;
           }
           if (row.FirstLine + row.LineCount < layout.NoteLines[row.Entry].size())
-            Put(x + kCellPadding, below, inner, Bytes("(à suivre)"), false, kBodySize, clGray, taLeftJustify);
+            cells.push_back({left, below, Bytes("(à suivre)"), false, clGray});
         } else if (!row.Continued) {
-          Put(x + kCellPadding, top, inner, Bytes(texts[column.Kind]), false, kBodySize, clBlack,
-              taRightJustify);
+          // Figures right-aligned in their cells.
+          const std::string text = Bytes(texts[column.Kind]);
+          cells.push_back({x + width - kCellPadding - StandardTextWidth(text, false, kBodySize), top, text,
+                           false, clBlack});
         }
         x += width;
       }
+      PutCells(cells, kBodySize);
     }
     const THistoryRow& last = page.Rows.back();
     Rule(last.Top + last.Height, 0.75, clRemarksOlive);
@@ -423,7 +468,8 @@ private:
   const TFormatSettings& FSettings;
   const TDateTimeParts FToday;
   TPdfCanvas* FCanvas = nullptr;
-  std::string FRunning;  // the patient as the running heads name them, in the code page
+  TColor FFill = clNone;  // the page's fill colour as last written; clNone when not known
+  std::string FRunning;   // the patient as the running heads name them, in the code page
 };
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 // Liberation Sans, whose ascent and descent the chart's layout was made with.
 constexpr double kAscent = 0.93;
 constexpr double kLineHeight = 1.15;
-// The control points of a quarter circle drawn as a cubic Bézier curve, in radii.
-constexpr double kQuarterCircle = 0.5522847498;
 
 std::string Bytes(const QString& text) { return PdfTextBytes(text.toStdString()); }
 
@@ -32,34 +30,44 @@ double TPdfChartSurface::LineHeight(TChartFace) const { return FFontSize * kLine
 
 void TPdfChartSurface::SetLineEnds(int cap, int join) {
   std::string ops;
-  if (cap != FCap) ops += std::to_string(cap) + " J\n";
-  if (join != FJoin) ops += std::to_string(join) + " j\n";
-  FCap = cap;
-  FJoin = join;
+  if (cap != FState.Cap) ops += std::to_string(cap) + " J\n";
+  if (join != FState.Join) ops += std::to_string(join) + " j\n";
+  FState.Cap = cap;
+  FState.Join = join;
   if (!ops.empty()) FCanvas.AppendToContents(ops);
+}
+
+void TPdfChartSurface::SetStroke(TColor color, double width) {
+  if (color != FState.Stroke) FCanvas.SetStrokeColor(color);
+  if (static_cast<float>(width) != FState.Width) FCanvas.SetStrokeWidth(static_cast<float>(width));
+  FState.Stroke = color;
+  FState.Width = static_cast<float>(width);
+}
+
+void TPdfChartSurface::SetFill(TColor color) {
+  if (color != FState.Fill) FCanvas.SetFillColor(color);
+  FState.Fill = color;
 }
 
 void TPdfChartSurface::FillRect(const QRectF& rect, TColor color) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  FCanvas.SetFillColor(color);
+  SetFill(color);
   FCanvas.AppendRectangle(X(rect.left()), Y(rect.bottom()), static_cast<float>(rect.width()),
                           static_cast<float>(rect.height()));
   FCanvas.FillPath();
 }
 
 void TPdfChartSurface::FramedRect(const QRectF& rect, TColor fill, TColor edge, double edgeWidth) {
-  FCanvas.SetFillColor(fill);
-  FCanvas.SetStrokeColor(edge);
-  FCanvas.SetStrokeWidth(static_cast<float>(edgeWidth));
+  SetFill(fill);
+  SetStroke(edge, edgeWidth);
   FCanvas.AppendRectangle(X(rect.left()), Y(rect.bottom()), static_cast<float>(rect.width()),
                           static_cast<float>(rect.height()));
   FCanvas.CloseFillAndStrokePath();
 }
 
 void TPdfChartSurface::Line(const QPointF& from, const QPointF& to, TColor color, double width) {
-  SetLineEnds(2, FJoin);
-  FCanvas.SetStrokeColor(color);
-  FCanvas.SetStrokeWidth(static_cast<float>(width));
+  SetLineEnds(2, FState.Join);
+  SetStroke(color, width);
   FCanvas.BeginSubpath(X(from.x()), Y(from.y()));
   FCanvas.AppendLine(X(to.x()), Y(to.y()));
   FCanvas.StrokePath();
@@ -68,8 +76,7 @@ void TPdfChartSurface::Line(const QPointF& from, const QPointF& to, TColor color
 void TPdfChartSurface::Polyline(const QPolygonF& points, TColor color, double width) {
   if (points.isEmpty()) return;
   SetLineEnds(1, 1);
-  FCanvas.SetStrokeColor(color);
-  FCanvas.SetStrokeWidth(static_cast<float>(width));
+  SetStroke(color, width);
   FCanvas.BeginSubpath(X(points.front().x()), Y(points.front().y()));
   // A single visit is a line of no length, which the round ends draw as a dot.
   if (points.size() == 1) FCanvas.AppendLine(X(points.front().x()), Y(points.front().y()));
@@ -78,30 +85,13 @@ void TPdfChartSurface::Polyline(const QPolygonF& points, TColor color, double wi
 }
 
 void TPdfChartSurface::Disc(const QPointF& centre, double radius, TColor color) {
-  FCanvas.SetFillColor(color);
-  const double x = centre.x(), y = FPageHeight - centre.y(), r = radius, k = radius * kQuarterCircle;
-  std::string path;
-  auto point = [&path](double px, double py) {
-    AppendOperand(path, px);
-    path += ' ';
-    AppendOperand(path, py);
-  };
-  auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
-    point(x1, y1);
-    path += ' ';
-    point(x2, y2);
-    path += ' ';
-    point(x3, y3);
-    path += " c\n";
-  };
-  point(x + r, y);
-  path += " m\n";
-  curve(x + r, y + k, x + k, y + r, x, y + r);
-  curve(x - k, y + r, x - r, y + k, x - r, y);
-  curve(x - r, y - k, x - k, y - r, x, y - r);
-  curve(x + k, y - r, x + r, y - k, x + r, y);
-  path += "f\n";
-  FCanvas.AppendToContents(path);
+  // A line of no length with round ends, as wide as the disc: the same dot in a few bytes, where
+  // four Bézier quarters take seven times as many, and a chart of 500 visits draws 500 of them.
+  SetLineEnds(1, FState.Join);
+  SetStroke(color, 2 * radius);
+  FCanvas.BeginSubpath(X(centre.x()), Y(centre.y()));
+  FCanvas.AppendLine(X(centre.x()), Y(centre.y()));
+  FCanvas.StrokePath();
 }
 
 QRectF TPdfChartSurface::Text(const QRectF& box, int flags, const QString& text, TChartFace face,
@@ -125,7 +115,7 @@ QRectF TPdfChartSurface::Text(const QRectF& box, int flags, const QString& text,
     top = box.bottom() - height;
   else if (flags & Qt::AlignVCenter)
     top = box.center().y() - height / 2;
-  FCanvas.SetFillColor(color);
+  SetFill(color);
   FCanvas.SelectFont(bold ? kPdfFontArialBold : kPdfFontArial, static_cast<float>(FFontSize));
   QRectF used;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -149,8 +139,7 @@ QRectF TPdfChartSurface::Text(const QRectF& box, int flags, const QString& text,
 void TPdfChartSurface::ClipTo(const QRectF& rect) {
   FFontBeforeClip = FCanvas.Attribute().Font();
   FSizeBeforeClip = FCanvas.Attribute().FontSize();
-  FCapBeforeClip = FCap;
-  FJoinBeforeClip = FJoin;
+  FStateBeforeClip = FState;
   FCanvas.SaveGraphicsState();
   FCanvas.AppendRectangle(X(rect.left()), Y(rect.bottom()), static_cast<float>(rect.width()),
                           static_cast<float>(rect.height()));
@@ -160,10 +149,10 @@ void TPdfChartSurface::ClipTo(const QRectF& rect) {
 
 void TPdfChartSurface::Unclip() {
   FCanvas.RestoreGraphicsState();
-  // The restored graphics state holds the font, size and line ends of before the clip: the canvas
-  // and this surface must know them, or a font selected inside would not be selected again after.
+  // The restored graphics state holds the font, size, colours, width and line ends of before the
+  // clip: the canvas and this surface must know them, or what was set inside would not be set
+  // again after.
   FCanvas.Attribute().SetFont(FFontBeforeClip);
   FCanvas.Attribute().SetFontSize(FSizeBeforeClip);
-  FCap = FCapBeforeClip;
-  FJoin = FJoinBeforeClip;
+  FState = FStateBeforeClip;
 }

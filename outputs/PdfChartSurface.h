@@ -35,18 +35,27 @@ public:
 private:
   float X(double x) const { return static_cast<float>(x); }
   float Y(double y) const { return static_cast<float>(FPageHeight - y); }
-  // Writes the line cap and join operators when they change: 2 (square) or 1 (round).
+  // What the graphics state holds of the paths' look; each is written only when it changes.
+  struct TPathState {
+    int Cap = 0;  // 2 square, 1 round
+    int Join = 0;
+    TColor Stroke = clBlack;
+    TColor Fill = clBlack;
+    float Width = 1;
+  };
   void SetLineEnds(int cap, int join);
+  void SetStroke(TColor color, double width);
+  void SetFill(TColor color);
 
   TPdfCanvas& FCanvas;
   double FPageHeight;
   double FFontSize = 10;
-  int FCap = 0;
-  int FJoin = 0;
-  // The canvas's font and size when the clip began: the graphics state the clip's end restores
-  // holds them again.
+  // The page's state as written last; unknown colours and width at first (what came before is
+  // the caller's).
+  TPathState FState{0, 0, clNone, clNone, -1};
+  // The state and the canvas's font and size when the clip began: the graphics state the clip's
+  // end restores holds them again.
+  TPathState FStateBeforeClip;
   TPdfFont* FFontBeforeClip = nullptr;
   float FSizeBeforeClip = 0;
-  int FCapBeforeClip = 0;
-  int FJoinBeforeClip = 0;
 };

@@ -259,7 +259,6 @@ TEST(HistoryDocument, TheChartIsVectorsAndTheWholeFileSmall) {
   const std::string path = Write("history-vectors", Visits(40));
   const std::string bytes = ReadFileBytes(path);
   EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "the chart is not a picture";
-  EXPECT_NE(bytes.find(" c\n"), std::string::npos) << "the visits are discs";
   EXPECT_NE(bytes.find("1 J\n1 j\n"), std::string::npos) << "the line through them has round joins";
   EXPECT_LT(bytes.size(), 80u * 1000);
 }
