@@ -36,7 +36,6 @@ void TPainterChartSurface::FramedRect(const QRectF& rect, TColor fill, TColor ed
   FPainter.setPen(QPen(ColorToQColor(edge), edgeWidth));
   FPainter.setBrush(ColorToQColor(fill));
   FPainter.drawRect(rect);
-  FPainter.setBrush(Qt::NoBrush);
 }
 
 void TPainterChartSurface::Line(const QPointF& from, const QPointF& to, TColor color, double width) {
@@ -50,10 +49,12 @@ void TPainterChartSurface::Polyline(const QPolygonF& points, TColor color, doubl
 }
 
 void TPainterChartSurface::Disc(const QPointF& centre, double radius, TColor color) {
-  FPainter.setPen(Qt::NoPen);
-  FPainter.setBrush(ColorToQColor(color));
+  // Set only when they change: a chart of 500 visits draws 500 dots in a row.
+  if (FPainter.pen().style() != Qt::NoPen) FPainter.setPen(Qt::NoPen);
+  const QColor fill = ColorToQColor(color);
+  if (FPainter.brush().style() != Qt::SolidPattern || FPainter.brush().color() != fill)
+    FPainter.setBrush(fill);
   FPainter.drawEllipse(centre, radius, radius);
-  FPainter.setBrush(Qt::NoBrush);
 }
 
 QRectF TPainterChartSurface::Text(const QRectF& box, int flags, const QString& text, TChartFace face,

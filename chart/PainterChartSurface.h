@@ -11,8 +11,9 @@ class QPainter;
 
 class TPainterChartSurface : public TChartSurface {
 public:
-  // Draws on `painter` (not owned; it must outlive the surface) with its render hints and pen as
-  // the caller set them; every operation sets the pen, brush and font it needs.
+  // Draws on `painter` (not owned; it must outlive the surface) with its render hints as the caller
+  // set them; every operation sets the pen, brush and font it draws with (a line leaves the brush
+  // alone, which it does not use), so the painter's state afterwards is the last operation's.
   explicit TPainterChartSurface(QPainter& painter);
 
   void SetFontSize(double size) override;
