@@ -244,15 +244,18 @@ TEST(HistoryDocument, ALongNoteWrapsInsideItsRowAndOneTallerThanAPageGoesOn) {
 }
 
 TEST(HistoryDocument, NamesOutsideTheCodePageAndTooLongForTheirPlace) {
-  // A character the code page lacks is written as on the exported sheet, in the heading and the
-  // running heads alike; a surname wider than its place is set smaller, then cut with an ellipsis.
-  const std::vector<THistoryEntry> history = Visits(30);
+  // A character the code page lacks is written as on the exported sheet, in the heading, the
+  // running heads and the table alike; a surname wider than its place is set smaller, then cut with an
+  // ellipsis.
+  const std::vector<THistoryEntry> history =
+      Visits(30, [](int i) { return i == 0 ? QStringLiteral("Revue à Łódź") : QString(); });
   const std::string path =
       Write("history-names", history, Patient("ŁUKASZEWSKA-DE LA ROCHEFOUCAULD-MONTMORENCY", "Zoë"));
   ExpectPagesAsLaidOut(path, history);
   EXPECT_NE(PageText(path, 1).find("?UKASZEWSKA"), std::string::npos);
   EXPECT_NE(PageText(path, 2).find("?UKASZEWSKA"), std::string::npos);
   EXPECT_NE(PageText(path, 2).find("Zoë"), std::string::npos);
+  EXPECT_NE(PageText(path, 1).find("Revue à ?ód?"), std::string::npos) << "the table writes them alike";
 }
 
 TEST(HistoryDocument, TheChartIsVectorsAndTheWholeFileSmall) {
