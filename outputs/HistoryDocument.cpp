@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "chart/WeightTrendChart.h"
 #include "outputs/PdfChartSurface.h"
@@ -88,7 +91,7 @@ struct TColumn {
   const char* Unit;
   double Width;
 };
-const TColumn kColumns[] = {
+constexpr TColumn kColumns[] = {
     {ckDate, "Date", "", 54},
     {ckHeight, "Taille", "cm", 34},
     {ckWeight, "Poids", "kg", 36},
@@ -99,8 +102,12 @@ const TColumn kColumns[] = {
     {ckDifferential, "Différentiel", "kg", 50},
     {ckNote, "Note", "", 0},  // the rest of the width
 };
-constexpr double kNumbersWidth = 54 + 34 + 36 + 34 + 48 + 40 + 42 + 50;
-constexpr double kNoteWidth = kWidth - kNumbersWidth;
+constexpr double NumbersWidth() {
+  double width = 0;
+  for (const TColumn& column : kColumns) width += column.Width;
+  return width;
+}
+constexpr double kNoteWidth = kWidth - NumbersWidth();
 
 double ColumnWidth(const TColumn& column) { return column.Kind == ckNote ? kNoteWidth : column.Width; }
 
@@ -243,14 +250,25 @@ private:
     if (open) FCanvas->CloseTextObject();
   }
 
-  // `text` fitted to `width`: set smaller down to 7 points, then cut with an ellipsis.
+  // `text` fitted to `width`: set smaller down to 7 points, then cut with an ellipsis (a name may
+  // be 32 767 characters long: the cut is found in one pass).
   void PutFitted(double left, double top, double width, std::string text, bool bold, double size,
                  TColor color, TAlignment alignment) {
     double fitted = size;
-    while (fitted > 7 && StandardTextWidth(text, bold, fitted) > width) fitted -= 0.5;
-    if (StandardTextWidth(text, bold, fitted) > width) {
+    const double whole = StandardTextWidth(text, bold, 1);
+    while (fitted > 7 && whole * fitted > width) fitted -= 0.5;
+    if (whole * fitted > width) {
       const std::string ellipsis = "\x85";
-      while (!text.empty() && StandardTextWidth(text + ellipsis, bold, fitted) > width) text.pop_back();
+      const double room = width - StandardTextWidth(ellipsis, bold, fitted);
+      double used = 0;
+      std::size_t keep = 0;
+      while (keep < text.size()) {
+        const double next = used + StandardTextWidth(std::string_view(text).substr(keep, 1), bold, fitted);
+        if (next > room) break;
+        used = next;
+        ++keep;
+      }
+      text.resize(keep);
       text += ellipsis;
     }
     Put(left, top + (size - fitted) * 0.7, width, text, bold, fitted, color, alignment);

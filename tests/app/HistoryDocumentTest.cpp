@@ -258,8 +258,33 @@ TEST(HistoryDocument, NamesOutsideTheCodePageAndTooLongForTheirPlace) {
   EXPECT_NE(PageText(path, 1).find("Revue à ?ód?"), std::string::npos) << "the table writes them alike";
 }
 
+TEST(HistoryDocument, TheLongestNameTheRegisterTakesAndANoteOfAHundredPages) {
+  // A surname of 32 767 characters, the most the register takes, is cut with an ellipsis in its
+  // place; a note of 256 KiB (the register takes four times as much; the readers take a second
+  // for every hundred pages) goes on over the pages it takes, to its last word.
+  QString note;
+  while (note.toUtf8().size() < kRegisterMaxNoteBytes / 4) note += QStringLiteral("observation ");
+  note.truncate(note.size() - 1);
+  note += QStringLiteral(" conclusion");
+  std::vector<THistoryEntry> history = Visits(2);
+  history.back().Visit.Measures.Note = note;
+  const std::string longName(kRegisterMaxNameLength, 'N');
+  const std::string path = Write("history-longest", history, Patient(longName.c_str(), "Jean"));
+  ASSERT_TRUE(PassesPdfReaders(path));
+  const THistoryLayout layout = LayOutPatientHistory(history);
+  const int count = PageCount(path);
+  EXPECT_EQ(count, static_cast<int>(layout.Pages.size()));
+  EXPECT_GT(count, 90);
+  const std::string last = PageText(path, count);
+  EXPECT_NE(last.find("conclusion"), std::string::npos);
+  EXPECT_NE(last.find("Page " + std::to_string(count) + " / " + std::to_string(count)), std::string::npos);
+  const std::string first = PageText(path, 1);
+  EXPECT_NE(first.find("NNNNNNNN\u2026"), std::string::npos);
+}
+
 TEST(HistoryDocument, TheChartIsVectorsAndTheWholeFileSmall) {
   const std::string path = Write("history-vectors", Visits(40));
+  ASSERT_TRUE(PassesPdfReaders(path));
   const std::string bytes = ReadFileBytes(path);
   EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "the chart is not a picture";
   EXPECT_NE(bytes.find("1 J\n1 j\n"), std::string::npos) << "the line through them has round joins";
