@@ -119,18 +119,18 @@ double RowHeight(std::size_t lines) {
 
 // --- what the document shows ------------------------------------------------------------------
 
-std::string ShortDate(const QString& iso, const TFormatSettings& settings) {
-  if (iso.isEmpty()) return {};
+std::string ShortDate(const std::string& iso, const TFormatSettings& settings) {
+  if (iso.empty()) return {};
   try {
-    return FormatShortDate(DecodeDateTime(ExamDayFromIsoDate(iso.toStdString())), settings);
+    return FormatShortDate(DecodeDateTime(ExamDayFromIsoDate(iso)), settings);
   } catch (const EConvertError&) {
-    return iso.toStdString();
+    return iso;
   }
 }
 
-std::string SexText(const QString& sex) {
-  if (sex == QStringLiteral("M")) return "Masculin";
-  if (sex == QStringLiteral("F")) return "Féminin";
+std::string SexText(const std::string& sex) {
+  if (sex == "M") return "Masculin";
+  if (sex == "F") return "Féminin";
   return {};
 }
 
@@ -139,12 +139,11 @@ std::string WeightText(int32_t halfKg, const TFormatSettings& settings) {
 }
 
 // The texts of one visit's row, by column (UTF-8), the note apart.
-std::vector<std::string> RowTexts(const THistoryEntry& entry, const TFormatSettings& settings) {
-  const TVisitMeasures& m = entry.Visit.Measures;
-  const TWeightResults& r = entry.Results;
-  return {ShortDate(m.ExamDate, settings),
-          std::to_string(m.HeightCm),
-          WeightText(m.WeightHalfKg, settings),
+std::vector<std::string> RowTexts(const THistoryVisit& visit, const TFormatSettings& settings) {
+  const TWeightResults& r = visit.Results;
+  return {ShortDate(visit.ExamDate, settings),
+          std::to_string(visit.HeightCm),
+          WeightText(visit.WeightHalfKg, settings),
           r.BodyMassIndex,
           r.IdealWeight,
           r.MinimalWeight,
@@ -152,12 +151,11 @@ std::vector<std::string> RowTexts(const THistoryEntry& entry, const TFormatSetti
           r.DifferentialWeight};
 }
 
-std::vector<TWeightVisit> TrendVisits(const std::vector<THistoryEntry>& history) {
+std::vector<TWeightVisit> TrendVisits(const std::vector<THistoryVisit>& history) {
   std::vector<TWeightVisit> visits;
-  for (const THistoryEntry& entry : history) {
-    const TVisitMeasures& m = entry.Visit.Measures;
+  for (const THistoryVisit& visit : history) {
     try {
-      visits.push_back({ExamDayFromIsoDate(m.ExamDate.toStdString()), m.HeightCm, m.WeightHalfKg / 2.0});
+      visits.push_back({ExamDayFromIsoDate(visit.ExamDate), visit.HeightCm, visit.WeightHalfKg / 2.0});
     } catch (const EConvertError&) {
       // A visit without a calendar date has no place on the time axis; its row still shows it.
     }
@@ -169,20 +167,21 @@ std::vector<TWeightVisit> TrendVisits(const std::vector<THistoryEntry>& history)
 
 class THistoryPainter {
 public:
-  THistoryPainter(TPdfDoc& doc, const TRegisterPatient& patient, const std::vector<THistoryEntry>& history,
+  THistoryPainter(TPdfDoc& doc, const THistoryPatient& patient, const std::vector<THistoryVisit>& history,
                   const TFormatSettings& settings, const TDateTimeParts& today)
       : FDoc(doc), FPatient(patient), FHistory(history), FSettings(settings), FToday(today) {}
 
   void Write() {
     const THistoryLayout layout = LayOutPatientHistory(FHistory);
-    const std::string names =
-        (FPatient.Identity.Surname + QLatin1Char(' ') + FPatient.Identity.FirstName).trimmed().toStdString();
+    std::string names = FPatient.Surname;
+    if (!names.empty() && !FPatient.FirstName.empty()) names += ' ';
+    names += FPatient.FirstName;
     FDoc.GetInfo()->SetCreationDate(0);
     FDoc.GetInfo()->SetTitle(Bytes("Historique du poids de " + names));
     FDoc.GetInfo()->SetCreator(Bytes(std::string(kProgramName)));
     FRunning = Bytes(names);
-    if (!FPatient.Identity.BirthDate.isEmpty())
-      FRunning += Bytes(", né(e) le " + ShortDate(FPatient.Identity.BirthDate, FSettings));
+    if (!FPatient.BirthDate.empty())
+      FRunning += Bytes(", né(e) le " + ShortDate(FPatient.BirthDate, FSettings));
     const std::size_t count = layout.Pages.size();
     for (std::size_t n = 0; n < count; ++n) {
       FDoc.AddPage();
@@ -302,17 +301,17 @@ private:
     Fill(kLeft, kSecondBar, kWidth, kBarHeight, clBlack);
 
     // The identity in two columns of captions and values, as the sheet sets them.
-    const TPatientIdentity& id = FPatient.Identity;
     const double half = kWidth / 2;
     struct TLine {
       std::string Caption, Value;
     };
-    const TLine left[] = {{FieldOf(&TPatientRecord::Surname).Caption, id.Surname.toStdString()},
-                          {FieldOf(&TPatientRecord::FirstName).Caption, id.FirstName.toStdString()},
+    const TLine left[] = {{FieldOf(&TPatientRecord::Surname).Caption, FPatient.Surname},
+                          {FieldOf(&TPatientRecord::FirstName).Caption, FPatient.FirstName},
                           {"Document établi le", FormatShortDate(FToday, FSettings)}};
-    const TLine right[] = {{FieldOf(&TPatientRecord::BirthDate).Caption, ShortDate(id.BirthDate, FSettings)},
-                           {FieldOf(&TPatientRecord::Sex).Caption, SexText(FPatient.Sex)},
-                           {"Visites", VisitsText()}};
+    const TLine right[] = {
+        {FieldOf(&TPatientRecord::BirthDate).Caption, ShortDate(FPatient.BirthDate, FSettings)},
+        {FieldOf(&TPatientRecord::Sex).Caption, SexText(FPatient.Sex)},
+        {"Visites", VisitsText()}};
     for (int i = 0; i < 3; ++i) {
       const double top = kIdentityTop + i * kIdentityRow;
       for (const auto& [line, x] : {std::pair{&left[i], kLeft}, std::pair{&right[i], kLeft + half + 12}}) {
@@ -345,8 +344,8 @@ private:
   std::string VisitsText() const {
     std::string text = std::to_string(FHistory.size());
     if (FHistory.size() > 1) {
-      text += ", du " + ShortDate(FHistory.front().Visit.Measures.ExamDate, FSettings) + " au " +
-              ShortDate(FHistory.back().Visit.Measures.ExamDate, FSettings);
+      text += ", du " + ShortDate(FHistory.front().ExamDate, FSettings) + " au " +
+              ShortDate(FHistory.back().ExamDate, FSettings);
     }
     return text;
   }
@@ -360,9 +359,9 @@ private:
           taLeftJustify);
       return;
     }
-    const THistoryEntry& last = FHistory.back();
+    const THistoryVisit& last = FHistory.back();
     Section(kLeft, kResultsSectionTop, half,
-            Bytes("Dernière visite, le " + ShortDate(last.Visit.Measures.ExamDate, FSettings)));
+            Bytes("Dernière visite, le " + ShortDate(last.ExamDate, FSettings)));
     Section(rightLeft, kResultsSectionTop, half, Bytes("Variations du poids"));
     const std::vector<std::string> values = RowTexts(last, FSettings);
     struct TResult {
@@ -481,8 +480,8 @@ private:
   }
 
   TPdfDoc& FDoc;
-  const TRegisterPatient& FPatient;
-  const std::vector<THistoryEntry>& FHistory;
+  const THistoryPatient& FPatient;
+  const std::vector<THistoryVisit>& FHistory;
   const TFormatSettings& FSettings;
   const TDateTimeParts FToday;
   TPdfCanvas* FCanvas = nullptr;
@@ -492,7 +491,7 @@ private:
 
 }  // namespace
 
-THistoryLayout LayOutPatientHistory(const std::vector<THistoryEntry>& history) {
+THistoryLayout LayOutPatientHistory(const std::vector<THistoryVisit>& history) {
   THistoryLayout layout;
   layout.Pages.push_back({kFirstTableTop, {}});
   double y = kFirstTableTop + kHeaderHeight;
@@ -508,8 +507,7 @@ THistoryLayout LayOutPatientHistory(const std::vector<THistoryEntry>& history) {
   const double pageRoom = kRowsBottom - (kTableTop + kHeaderHeight);
   for (std::size_t entry = 0; entry < history.size(); ++entry) {
     layout.NoteLines.push_back(
-        WrapStandardText(PdfTextBytes(history[entry].Visit.Measures.Note.toStdString()),
-                         kNoteWidth - 2 * kCellPadding, false, kBodySize));
+        WrapStandardText(PdfTextBytes(history[entry].Note), kNoteWidth - 2 * kCellPadding, false, kBodySize));
     const std::size_t lines = layout.NoteLines.back().size();
     const double height = RowHeight(lines);
     if (y + height > kRowsBottom && height <= pageRoom) newPage();
@@ -537,16 +535,16 @@ THistoryLayout LayOutPatientHistory(const std::vector<THistoryEntry>& history) {
   return layout;
 }
 
-TSaveResult SavePatientHistory(const std::string& path, const TRegisterPatient& patient,
-                               const std::vector<THistoryEntry>& history, const TFormatSettings& settings,
+TSaveResult SavePatientHistory(const std::string& path, const THistoryPatient& patient,
+                               const std::vector<THistoryVisit>& history, const TFormatSettings& settings,
                                const TDateTimeParts& today, const TSaveSeams& seams) {
   TPdfDoc doc;
   return doc.SaveStreamedDocument(
       path, [&](TPdfDoc& d) { THistoryPainter(d, patient, history, settings, today).Write(); }, seams);
 }
 
-void WritePatientHistory(std::ostream& stream, const TRegisterPatient& patient,
-                         const std::vector<THistoryEntry>& history, const TFormatSettings& settings,
+void WritePatientHistory(std::ostream& stream, const THistoryPatient& patient,
+                         const std::vector<THistoryVisit>& history, const TFormatSettings& settings,
                          const TDateTimeParts& today) {
   TPdfDoc doc;
   doc.OpenStreamedDocument(stream);

@@ -20,8 +20,7 @@
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/SafeFileWrite.h"
-#include "register/RegisterHistory.h"
-#include "register/RegisterTypes.h"
+#include "worksheet/VisitHistory.h"
 
 // One row of the visits' table on a page: a visit's row, or a part of the row of a visit whose
 // note is taller than a page.
@@ -46,21 +45,21 @@ struct THistoryLayout {
   std::vector<std::vector<std::string>> NoteLines;  // per visit, in the code page, as written
 };
 
-// The layout of the history of `history` (the visits oldest first, as PatientHistory gives them).
-// Always one page at least.
-THistoryLayout LayOutPatientHistory(const std::vector<THistoryEntry>& history);
+// The layout of the history of `visits` (oldest first, as the register's PatientHistory gives
+// them, through HistoryVisitsOf). Always one page at least.
+THistoryLayout LayOutPatientHistory(const std::vector<THistoryVisit>& visits);
 
 // The document made on `today`, its dates and numbers in the forms of `settings`, saved to the
 // file `path` through the safe save (platform/SafeFileWrite.h): until the whole file is written
 // the old one stays, and a failure leaves no half file. Errors of the file system are ESaveError;
 // `seams` and the result as WriteFileSafely has them.
-TSaveResult SavePatientHistory(const std::string& path, const TRegisterPatient& patient,
-                               const std::vector<THistoryEntry>& history, const TFormatSettings& settings,
+TSaveResult SavePatientHistory(const std::string& path, const THistoryPatient& patient,
+                               const std::vector<THistoryVisit>& visits, const TFormatSettings& settings,
                                const TDateTimeParts& today, const TSaveSeams& seams = {});
 
 // The same document written to `stream` (not owned) as it is made, for a stream that cannot be
 // put back, such as standard output: a stream that fails throws Exception "Stream write error"
 // with what was written left there.
-void WritePatientHistory(std::ostream& stream, const TRegisterPatient& patient,
-                         const std::vector<THistoryEntry>& history, const TFormatSettings& settings,
+void WritePatientHistory(std::ostream& stream, const THistoryPatient& patient,
+                         const std::vector<THistoryVisit>& visits, const TFormatSettings& settings,
                          const TDateTimeParts& today);

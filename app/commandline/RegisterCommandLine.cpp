@@ -204,8 +204,8 @@ private:
 
 // --exporter-historique: the patient's printed history, to a file through the safe save or, for
 // "-", to standard output as its pages are made.
-int ExportHistory(const QString& path, const TRegisterPatient& patient,
-                  const std::vector<THistoryEntry>& history, const TFormatSettings& settings) {
+int ExportHistory(const QString& path, const THistoryPatient& patient,
+                  const std::vector<THistoryVisit>& history, const TFormatSettings& settings) {
   const TDateTimeParts today = NowParts();
   const std::string shownPath = ShownArgument(path).toStdString();
   auto lowerFirst = [](const std::string& sentence) {
@@ -312,8 +312,8 @@ int Run(const TRegisterArguments& arguments, const TPatientRecord& record, bool 
     return 0;
   }
   if (arguments.ExportHistory) {
-    return ExportHistory(*arguments.ExportHistory, *patient,
-                         PatientHistory(*patientRegister, patient->Id, settings), settings);
+    return ExportHistory(*arguments.ExportHistory, HistoryPatientOf(*patient),
+                         HistoryVisitsOf(PatientHistory(*patientRegister, patient->Id, settings)), settings);
   }
   if (arguments.DeleteVisit) {
     const QString date = IsoDateOfArgument(*arguments.DeleteVisit, settings);

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
-#include "register/RegisterHistory.h"
+#include "register/RegisterTypes.h"
 #include "tests/support/ExpectThrow.h"
 #include "tests/support/FullDiskWriter.h"
 #include "tests/support/PdfReaders.h"
@@ -35,35 +35,31 @@ TFormatSettings French() {
 
 constexpr TDateTimeParts kToday{2027, 1, 2};
 
-TRegisterPatient Patient(const char* surname = "LEFÈVRE", const char* firstName = "Hélène") {
-  TRegisterPatient patient;
-  patient.Id = 1;
-  patient.Identity = {QString::fromUtf8(surname), QString::fromUtf8(firstName), QStringLiteral("1974-09-12")};
-  patient.Sex = QStringLiteral("F");
-  return patient;
+THistoryPatient Patient(const char* surname = "LEFÈVRE", const char* firstName = "Hélène") {
+  return {surname, firstName, "1974-09-12", "F"};
 }
 
 // `count` visits 9 to 40 days apart from 5 January 2019, a weight that rises and falls and then
 // drops, each visit's results from the worksheet's computation; `note` gives visit i its note.
-std::vector<THistoryEntry> Visits(int count, const std::function<QString(int)>& note = {}) {
-  std::vector<THistoryEntry> history;
+std::vector<THistoryVisit> Visits(int count, const std::function<QString(int)>& note = {}) {
+  std::vector<THistoryVisit> history;
   QDate date(2019, 1, 5);
   for (int i = 0; i < count; ++i) {
-    THistoryEntry entry;
-    entry.Visit.Measures.ExamDate = date.toString(Qt::ISODate);
-    entry.Visit.Measures.HeightCm = 166;
+    THistoryVisit visit;
+    visit.ExamDate = date.toString(Qt::ISODate).toStdString();
+    visit.HeightCm = 166;
     const double kg = 71 + 4 * std::sin(i * 0.45) - (i >= count - 3 ? 3.0 * (i - count + 4) : 0);
-    entry.Visit.Measures.WeightHalfKg = static_cast<int32_t>(std::lround(kg * 2));
-    if (note) entry.Visit.Measures.Note = note(i);
-    entry.Results = VisitResults(entry.Visit.Measures, French());
-    history.push_back(entry);
+    visit.WeightHalfKg = static_cast<int32_t>(std::lround(kg * 2));
+    if (note) visit.Note = note(i).toStdString();
+    visit.Results = ComputeWeightResults(visit.HeightCm, visit.WeightHalfKg / 2.0, French());
+    history.push_back(visit);
     date = date.addDays(9 + (i * 13) % 32);
   }
   return history;
 }
 
-std::string Write(const std::string& name, const std::vector<THistoryEntry>& history,
-                  const TRegisterPatient& patient = Patient()) {
+std::string Write(const std::string& name, const std::vector<THistoryVisit>& history,
+                  const THistoryPatient& patient = Patient()) {
   const std::string path = TestFilePath(name + ".pdf");
   SavePatientHistory(path, patient, history, French(), kToday);
   // The files can be kept for looking at: CORPULIX_HISTORY_PDF_DIR=/some/folder.
@@ -115,12 +111,14 @@ std::vector<TWord> Words(const std::string& path) {
   return words;
 }
 
-std::string ShortDate(const QString& iso) {
-  return QDate::fromString(iso, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+std::string ShortDate(const std::string& iso) {
+  return QDate::fromString(QString::fromStdString(iso), Qt::ISODate)
+      .toString(QStringLiteral("dd/MM/yyyy"))
+      .toStdString();
 }
 
 // What every history must show, page by page, whatever its visits.
-void ExpectPagesAsLaidOut(const std::string& path, const std::vector<THistoryEntry>& history) {
+void ExpectPagesAsLaidOut(const std::string& path, const std::vector<THistoryVisit>& history) {
   ASSERT_TRUE(PassesPdfReaders(path));
   const THistoryLayout layout = LayOutPatientHistory(history);
   const int count = PageCount(path);
@@ -140,13 +138,12 @@ void ExpectPagesAsLaidOut(const std::string& path, const std::vector<THistoryEnt
       if (!row.Continued) {
         EXPECT_EQ(row.Entry, nextVisit++);
       }
-      const std::string date = ShortDate(history[row.Entry].Visit.Measures.ExamDate);
+      const std::string date = ShortDate(history[row.Entry].ExamDate);
       at = text.find(date, at + 1);
       ASSERT_NE(at, std::string::npos) << date << " not in its place on the page";
     }
     if (page < count) {
-      const std::string nextDate =
-          ShortDate(history[layout.Pages[page].Rows.front().Entry].Visit.Measures.ExamDate);
+      const std::string nextDate = ShortDate(history[layout.Pages[page].Rows.front().Entry].ExamDate);
       EXPECT_EQ(text.find(nextDate, at + 1), std::string::npos) << nextDate << " is on its page too early";
     }
   }
@@ -167,7 +164,7 @@ TEST(HistoryDocument, OneFortyAndFourHundredVisits) {
   } cases[] = {{1, 1}, {40, 2}, {400, 11}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Visits);
-    const std::vector<THistoryEntry> history = Visits(c.Visits);
+    const std::vector<THistoryVisit> history = Visits(c.Visits);
     const std::string path = Write("history-" + std::to_string(c.Visits), history);
     EXPECT_EQ(PageCount(path), c.Pages);
     ExpectPagesAsLaidOut(path, history);
@@ -187,7 +184,7 @@ TEST(HistoryDocument, ALongNoteWrapsInsideItsRowAndOneTallerThanAPageGoesOn) {
   for (int line = 1; line <= 90; ++line)
     tallNote += QStringLiteral("ligne%1 ").arg(line) + QString(30, 'x') + '\n';
   tallNote += QStringLiteral("dernière");
-  const std::vector<THistoryEntry> history = Visits(60, [&](int i) {
+  const std::vector<THistoryVisit> history = Visits(60, [&](int i) {
     if (i == 3) return longNote;
     if (i == 20) return tallNote;
     // A word wider than the note's column (an address, say) is cut at the column's edge.
@@ -202,7 +199,7 @@ TEST(HistoryDocument, ALongNoteWrapsInsideItsRowAndOneTallerThanAPageGoesOn) {
   ASSERT_GE(layout.NoteLines[3].size(), 4u);
   // The long note's words lie in the note's column, on lines of their own row, above the next row.
   const std::vector<TWord> words = Words(path);
-  const std::string nextDate = ShortDate(history[4].Visit.Measures.ExamDate);
+  const std::string nextDate = ShortDate(history[4].ExamDate);
   double nextTop = 0, lastNoteBottom = 0;
   int noteLines = 0;
   double lineTop = -1;
@@ -247,7 +244,7 @@ TEST(HistoryDocument, NamesOutsideTheCodePageAndTooLongForTheirPlace) {
   // A character the code page lacks is written as on the exported sheet, in the heading, the
   // running heads and the table alike; a surname wider than its place is set smaller, then cut with an
   // ellipsis.
-  const std::vector<THistoryEntry> history =
+  const std::vector<THistoryVisit> history =
       Visits(30, [](int i) { return i == 0 ? QStringLiteral("Revue à Łódź") : QString(); });
   const std::string path =
       Write("history-names", history, Patient("ŁUKASZEWSKA-DE LA ROCHEFOUCAULD-MONTMORENCY", "Zoë"));
@@ -266,8 +263,8 @@ TEST(HistoryDocument, TheLongestNameTheRegisterTakesAndANoteOfAHundredPages) {
   while (note.toUtf8().size() < kRegisterMaxNoteBytes / 4) note += QStringLiteral("observation ");
   note.truncate(note.size() - 1);
   note += QStringLiteral(" conclusion");
-  std::vector<THistoryEntry> history = Visits(2);
-  history.back().Visit.Measures.Note = note;
+  std::vector<THistoryVisit> history = Visits(2);
+  history.back().Note = note.toStdString();
   const std::string longName(kRegisterMaxNameLength, 'N');
   const std::string path = Write("history-longest", history, Patient(longName.c_str(), "Jean"));
   ASSERT_TRUE(PassesPdfReaders(path));
