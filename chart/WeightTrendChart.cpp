@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStringList>
 
 #include "chart/Chart.h"
+#include "chart/PainterChartSurface.h"
 #include "platform/DateTime.h"
 
 namespace {
@@ -109,41 +108,34 @@ double NiceStep(double range, int count) {
 
 class TTrendPainter {
 public:
-  TTrendPainter(QPainter& painter, const QRect& rect, const TWeightTrendChartData& data)
-      : FPainter(painter),
+  TTrendPainter(TChartSurface& surface, const QRectF& rect, const TWeightTrendChartData& data)
+      : FSurface(surface),
         FBounds(rect),
         FData(data),
         FScale(std::max(0.5, rect.height() / kReferenceHeight)) {
-    FFont = QFont(QStringLiteral("Arial"));
-    FFont.setPixelSize(std::max(6, static_cast<int>(std::lround(kFontPixels * FScale))));
-    FBold = FFont;
-    FBold.setBold(true);
+    FSurface.SetFontSize(std::max(6, static_cast<int>(std::lround(kFontPixels * FScale))));
   }
 
   void Paint() {
-    FPainter.fillRect(FBounds, Qt::white);
-    FPainter.setRenderHint(QPainter::Antialiasing, true);
-    FPainter.setFont(FFont);
-    const QFontMetricsF metrics(FFont, FPainter.device());
     const double margin = kMargin * FScale;
-    QRectF area = QRectF(FBounds).adjusted(margin, margin, -margin, -margin);
+    QRectF area = FBounds.adjusted(margin, margin, -margin, -margin);
     if (!FData.Points.empty()) area = PaintFigures(area);
     LayoutWeightAxis();
     // Room for the weight labels on the left and the dates below.
+    const double lineHeight = FSurface.LineHeight(cfRegular);
     double widest = 0;
     for (double kg = FLowKg; kg <= FHighKg + FStepKg / 2; kg += FStepKg)
-      widest = std::max(widest, metrics.horizontalAdvance(WeightLabel(kg)));
-    FPlot = area.adjusted(widest + (kTickLength + 3) * FScale, metrics.height() / 2,
-                          -metrics.horizontalAdvance(QStringLiteral("00")) / 2,
-                          -(metrics.height() + (kTickLength + 2) * FScale));
+      widest = std::max(widest, FSurface.TextWidth(WeightLabel(kg), cfRegular));
+    FPlot = area.adjusted(widest + (kTickLength + 3) * FScale, lineHeight / 2,
+                          -FSurface.TextWidth(QStringLiteral("00"), cfRegular) / 2,
+                          -(lineHeight + (kTickLength + 2) * FScale));
     if (FPlot.width() < 10 || FPlot.height() < 10) return;
-    LayoutTimeAxis(metrics);
-    if (!FData.Points.empty()) PaintGrid(metrics);
+    LayoutTimeAxis();
+    if (!FData.Points.empty()) PaintGrid();
     if (FData.HasBand) PaintBand();
     PaintAxes();
     if (FData.Points.empty()) {
-      FPainter.setPen(ColorToQColor(clBlack));
-      FPainter.drawText(FPlot, Qt::AlignCenter | Qt::TextWordWrap, FData.Empty);
+      FSurface.Text(FPlot, Qt::AlignCenter | Qt::TextWordWrap, FData.Empty, cfRegular, clBlack);
       return;
     }
     PaintSeries();
@@ -191,7 +183,7 @@ private:
 
   // The days from the first visit to the last with a little room at both ends, and the finest
   // step whose labels do not touch.
-  void LayoutTimeAxis(const QFontMetricsF& metrics) {
+  void LayoutTimeAxis() {
     // An empty chart has no dates to show: the axis stays without ticks.
     if (FData.Points.empty()) return;
     double first = FData.Points.front().Day, last = FData.Points.back().Day;
@@ -210,35 +202,35 @@ private:
                           : step.Unit == tuMonths ? 30.44 * step.Count
                                                   : 365.25 * step.Count;
       const QString sample = TickLabel(step, TDateTimeParts{2026, 9, 28});
-      if (days * pixelsPerDay >= metrics.horizontalAdvance(sample) + 10 * FScale) {
+      if (days * pixelsPerDay >= FSurface.TextWidth(sample, cfRegular) + 10 * FScale) {
         FTicks = TimeTicks(step, FFirstDay, FLastDay);
         return;
       }
     }
   }
 
-  void PaintGrid(const QFontMetricsF& metrics) {
-    FPainter.setPen(QPen(ColorToQColor(clTrendGrid), Stroke(1)));
+  void PaintGrid() {
+    const double lineHeight = FSurface.LineHeight(cfRegular);
     for (double kg = FLowKg; kg <= FHighKg + FStepKg / 2; kg += FStepKg)
-      FPainter.drawLine(QPointF(FPlot.left(), Y(kg)), QPointF(FPlot.right(), Y(kg)));
-    FPainter.setPen(ColorToQColor(clBlack));
+      FSurface.Line(QPointF(FPlot.left(), Y(kg)), QPointF(FPlot.right(), Y(kg)), clTrendGrid, Stroke(1));
+    // The ticks are one unit wide at any size.
     const double tick = Stroke(kTickLength);
     for (double kg = FLowKg; kg <= FHighKg + FStepKg / 2; kg += FStepKg) {
-      FPainter.drawLine(QPointF(FPlot.left() - tick, Y(kg)), QPointF(FPlot.left(), Y(kg)));
-      FPainter.drawText(QRectF(FBounds.left(), Y(kg) - metrics.height() / 2,
-                               FPlot.left() - tick - 2 * FScale - FBounds.left(), metrics.height()),
-                        Qt::AlignRight | Qt::AlignVCenter, WeightLabel(kg));
+      FSurface.Line(QPointF(FPlot.left() - tick, Y(kg)), QPointF(FPlot.left(), Y(kg)), clBlack, 1);
+      FSurface.Text(QRectF(FBounds.left(), Y(kg) - lineHeight / 2,
+                           FPlot.left() - tick - 2 * FScale - FBounds.left(), lineHeight),
+                    Qt::AlignRight | Qt::AlignVCenter, WeightLabel(kg), cfRegular, clBlack);
     }
     // The date labels are centred on their ticks and never drawn past the plot's ends.
     double freeFrom = -INFINITY;
     for (const TTick& t : FTicks) {
       const double x = X(t.Day);
-      FPainter.drawLine(QPointF(x, FPlot.bottom()), QPointF(x, FPlot.bottom() + tick));
-      const double width = metrics.horizontalAdvance(t.Label);
+      FSurface.Line(QPointF(x, FPlot.bottom()), QPointF(x, FPlot.bottom() + tick), clBlack, 1);
+      const double width = FSurface.TextWidth(t.Label, cfRegular);
       const double left = std::clamp(x - width / 2, FPlot.left() - width / 2, FPlot.right() - width / 2);
       if (left < freeFrom) continue;
-      FPainter.drawText(QRectF(left, FPlot.bottom() + tick + 1, width + 1, metrics.height()),
-                        Qt::AlignLeft | Qt::AlignTop, t.Label);
+      FSurface.Text(QRectF(left, FPlot.bottom() + tick + 1, width + 1, lineHeight),
+                    Qt::AlignLeft | Qt::AlignTop, t.Label, cfRegular, clBlack);
       freeFrom = left + width + 6 * FScale;
     }
   }
@@ -246,36 +238,29 @@ private:
   void PaintBand() {
     const double top = std::clamp(Y(FData.MaximalKg), FPlot.top(), FPlot.bottom());
     const double bottom = std::clamp(Y(FData.MinimalKg), FPlot.top(), FPlot.bottom());
-    FPainter.fillRect(QRectF(FPlot.left(), top, FPlot.width(), bottom - top), ColorToQColor(clNormalBand));
-    FPainter.setPen(QPen(ColorToQColor(clOrange), Stroke(2)));
-    FPainter.drawLine(QPointF(FPlot.left(), Y(FData.IdealKg)), QPointF(FPlot.right(), Y(FData.IdealKg)));
+    FSurface.FillRect(QRectF(FPlot.left(), top, FPlot.width(), bottom - top), clNormalBand);
+    FSurface.Line(QPointF(FPlot.left(), Y(FData.IdealKg)), QPointF(FPlot.right(), Y(FData.IdealKg)), clOrange,
+                  Stroke(2));
   }
 
   void PaintAxes() {
-    FPainter.setPen(QPen(ColorToQColor(clBlack), Stroke(1)));
-    FPainter.drawLine(FPlot.bottomLeft(), FPlot.bottomRight());
-    FPainter.drawLine(FPlot.bottomLeft(), FPlot.topLeft());
+    FSurface.Line(FPlot.bottomLeft(), FPlot.bottomRight(), clBlack, Stroke(1));
+    FSurface.Line(FPlot.bottomLeft(), FPlot.topLeft(), clBlack, Stroke(1));
   }
 
   void PaintSeries() {
     QPolygonF line;
     line.reserve(static_cast<int>(FData.Points.size()));
     for (const TWeightTrendPoint& p : FData.Points) line << QPointF(X(p.Day), Y(p.Kg));
-    FPainter.save();
-    FPainter.setClipRect(
+    FSurface.ClipTo(
         FPlot.adjusted(-kLastPointRadius * FScale, -kLastPointRadius * FScale, kLastPointRadius * FScale, 0));
-    FPainter.setPen(
-        QPen(ColorToQColor(clTrendLine), Stroke(1.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    FPainter.drawPolyline(line);
-    FPainter.setPen(Qt::NoPen);
-    FPainter.setBrush(ColorToQColor(clDarkRed));
+    FSurface.Polyline(line, clTrendLine, Stroke(1.5));
     // Dots shrink when the visits crowd, so that the line between them still shows.
     const double spacing = FPlot.width() / static_cast<double>(line.size());
     const double radius = std::clamp(spacing * 0.6, Stroke(1.5), Stroke(kPointRadius));
-    for (int i = 0; i + 1 < line.size(); ++i) FPainter.drawEllipse(line[i], radius, radius);
-    const double lastRadius = Stroke(kLastPointRadius);
-    FPainter.drawEllipse(line.back(), lastRadius, lastRadius);
-    FPainter.restore();
+    for (int i = 0; i + 1 < line.size(); ++i) FSurface.Disc(line[i], radius, clDarkRed);
+    FSurface.Disc(line.back(), Stroke(kLastPointRadius), clDarkRed);
+    FSurface.Unclip();
   }
 
   // The current value in a mark above the last point (below it when there is no room), kept
@@ -285,9 +270,8 @@ private:
     const TWeightTrendPoint& last = FData.Points.back();
     const QPointF at(X(last.Day), Y(last.Kg));
     const double padding = 3 * FScale;
-    const QFontMetricsF bold(FBold, FPainter.device());
-    const double width = bold.horizontalAdvance(FData.Current) + 2 * padding;
-    const double height = bold.height() + padding;
+    const double width = FSurface.TextWidth(FData.Current, cfBold) + 2 * padding;
+    const double height = FSurface.LineHeight(cfBold) + padding;
     const double gap = Stroke(kLastPointRadius) + 4 * FScale;
     const double left = std::clamp(at.x() - width / 2, FPlot.left() + 1, FPlot.right() - width);
     // Above the point or below it, wherever the mark hides fewer visits; above on a tie.
@@ -302,13 +286,8 @@ private:
     const QRectF above(left, at.y() - gap - height, width, height);
     const QRectF below(left, at.y() + gap, width, height);
     const QRectF box = hidden(below) < hidden(above) ? below : above;
-    FPainter.setPen(QPen(ColorToQColor(clGray), Stroke(1)));
-    FPainter.setBrush(ColorToQColor(clResultYellow));
-    FPainter.drawRect(box);
-    FPainter.setFont(FBold);
-    FPainter.setPen(ColorToQColor(clBlack));
-    FPainter.drawText(box, Qt::AlignCenter, FData.Current);
-    FPainter.setFont(FFont);
+    FSurface.FramedRect(box, clResultYellow, clGray, Stroke(1));
+    FSurface.Text(box, Qt::AlignCenter, FData.Current, cfBold, clBlack);
   }
 
   // The figures in a column on the right of `area`; returns what is left for the plot.
@@ -317,33 +296,26 @@ private:
     const QRectF column(area.right() - width, area.top(), width, area.height());
     double y = column.top();
     const double gap = 6 * FScale;
-    auto paragraph = [&](const QString& text, const QFont& font, TColor color) {
+    auto paragraph = [&](const QString& text, TChartFace face, TColor color) {
       if (text.isEmpty()) return;
-      FPainter.setFont(font);
-      FPainter.setPen(ColorToQColor(color));
       const QRectF room(column.left(), y, column.width(), column.bottom() - y);
-      QRectF used;
-      FPainter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
-      y += used.height();
+      y += FSurface.Text(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, face, color).height();
     };
-    paragraph(FData.Current, FBold, clBlack);
+    paragraph(FData.Current, cfBold, clBlack);
     y += gap;
     for (const TWeightTrendFigure& figure : FData.Figures) {
       const TColor color = figure.Alert ? clAlertRed : figure.Quiet ? clQuietGreen : clBlack;
-      paragraph(figure.Text, figure.Alert ? FBold : FFont, color);
-      paragraph(figure.Flag, FBold, color);
+      paragraph(figure.Text, figure.Alert ? cfBold : cfRegular, color);
+      paragraph(figure.Flag, cfBold, color);
       y += gap;
     }
-    FPainter.setFont(FFont);
     return area.adjusted(0, 0, -(width + 10 * FScale), 0);
   }
 
-  QPainter& FPainter;
-  const QRect FBounds;
+  TChartSurface& FSurface;
+  const QRectF FBounds;
   const TWeightTrendChartData& FData;
   const double FScale;
-  QFont FFont;
-  QFont FBold;
   QRectF FPlot;
   double FFirstDay = 0, FLastDay = 1;
   double FLowKg = 0, FHighKg = 1, FStepKg = 1;
@@ -360,8 +332,15 @@ QString Sentence(const QString& text) {
 
 void TWeightTrendChart::Paint(QPainter& painter, const QRect& rect) const {
   painter.save();
-  TTrendPainter(painter, rect, FData).Paint();
+  painter.fillRect(rect, Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  TPainterChartSurface surface(painter);
+  Paint(surface, QRectF(rect));
   painter.restore();
+}
+
+void TWeightTrendChart::Paint(TChartSurface& surface, const QRectF& rect) const {
+  TTrendPainter(surface, rect, FData).Paint();
 }
 
 QString TWeightTrendChart::AccessibleName() const {

@@ -2,8 +2,9 @@
 // The weight trend chart of a patient: every visit's weight over its date on a real time axis
 // (uneven gaps drawn uneven), the normal band shaded, the ideal-weight line, the visits as points
 // joined by a line, the current value labelled, and beside the plot the figures of the last month
-// and the last six months with their flags in words and colour. One paint routine for any paint
-// device (a widget, an image, a printer), as the bar chart has.
+// and the last six months with their flags in words and colour. One paint routine, drawn through a
+// chart surface (chart/ChartSurface.h): a QPainter on any paint device (a widget, an image, a
+// printer), or a PDF page, where the same picture is written as vectors.
 //
 // The chart draws what it is given: the figures and flags, and their French words, are worked out
 // without the toolkit by the worksheet's trend (worksheet/WeightTrend.h); outputs/WeightTrendData.h
@@ -14,9 +15,11 @@
 
 #include <QChar>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
+class TChartSurface;
 
 // One visit on the chart.
 struct TWeightTrendPoint {
@@ -75,6 +78,10 @@ public:
   // point, or points all on one day, draws them at the middle of a fortnight. Leaves the painter's
   // state as it found it.
   void Paint(QPainter& painter, const QRect& rect) const;
+  // The same picture laid out in `rect` through `surface`, whose background is taken to be white
+  // already (nothing fills it): the routine the painter's Paint draws through, for the outputs that
+  // are not a paint device, such as a PDF page.
+  void Paint(TChartSurface& surface, const QRectF& rect) const;
 
   // What assistive technology reads of the chart: the title with the current value as its name,
   // and every value it shows (the visits' span, the band, each figure with its flag) as its

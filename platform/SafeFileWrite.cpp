@@ -297,7 +297,14 @@ void WriteThrough(int descriptor, const std::function<void(std::ostream&)>& writ
                   const TFileByteWriter& writer, const std::string& path) {
   TDescriptorBuffer buffer(descriptor, writer);
   std::ostream stream(&buffer);
-  write(stream);
+  try {
+    write(stream);
+  } catch (const Exception&) {
+    // A writer that writes as it goes (a streamed PDF) stops at the first byte the file did not
+    // take, with an error of its own that knows no reason: the reason is the buffer's.
+    if (buffer.Error() != 0) throw WriteError(path, buffer.Error());
+    throw;
+  }
   stream.flush();
   if (!stream || buffer.Error() != 0) throw WriteError(path, buffer.Error());
 }

@@ -21,6 +21,22 @@ std::vector<THistoryEntry> PatientHistory(TPatientRegister& patientRegister, int
   return history;
 }
 
+THistoryPatient HistoryPatientOf(const TRegisterPatient& patient) {
+  return {patient.Identity.Surname.toStdString(), patient.Identity.FirstName.toStdString(),
+          patient.Identity.BirthDate.toStdString(), patient.Sex.toStdString()};
+}
+
+std::vector<THistoryVisit> HistoryVisitsOf(const std::vector<THistoryEntry>& history) {
+  std::vector<THistoryVisit> visits;
+  visits.reserve(history.size());
+  for (const THistoryEntry& entry : history) {
+    const TVisitMeasures& m = entry.Visit.Measures;
+    visits.push_back(
+        {m.ExamDate.toStdString(), m.HeightCm, m.WeightHalfKg, m.Note.toStdString(), entry.Results});
+  }
+  return visits;
+}
+
 QString IsoDateOfField(const QString& fieldText, const TFormatSettings& settings, bool& ok) {
   ok = true;
   if (fieldText.trimmed().remove(QLatin1Char(settings.DateSeparator)).trimmed().isEmpty()) return {};

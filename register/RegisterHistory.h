@@ -11,6 +11,7 @@
 #include "platform/FormatSettings.h"
 #include "register/PatientRegister.h"
 #include "worksheet/PatientRecord.h"
+#include "worksheet/VisitHistory.h"
 #include "worksheet/WeightComputation.h"
 
 // One visit with its five results.
@@ -25,6 +26,10 @@ TWeightResults VisitResults(const TVisitMeasures& measures, const TFormatSetting
 // The patient's visits, oldest first, each with its results.
 std::vector<THistoryEntry> PatientHistory(TPatientRegister& patientRegister, int64_t patientId,
                                           const TFormatSettings& settings);
+
+// The patient and the visits of a history as the outputs take them (the printed history).
+THistoryPatient HistoryPatientOf(const TRegisterPatient& patient);
+std::vector<THistoryVisit> HistoryVisitsOf(const std::vector<THistoryEntry>& history);
 
 // What the register files for a worksheet record.
 struct TRegisterEntry {

@@ -38,7 +38,8 @@ build_and_run_packages=(
 # benchmarks; the program never links it), libxcb and its damage extension (the start-up
 # benchmark's probe), the ACL tools (the safe saving's tests set and read ACLs) and the
 # PostgreSQL server that the register's tests and benchmark start for themselves (never the
-# machine's own service).
+# machine's own service), and the SQLite shell with which the printed history's test and benchmark
+# give a register hundreds of visits at once.
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -72,6 +73,7 @@ test_packages=(
   libxcb-damage0-dev
   acl
   postgresql-15
+  sqlite3
 )
 
 packages=("${build_and_run_packages[@]}")

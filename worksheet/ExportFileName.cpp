@@ -67,3 +67,10 @@ std::string PatientDataFileName(std::string_view surname, std::string_view first
   iso.DateSeparator = '-';
   return NamedFile(surname, firstName, "_donnees_" + FormatDate("yyyy/MM/dd", today, iso) + ".json");
 }
+
+std::string DefaultHistoryFileName(std::string_view surname, std::string_view firstName,
+                                   const TDateTimeParts& today) {
+  TFormatSettings iso;
+  iso.DateSeparator = '-';
+  return NamedFile(surname, firstName, "_historique_" + FormatDate("yyyy/MM/dd", today, iso) + ".pdf");
+}

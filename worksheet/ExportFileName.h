@@ -1,5 +1,5 @@
 #pragma once
-// The file names the program proposes for a patient's sheet and for the export of their data.
+// The file names the program proposes for a patient's exported sheet, printed history and data.
 
 #include <string>
 #include <string_view>
@@ -23,3 +23,9 @@ std::string DefaultExportFileName(std::string_view surname, std::string_view fir
 // harmless and cut as above.
 std::string PatientDataFileName(std::string_view surname, std::string_view firstName,
                                 const TDateTimeParts& today);
+
+// surname + " " + first name + "_historique_" + `today` as AAAA-MM-JJ + ".pdf", the names made
+// harmless and cut to the system's limit as DefaultExportFileName does: "DUPONT Jean_historique_
+// 2027-01-02.pdf". The date's form sorts a patient's histories by date whatever the locale.
+std::string DefaultHistoryFileName(std::string_view surname, std::string_view firstName,
+                                   const TDateTimeParts& today);

@@ -195,6 +195,11 @@ TCommandLine Combine(const QCommandLineParser& parser) {
   if (line.Compute && line.ExportPath == QStringLiteral("-")) {
     return error(QStringLiteral("--calculer et --exporter - écriraient tous deux sur la sortie standard."));
   }
+  if (registerArguments.ExportHistory == QStringLiteral("-") &&
+      (line.Compute || line.ExportPath == QStringLiteral("-"))) {
+    return error(QStringLiteral("%1 et --exporter-historique - écriraient tous deux sur la sortie standard.")
+                     .arg(line.Compute ? QStringLiteral("--calculer") : QStringLiteral("--exporter -")));
+  }
   const bool anyAction = line.Compute || line.ExportPath || line.Print || registerArguments.ActionCount() > 0;
   if (!anyAction && line.Record.Any()) {
     return error(
@@ -419,7 +424,8 @@ QString UsageText() {
   // The register's actions: one per run, on the patient the record options name.
   const QStringList registerItems = {
       QStringLiteral("[--registre ADRESSE]"), QStringLiteral("[--enregistrer | --historique [--json]"),
-      QStringLiteral("| --supprimer-visite DATE --oui"), QStringLiteral("| --supprimer-patient --oui]")};
+      QStringLiteral("| --exporter-historique FICHIER"), QStringLiteral("| --supprimer-visite DATE --oui"),
+      QStringLiteral("| --supprimer-patient --oui]")};
   return Wrapped(lead, items, indent) + Wrapped(indent, registerItems, indent) +
          QStringLiteral(
              "       corpulix [--registre ADRESSE] --rechercher TEXTE [--json]\n"

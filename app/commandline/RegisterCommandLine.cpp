@@ -1,6 +1,14 @@
 #include "app/commandline/RegisterCommandLine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ostream>
+#include <streambuf>
+#include <vector>
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -8,16 +16,20 @@
 #include <QStringDecoder>
 
 #include "app/commandline/CommandLine.h"
+#include "outputs/HistoryDocument.h"
 #include "platform/DateTime.h"
 #include "platform/NumberFormat.h"
+#include "platform/SafeFileWrite.h"
 #include "register/PatientRegister.h"
 #include "register/RegisterHistory.h"
+#include "worksheet/SavingFailureText.h"
 
 namespace {
 
 const char kAddress[] = "registre";
 const char kFile[] = "enregistrer";
 const char kHistory[] = "historique";
+const char kExportHistory[] = "exporter-historique";
 const char kSearch[] = "rechercher";
 const char kDeleteVisit[] = "supprimer-visite";
 const char kDeletePatient[] = "supprimer-patient";
@@ -153,6 +165,86 @@ void PrintPatients(const std::vector<TRegisterPatient>& patients, bool json) {
   WriteUtf8(stdout, out);
 }
 
+// A stream buffer on standard output that writes as it fills and keeps the first error's errno:
+// the history goes out page after page, and a reader that went away must be told apart from a
+// document that failed to be made.
+class TStandardOutputBuffer : public std::streambuf {
+public:
+  TStandardOutputBuffer() : FBytes(1 << 16) { setp(FBytes.data(), FBytes.data() + FBytes.size()); }
+  int Error() const { return FError; }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+private:
+  bool Drain() {
+    const char* at = pbase();
+    while (FError == 0 && at < pptr()) {
+      const ssize_t n = ::write(STDOUT_FILENO, at, static_cast<std::size_t>(pptr() - at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        FError = n < 0 ? errno : EIO;
+      else
+        at += n;
+    }
+    setp(FBytes.data(), FBytes.data() + FBytes.size());
+    return FError == 0;
+  }
+
+  std::vector<char> FBytes;
+  int FError = 0;
+};
+
+// --exporter-historique: the patient's printed history, to a file through the safe save or, for
+// "-", to standard output as its pages are made.
+int ExportHistory(const QString& path, const THistoryPatient& patient,
+                  const std::vector<THistoryVisit>& history, const TFormatSettings& settings) {
+  const TDateTimeParts today = NowParts();
+  const std::string shownPath = ShownArgument(path).toStdString();
+  auto lowerFirst = [](const std::string& sentence) {
+    QString line = QString::fromStdString(sentence);
+    line[0] = line[0].toLower();
+    return line;
+  };
+  if (path == QStringLiteral("-")) {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill
+    TStandardOutputBuffer buffer;
+    std::ostream stream(&buffer);
+    try {
+      WritePatientHistory(stream, patient, history, settings, today);
+    } catch (const std::exception& error) {
+      if (buffer.Error() != 0) {
+        Say(QStringLiteral("impossible d'écrire l'historique sur la sortie standard : %1.")
+                .arg(QString::fromStdString(WriteFailureReason(buffer.Error()))));
+      } else {
+        Say(QStringLiteral("impossible d'écrire l'historique sur la sortie standard : %1")
+                .arg(QString::fromStdString(error.what())));
+      }
+      return 1;
+    }
+    return 0;
+  }
+  try {
+    if (SavePatientHistory(ArgumentBytes(path), patient, history, settings, today).RepairedInterruptedSave)
+      Say(lowerFirst(RepairedSaveSentence(shownPath)));
+  } catch (const ESaveError& failure) {
+    Say(lowerFirst(SavingFailureSentence(shownPath, failure)));
+    return 1;
+  } catch (const std::exception& error) {
+    Say(QStringLiteral("impossible d'enregistrer l'historique dans %1 : %2")
+            .arg(FrenchQuoted(QString::fromStdString(shownPath)), QString::fromStdString(error.what())));
+    return 1;
+  }
+  return 0;
+}
+
 // The patient the record options name, or the line that says why none can be looked up.
 TPatientIdentity IdentityOf(const TPatientRecord& record, const TFormatSettings& settings) {
   bool ok = false;
@@ -219,6 +311,10 @@ int Run(const TRegisterArguments& arguments, const TPatientRecord& record, bool 
     PrintHistory(PatientHistory(*patientRegister, patient->Id, settings), json, settings);
     return 0;
   }
+  if (arguments.ExportHistory) {
+    return ExportHistory(*arguments.ExportHistory, HistoryPatientOf(*patient),
+                         HistoryVisitsOf(PatientHistory(*patientRegister, patient->Id, settings)), settings);
+  }
   if (arguments.DeleteVisit) {
     const QString date = IsoDateOfArgument(*arguments.DeleteVisit, settings);
     if (date.isEmpty()) {
@@ -247,6 +343,8 @@ const std::vector<TRegisterOption>& RegisterOptions() {
       {kAddress, "ADRESSE", "Le registre : fichier SQLite ou adresse PostgreSQL (voir corpulix(1))."},
       {kFile, nullptr, "Range la visite (--nom ou --prenom, --taille, --poids) dans le registre."},
       {kHistory, nullptr, "Écrit les visites du patient, la plus ancienne d'abord, et leurs résultats."},
+      {kExportHistory, "FICHIER",
+       "Enregistre l'historique PDF du patient dans FICHIER (« - » : la sortie standard)."},
       {kSearch, "TEXTE", "Les patients dont le nom ou le prénom commence par TEXTE, ou nés le TEXTE."},
       {kDeleteVisit, "DATE", "Supprime la visite du patient à cette date (avec --oui)."},
       {kDeletePatient, nullptr, "Supprime le patient et toutes ses visites (avec --oui)."},
@@ -267,6 +365,7 @@ TRegisterArguments RegisterArgumentsOf(const QCommandLineParser& parser) {
   arguments.Address = value(kAddress);
   arguments.File = set(kFile);
   arguments.History = set(kHistory);
+  arguments.ExportHistory = value(kExportHistory);
   arguments.Search = value(kSearch);
   arguments.DeleteVisit = value(kDeleteVisit);
   arguments.DeletePatient = set(kDeletePatient);
@@ -292,8 +391,9 @@ QString UsageRule(const TRegisterArguments& arguments, bool recordGiven) {
   const int actions = arguments.ActionCount();
   if (actions > 1) {
     return QStringLiteral(
-        "une seule action du registre à la fois : --enregistrer, --historique, --rechercher, "
-        "--supprimer-visite, --supprimer-patient, --sauvegarder-registre ou --copier-registre.");
+        "une seule action du registre à la fois : --enregistrer, --historique, --exporter-historique, "
+        "--rechercher, --supprimer-visite, --supprimer-patient, --sauvegarder-registre ou "
+        "--copier-registre.");
   }
   if (actions == 0 && arguments.Address) {
     return QStringLiteral(
@@ -309,6 +409,10 @@ QString UsageRule(const TRegisterArguments& arguments, bool recordGiven) {
     return QStringLiteral("%1 efface pour de bon : ajoutez --oui pour confirmer.")
         .arg(arguments.DeleteVisit ? QStringLiteral("--supprimer-visite")
                                    : QStringLiteral("--supprimer-patient"));
+  }
+  if (arguments.ExportHistory && arguments.ExportHistory->isEmpty()) {
+    return QStringLiteral(
+        "--exporter-historique attend un nom de fichier, ou « - » pour la sortie standard.");
   }
   if (arguments.Search && arguments.Search->trimmed().isEmpty()) {
     return QStringLiteral("--rechercher attend le début d'un nom ou d'un prénom, ou une date de naissance.");
@@ -365,6 +469,12 @@ bool ArgumentsAreText(int argc, char** argv, QString& error) {
 
 int RunRegisterAction(const TRegisterArguments& arguments, const TPatientRecord& record, bool json,
                       const TFormatSettings& settings) {
+  // Before anything opens a file: once the register is open, a closed standard output may be one
+  // of its own descriptors, and the history must never go there.
+  if (arguments.ExportHistory == QStringLiteral("-") && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+    Say(QStringLiteral("impossible d'écrire l'historique sur la sortie standard : elle est fermée."));
+    return 1;
+  }
   try {
     return Run(arguments, record, json, settings);
   } catch (const ERegisterError& error) {

@@ -6,6 +6,7 @@
 //   --registre ADRESSE            the register to use (RegisterAddress.h says which when absent)
 //   --enregistrer                 files the visit the record options describe
 //   --historique [--json]         the patient's visits, oldest first, with the five results
+//   --exporter-historique FICHIER the patient's printed history as a PDF file ("-": standard output)
 //   --rechercher TEXTE [--json]   patients whose surname or first name starts with TEXTE, or who
 //                                 were born on the date TEXTE
 //   --supprimer-visite DATE --oui, --supprimer-patient --oui
@@ -35,23 +36,25 @@ const std::vector<TRegisterOption>& RegisterOptions();
 
 // The register options as given.
 struct TRegisterArguments {
-  std::optional<QString> Address;      // --registre
-  bool File = false;                   // --enregistrer
-  bool History = false;                // --historique
-  std::optional<QString> Search;       // --rechercher
-  std::optional<QString> DeleteVisit;  // --supprimer-visite
-  bool DeletePatient = false;          // --supprimer-patient
-  bool Confirmed = false;              // --oui
-  std::optional<QString> BackUp;       // --sauvegarder-registre
-  std::optional<QString> CopyTo;       // --copier-registre
+  std::optional<QString> Address;        // --registre
+  bool File = false;                     // --enregistrer
+  bool History = false;                  // --historique
+  std::optional<QString> ExportHistory;  // --exporter-historique
+  std::optional<QString> Search;         // --rechercher
+  std::optional<QString> DeleteVisit;    // --supprimer-visite
+  bool DeletePatient = false;            // --supprimer-patient
+  bool Confirmed = false;                // --oui
+  std::optional<QString> BackUp;         // --sauvegarder-registre
+  std::optional<QString> CopyTo;         // --copier-registre
 
   // How many register actions were asked for.
   int ActionCount() const {
-    return int(File) + int(History) + int(Search.has_value()) + int(DeleteVisit.has_value()) +
-           int(DeletePatient) + int(BackUp.has_value()) + int(CopyTo.has_value());
+    return int(File) + int(History) + int(ExportHistory.has_value()) + int(Search.has_value()) +
+           int(DeleteVisit.has_value()) + int(DeletePatient) + int(BackUp.has_value()) +
+           int(CopyTo.has_value());
   }
   // Whether an action works on the patient that the record options name.
-  bool NeedsPatient() const { return File || History || DeleteVisit || DeletePatient; }
+  bool NeedsPatient() const { return File || History || ExportHistory || DeleteVisit || DeletePatient; }
 };
 
 TRegisterArguments RegisterArgumentsOf(const QCommandLineParser& parser);
@@ -74,6 +77,7 @@ bool ArgumentsAreText(int argc, char** argv, QString& error);
 // Runs the one register action of `arguments` on `record` (the patient as the window would hold
 // it, used by the actions that need a patient). Writes its output on standard output and its
 // French lines on standard error; returns the exit status: 0, 1 when the register cannot be
-// opened, read or written, or holds no such patient or visit, 2 for a value it does not take.
+// opened, read or written, or holds no such patient or visit, or the history cannot be written,
+// 2 for a value it does not take.
 int RunRegisterAction(const TRegisterArguments& arguments, const TPatientRecord& record, bool json,
                       const TFormatSettings& settings);

@@ -13,10 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "chart/Chart.h"
+#include "outputs/PdfChartSurface.h"
 #include "outputs/WeightTrendData.h"
+#include "pdf/PdfCanvas.h"
+#include "pdf/PdfDoc.h"
 #include "platform/Color.h"
 #include "tests/chart/ChartImageProbe.h"
 #include "tests/chart/ChartTestApp.h"
+#include "tests/support/PdfReaders.h"
+#include "tests/support/TestFiles.h"
 #include "worksheet/WeightTrend.h"
 
 namespace {
@@ -112,6 +117,60 @@ TEST(WeightTrendChart, BandIdealLineAndPointsAtTheirDatesAndWeights) {
   // The visits sit inside the plot, clear of its ends.
   EXPECT_GT(points[0].x(), band.left() + 4);
   EXPECT_LT(points[3].x(), band.right() - 4);
+}
+
+// The chart written on a PDF page of its own size through the PDF surface, rendered back at one
+// pixel a point.
+QImage RenderPdf(const TWeightTrendChartData& data, const std::string& name) {
+  TPdfDoc doc;
+  doc.OpenDocument();
+  doc.AddPage();
+  TPdfCanvas& canvas = *doc.GetCanvas();
+  canvas.SetMediaWidth(600);
+  canvas.SetMediaHeight(300);
+  TPdfChartSurface surface(canvas, 300);
+  TWeightTrendChart(data).Paint(surface, QRectF(0, 0, 600, 300));
+  const std::string path = TestFilePath(name + ".pdf");
+  WriteFileBytes(path, doc.SaveToString());
+  EXPECT_TRUE(PassesPdfReaders(path));
+  const std::string png = TestFilePath(name);
+  EXPECT_EQ(
+      RunCommand("pdftoppm -r 72 -png -singlefile " + ShellQuoted(path) + " " + ShellQuoted(png)).ExitCode,
+      0);
+  QImage image(QString::fromStdString(png + ".png"));
+  Keep(image, QString::fromStdString(name));
+  return image;
+}
+
+TEST(WeightTrendChart, ThePdfSurfaceDrawsTheScreensPicture) {
+  // The same routine through the two surfaces: the band, the ideal line and the visits where the
+  // screen has them, within the few pixels their fonts' metrics and their antialiasing differ by.
+  const QImage screen = Render(FourVisits());
+  const QImage paper = RenderPdf(FourVisits(), "trend-four-visits-pdf");
+  ASSERT_EQ(paper.size(), screen.size());
+  const QRect bandOnScreen = BoxOfColor(screen, screen.rect(), Colour(clNormalBand), 6);
+  const QRect bandOnPaper = BoxOfColor(paper, paper.rect(), Colour(clNormalBand), 6);
+  ASSERT_FALSE(bandOnPaper.isEmpty());
+  EXPECT_NEAR(bandOnPaper.left(), bandOnScreen.left(), 6);
+  EXPECT_NEAR(bandOnPaper.right(), bandOnScreen.right(), 6);
+  EXPECT_NEAR(bandOnPaper.top(), bandOnScreen.top(), 3);
+  EXPECT_NEAR(bandOnPaper.bottom(), bandOnScreen.bottom(), 3);
+  const QRect idealOnScreen =
+      BoxOfColor(screen, QRect(bandOnScreen.left() + 2, 0, 1, 300), Colour(clOrange), 40);
+  const QRect idealOnPaper =
+      BoxOfColor(paper, QRect(bandOnPaper.left() + 2, 0, 1, 300), Colour(clOrange), 40);
+  ASSERT_FALSE(idealOnPaper.isEmpty());
+  EXPECT_NEAR(idealOnPaper.center().y(), idealOnScreen.center().y(), 2);
+  const std::vector<QPointF> onScreen =
+      Blobs(screen, bandOnScreen.adjusted(-8, -8, 8, 8), Colour(clDarkRed), 40);
+  const std::vector<QPointF> onPaper =
+      Blobs(paper, bandOnPaper.adjusted(-8, -8, 8, 8), Colour(clDarkRed), 40);
+  ASSERT_EQ(onPaper.size(), onScreen.size());
+  for (std::size_t i = 0; i < onPaper.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(onPaper[i].x(), onScreen[i].x(), 6);
+    EXPECT_NEAR(onPaper[i].y(), onScreen[i].y(), 3);
+  }
 }
 
 TEST(WeightTrendChart, SameScaleOnAPrinterSizedRectangle) {

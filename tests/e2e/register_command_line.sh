@@ -85,7 +85,7 @@ expect 2 "" "corpulix${nb}: --examen «${nb}31/02/2026${nb}»${nb}: date complè
   "${dupont[@]}" --taille 170 --poids 60 --examen 31/02/2026 --enregistrer
 expect 2 "" "corpulix${nb}: --naissance «${nb}  /09/1974${nb}»${nb}: le registre range un patient sous une date de naissance complète, ou sans date de naissance." \
   --nom Dupont --naissance "  /09/1974" --historique
-expect 2 "" "corpulix${nb}: une seule action du registre à la fois${nb}: --enregistrer, --historique, --rechercher, --supprimer-visite, --supprimer-patient, --sauvegarder-registre ou --copier-registre."$'\n'"$usage" \
+expect 2 "" "corpulix${nb}: une seule action du registre à la fois${nb}: --enregistrer, --historique, --exporter-historique, --rechercher, --supprimer-visite, --supprimer-patient, --sauvegarder-registre ou --copier-registre."$'\n'"$usage" \
   "${dupont[@]}" --historique --supprimer-patient --oui
 expect 2 "" "corpulix${nb}: --registre ne s'emploie qu'avec une action du registre, par exemple --historique."$'\n'"$usage" \
   --registre autre.sqlite --calculer

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -221,14 +222,15 @@ TEST(StreamedDoc, AFailedSaveLeavesTheOldFile) {
 }
 
 // A child saves a streamed document of 32 000 pages over an old file and stops at a chosen point:
-// halfway through its pages, or inside a write of the file's bytes. It tells the parent through a
-// pipe and waits; the parent kills it with SIGKILL. The target must hold the old file. A child
-// left to finish (a shorter document, which the readers render in a moment) must leave the whole
-// new one.
+// halfway through its pages, inside a write of the file's bytes, or once the last byte (the
+// trailer's end) is written but before the new file takes the old one's place. It tells the
+// parent through a pipe and waits; the parent kills it with SIGKILL. The target must hold the old
+// file. A child left to finish (a shorter document, which the readers render in a moment) must
+// leave the whole new one.
 TEST(StreamedDoc, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
   const std::string path = TestFilePath("killed.pdf");
-  enum TStop { stPages, stBytes, stNever };
-  for (TStop stop : {stPages, stBytes, stNever}) {
+  enum TStop { stPages, stBytes, stLastByte, stNever };
+  for (TStop stop : {stPages, stBytes, stLastByte, stNever}) {
     SCOPED_TRACE(static_cast<int>(stop));
     const int pages = stop == stNever ? 400 : 32000;
     WriteFileBytes(path, "old bytes");
@@ -249,6 +251,10 @@ TEST(StreamedDoc, AKilledSaveLeavesTheOldFileOrTheWholeNewOne) {
         if (stop == stBytes && bytes > 4u * 1000 * 1000) {
           // Half of this write reaches the file before the kill.
           if (::write(descriptor, data, count / 2) < 0) _exit(3);
+          stopHere();
+        }
+        if (stop == stLastByte && std::string_view(data, count).ends_with("%%EOF\r\n")) {
+          if (::write(descriptor, data, count) != static_cast<ssize_t>(count)) _exit(3);
           stopHere();
         }
         return ::write(descriptor, data, count);

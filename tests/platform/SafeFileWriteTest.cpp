@@ -306,3 +306,38 @@ TEST_F(SafeFileWriteTest, ASwappedTemporaryNeverWritesAnotherFile) {
       << "the file now holds " << victimBytes.size() << " bytes";
   EXPECT_EQ(StatOf(victim).st_mode & 07777, 0600u);
 }
+
+// A writer that writes as it goes stops at the first byte the file did not take and throws an
+// error of its own, which knows no reason: the save says the reason (a full disk), as it does for
+// a writer that wrote everything before the file refused it.
+TEST_F(SafeFileWriteTest, AWriterThatStopsAtAFullDiskGetsTheReason) {
+  const std::string path = TestFilePath("streamed.pdf");
+  WriteFileBytes(path, "old bytes");
+  TSaveSeams seams;
+  seams.WriteBytes = [](int, const char*, std::size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  auto streaming = [](std::ostream& out) {
+    for (int block = 0; block < 100; ++block) {
+      out << std::string(64 * 1024, 'x');
+      if (!out) throw Exception("Stream write error");
+    }
+  };
+  try {
+    WriteFileSafely(path, streaming, seams);
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const ESaveError& failure) {
+    EXPECT_STREQ(failure.what(), "Stream write error");
+    EXPECT_EQ(failure.ErrorNumber(), ENOSPC);
+  }
+  EXPECT_EQ(ReadFileBytes(path), "old bytes");
+  // An error of the writer's own, the file taking every byte, passes unchanged.
+  try {
+    WriteFileSafely(path, [](std::ostream&) { throw Exception("no more pages"); });
+  } catch (const ESaveError&) {
+    ADD_FAILURE() << "a writer's own error became a saving error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "no more pages");
+  }
+}
