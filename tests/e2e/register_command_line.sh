@@ -87,7 +87,7 @@ expect 2 "" "corpulix${nb}: --naissance «${nb}  /09/1974${nb}»${nb}: le regist
   --nom Dupont --naissance "  /09/1974" --historique
 expect 2 "" "corpulix${nb}: une seule action du registre à la fois${nb}: --enregistrer, --historique, --rechercher, --supprimer-visite, --supprimer-patient, --sauvegarder-registre ou --copier-registre."$'\n'"$usage" \
   "${dupont[@]}" --historique --supprimer-patient --oui
-expect 2 "" "corpulix${nb}: --registre ne s'emploie qu'avec une action du registre, par exemple --historique."$'\n'"$usage" \
+expect 2 "" "corpulix${nb}: --registre ne s'emploie qu'avec une action du registre, par exemple --historique, ou seul pour la fenêtre."$'\n'"$usage" \
   --registre autre.sqlite --calculer
 expect 2 "" "corpulix${nb}: --supprimer-visite efface pour de bon${nb}: ajoutez --oui pour confirmer."$'\n'"$usage" \
   "${dupont[@]}" --supprimer-visite 2025-03-01
