@@ -730,8 +730,8 @@ bool TForm1::FileVisit(const TPatientRecord& record) {
   }
   const QString count = outcome.VisitCount == 1 ? QStringLiteral("1 visite")
                                                 : QStringLiteral("%1 visites").arg(outcome.VisitCount);
-  ShowStatus((outcome.Replaced ? QStringLiteral("Visite du %1 remplacée (%2 au registre pour ce patient).")
-                               : QStringLiteral("Visite du %1 enregistrée (%2 au registre pour ce patient)."))
+  ShowStatus((outcome.Replaced ? QStringLiteral("Visite du %1 remplacée (%2 du patient au registre).")
+                               : QStringLiteral("Visite du %1 enregistrée (%2 du patient au registre)."))
                  .arg(examDate, count));
   emit VisitFiled(outcome.PatientId);
   return true;

@@ -38,7 +38,8 @@ build_and_run_packages=(
 # benchmarks; the program never links it), libxcb and its damage extension (the start-up
 # benchmark's probe), the ACL tools (the safe saving's tests set and read ACLs) and the
 # PostgreSQL server that the register's tests and benchmark start for themselves (never the
-# machine's own service).
+# machine's own service), SQLite's shell (the whole-program tests read the register with it) and
+# libfaketime (the window files visits on three exam dates under its clock).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -72,6 +73,8 @@ test_packages=(
   libxcb-damage0-dev
   acl
   postgresql-15
+  sqlite3
+  libfaketime
 )
 
 packages=("${build_and_run_packages[@]}")

@@ -113,7 +113,7 @@ TEST_F(VisitFilingTest, EnregistrerFilesTheVisitShownAndSaysSoWithoutABox) {
   ASSERT_EQ(filed.size(), 1);
   EXPECT_GT(filed[0][0].value<int64_t>(), 0);
   const QString said =
-      QStringLiteral("Visite du %1 enregistrée (1 visite au registre pour ce patient).").arg(TodayShown());
+      QStringLiteral("Visite du %1 enregistrée (1 visite du patient au registre).").arg(TodayShown());
   EXPECT_TRUE(FForm->StatusText->isVisible());
   EXPECT_EQ(FForm->StatusText->text(), said);
   EXPECT_EQ(FForm->Image13->toolTip(), QStringLiteral("Enregistrer (Ctrl+S)\n") + said);
