@@ -178,7 +178,8 @@ public:
   std::unique_ptr<TExportSheet> ExportSheet;
 
 signals:
-  // "Registre" asks for the register window, once the register is open.
+  // "Registre" asks for the register window, once the register is open. Connect it directly (the
+  // reference is to the window's own register, which no queued call could carry).
   void RegisterWindowRequested(TPatientRegister& patientRegister);
   // A visit of the patient `patientId` was filed (new or replacing the one of its date).
   void VisitFiled(int64_t patientId);
