@@ -36,7 +36,9 @@ register="$XDG_DATA_HOME/corpulix/registre.sqlite"
 clock="$out/clock"
 echo "@2026-03-02 10:00:00" >"$clock"
 
-LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+# A sanitizer build's runtime must be the first library loaded: it goes before libfaketime.
+asan=$(ldd "$program" 2>/dev/null | awk '/libasan/ { print $3 }')
+LD_PRELOAD="${asan:+$asan:}$faketime" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
   LC_ALL=fr_FR.UTF-8 "$program" >"$out/program.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null' EXIT
