@@ -1,5 +1,6 @@
 #include "app/Principal.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,8 @@ TForm1::TForm1(const TFormatSettings& settings)
   connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::SessionEnding, Qt::DirectConnection);
 
   FormCreate();
+  FExamDay = EditEXAMEN->Text();
+  FollowTheDay();
   MMJPanel1->setFocus();
   // Beyond the mouse: names for screen readers, and a key for every command.
   DescribeWorksheet(*this);
@@ -368,6 +371,7 @@ bool TForm1::event(QEvent* event) {
     FActivatedOnce = true;
     QMetaObject::invokeMethod(this, &TForm1::Image10Click, Qt::QueuedConnection);
   }
+  if (event->type() == QEvent::WindowActivate) FollowTheDay();
   return QWidget::event(event);
 }
 
@@ -579,6 +583,7 @@ void TForm1::Image1Click() {
                                                 : QString::fromStdString(DefaultText(*field, FSettings));
     if (field->Kind != fkToday || FieldWidgetText(*widget) != text) SetFieldWidgetText(*widget, text);
   }
+  FExamDay = EditEXAMEN->Text();
   PoidsActuel = PoidsIdeal = PoidsMinimal = PoidsMaximal = 0;
   RefillChart();
   EditNOM->setFocus();
@@ -652,6 +657,26 @@ void TForm1::CreateRegisterCommands() {
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+  FDayTimer = new QTimer(this);
+  FDayTimer->setSingleShot(true);
+  FDayTimer->setTimerType(Qt::VeryCoarseTimer);
+  connect(FDayTimer, &QTimer::timeout, this, &TForm1::FollowTheDay);
+}
+
+void TForm1::FollowTheDay() {
+  // The exam date follows the day as long as it is the day the program put there: a window left
+  // open overnight files the morning's visits under their own date. A date that came with an opened
+  // visit stays. Checked at midnight, and again whenever the window becomes active and before a
+  // visit is filed, since a timer does not run while the computer sleeps.
+  const TDateTimeParts now = FToday();
+  const QString today = QString::fromStdString(FormatShortDate(now, FSettings));
+  if (!FExamDay.isEmpty() && EditEXAMEN->Text() == FExamDay && today != FExamDay) {
+    EditEXAMEN->SetText(today);
+    FExamDay = today;
+  }
+  const int sinceMidnight = ((now.Hour * 60 + now.Minute) * 60 + now.Second) * 1000 + now.Millisecond;
+  FDayTimer->start(std::max(1000, 24 * 3600 * 1000 - sinceMidnight + 1000));
 }
 
 void TForm1::ContextMenuPopup(const QPoint& globalPosition) {
@@ -691,6 +716,7 @@ TPatientRegister* TForm1::PatientRegister() {
 void TForm1::Image13Click() {
   // The register gets the visit as the window shows it, its results brought up to date first as
   // for the page and the sheet (the register keeps the measurements; the results follow them).
+  FollowTheDay();
   BringResultsUpToDate();
   FileVisit(Record());
 }

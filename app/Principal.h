@@ -70,7 +70,8 @@ public:
 
   // What the window asks of the system, replaced by tests through these setters; an empty or null
   // argument restores the real one. The clock gives the date the export's proposed file name
-  // carries and the exam date "Nouveau" sets; the help viewer shows the help (HHComp1).
+  // carries, the exam date "Nouveau" sets and the day the exam date follows; the help viewer shows
+  // the help (HHComp1).
   void SetClock(std::function<TDateTimeParts()> today);
   void SetHelpViewer(std::unique_ptr<THelpViewer> viewer) { HHComp1->SetViewer(std::move(viewer)); }
 
@@ -229,6 +230,8 @@ private:
   // Files `record` (the fields as shown); false when nothing was filed (refused, not replaced,
   // failed), the box having said why.
   bool FileVisit(const TPatientRecord& record);
+  // Moves the exam date to a new day, unless it holds another date than the day's.
+  void FollowTheDay();
   void ShowStatus(const QString& text);
   void HideStatus();
   // A box with the register's sentence (its first letter raised) followed by `advice`.
@@ -248,4 +251,7 @@ private:
   std::optional<QString> FRegisterOption;
   std::unique_ptr<TPatientRegister> FPatientRegister;
   QTimer* FStatusTimer = nullptr;
+  // The exam date the program last put in as the day's, and the timer that wakes at midnight.
+  QString FExamDay;
+  QTimer* FDayTimer = nullptr;
 };

@@ -361,3 +361,31 @@ TEST_F(VisitFilingTest, TheKeysAndTheContextMenuRunTheRegistersCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window left open overnight: the exam date it put in as the day's moves to the new day, which
+// the next visit is filed under; a date that came with an opened visit stays.
+TEST_F(VisitFilingTest, TheExamDateFollowsTheDayItWasSetTo) {
+  const TDateTimeParts tomorrow{.Year = 2030, .Month = 1, .Day = 3, .Hour = 0, .Minute = 0, .Second = 1};
+  FForm->SetClock([&] { return tomorrow; });
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(FForm, &activate);
+  EXPECT_EQ(FForm->EditEXAMEN->Text(), QStringLiteral("03/01/2030"));
+  EXPECT_EQ(File(), QString());
+  EXPECT_EQ(SampleVisits(), (std::vector<TVisitMeasures>{{QStringLiteral("2030-01-03"), 170, 129, {}}}));
+
+  TRegisterVisit visit;
+  visit.Measures = {QStringLiteral("2025-03-01"), 170, 130, {}};
+  TRegisterPatient patient;
+  patient.Identity = {QStringLiteral("VEZIVODIDE"), QStringLiteral("Véronique"),
+                      QStringLiteral("1974-09-12")};
+  FForm->OpenVisit(patient, visit);
+  const TDateTimeParts later{.Year = 2030, .Month = 1, .Day = 4};
+  FForm->SetClock([&] { return later; });
+  QApplication::sendEvent(FForm, &activate);
+  EXPECT_EQ(FForm->EditEXAMEN->Text(), QStringLiteral("01/03/2025"));
+  FForm->SetClock(nullptr);
+}
+
+}  // namespace
