@@ -30,6 +30,8 @@ namespace {
 const char kHiddenProperty[] = "corpulixHiddenFromAssistiveTechnology";
 // Set on the drop-down lists named by their caption rather than by their chosen item.
 const char kNamedListProperty[] = "corpulixNamedList";
+// Set on the label that tells what a command did (the window's status text).
+const char kNotificationProperty[] = "corpulixNotification";
 // Set on the measurement box that holds the focus for assistive technology (AnnounceStep).
 const char kAnnouncedProperty[] = "corpulixAnnouncedStep";
 // French typography: a non-breaking space before a semicolon.
@@ -302,6 +304,17 @@ private:
   TCommandPicture* Picture() const { return static_cast<TCommandPicture*>(widget()); }
 };
 
+// The status text as a notification: AT-SPI's notification role, whose appearing ("showing") a
+// screen reader speaks at once, named by the text it shows.
+class TNotificationAccessible : public QAccessibleWidget {
+public:
+  explicit TNotificationAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
 // A chart named by its accessible name and its title, described by the values of its first
 // series. The chart takes no input, so it offers no action.
 class TChartAccessible : public QAccessibleWidget {
@@ -328,6 +341,7 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
   if (widget == nullptr) return nullptr;
   if (IsHidden(widget)) return new THiddenAccessible(widget);
   if (widget->property(kNamedListProperty).toBool()) return new TNamedListAccessible(widget);
+  if (widget->property(kNotificationProperty).toBool()) return new TNotificationAccessible(widget);
   if (className == QLatin1String("TUrlLabel")) return new TLinkAccessible(widget);
   if (className == QLatin1String("TIntSpinEdit") || className == QLatin1String("TFloatSpinEdit")) {
     return new TSpinEditAccessible(widget);
@@ -399,6 +413,8 @@ void DescribeCommands(TForm1& form) {
       {form.Image7, "Ouvre l'aide"},
       {form.Image3, "Présente le programme et son auteur"},
       {form.Image8, "Ferme le programme, après confirmation"},
+      {form.Image13, "Range la visite affichée dans le registre des patients"},
+      {form.Image14, "Ouvre le registre des patients"},
   };
   for (const auto& c : commands) c.Picture->setAccessibleDescription(Utf8(c.Description));
 }
@@ -444,5 +460,8 @@ void DescribeWorksheet(TForm1& form) {
   // Named by its caption, its chosen item as its value.
   form.EditSEXE->setProperty(kNamedListProperty, true);
   ForgetInterface(form.EditSEXE);
+  form.StatusText->setProperty(kNotificationProperty, true);
+  AskOurInterfacesFirst();
+  ForgetInterface(form.StatusText);
   new TStepAnnouncement(form);
 }

@@ -9,6 +9,7 @@
 // - the weight chart: named by its title, described by its four values as the marks show them;
 // - the sex list: named by its caption, its chosen item as its value and text;
 // - the link labels: links with a press action that opens them;
+// - the status text that says what a command did: a notification, spoken as it appears;
 // - the windows: without their decorative pictures and unit labels, which are not in the tree.
 // The interfaces are installed when the application starts, before any widget exists.
 

@@ -30,6 +30,13 @@ void TCommandPicture::SetKeyText(const QString& keyText) {
   UpdateToolTip();
 }
 
+void TCommandPicture::SetNote(const QString& note) {
+  FNote = note;
+  UpdateToolTip();
+}
+
 void TCommandPicture::UpdateToolTip() {
-  setToolTip(FKeyHint.isEmpty() ? FCaptionText : QStringLiteral("%1 (%2)").arg(FCaptionText, FKeyHint));
+  const QString named =
+      FKeyHint.isEmpty() ? FCaptionText : QStringLiteral("%1 (%2)").arg(FCaptionText, FKeyHint);
+  setToolTip(FNote.isEmpty() ? named : named + QLatin1Char('\n') + FNote);
 }

@@ -18,6 +18,9 @@ public:
   // button of that name.
   void SetCaption(const QString& caption);
   void SetKeyText(const QString& keyText);
+  // A line the tooltip adds below the caption and key for a while (what the command just did);
+  // empty removes it.
+  void SetNote(const QString& note);
   const QString& Caption() const { return FCaptionText; }
   const QString& KeyText() const { return FKeyHint; }
   // Runs the command as a left click on the picture does (assistive technology's press action).
@@ -36,4 +39,5 @@ private:
   bool FPressed = false;
   QString FCaptionText;
   QString FKeyHint;
+  QString FNote;
 };

@@ -1,5 +1,6 @@
 #include "app/Principal.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,10 +12,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include "app/AboutForm.h"
@@ -46,6 +51,7 @@
 #include "platform/Exception.h"
 #include "platform/NumberFormat.h"
 #include "platform/SafeFileWrite.h"
+#include "register/RegisterHistory.h"
 #include "worksheet/ExportFileName.h"
 #include "worksheet/FieldCatalogue.h"
 #include "worksheet/ProgramTexts.h"
@@ -93,6 +99,7 @@ TForm1::TForm1(const TFormatSettings& settings)
 
   CreateDecoration();
   CreateCommandRow();
+  CreateRegisterCommands();
   CreatePatientFields();
   CreateResultFields();
   MMJPanel1 = new TMMJPanel(QSize(345, 298), 32, this);
@@ -117,6 +124,8 @@ TForm1::TForm1(const TFormatSettings& settings)
   connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::SessionEnding, Qt::DirectConnection);
 
   FormCreate();
+  FExamDay = EditEXAMEN->Text();
+  FollowTheDay();
   MMJPanel1->setFocus();
   // Beyond the mouse: names for screen readers, and a key for every command.
   DescribeWorksheet(*this);
@@ -166,12 +175,13 @@ void TForm1::CreateDecoration() {
 }
 
 TCommandPicture* TForm1::AddCommand(const char* name, const QString& caption, int pictureX, int captionX,
-                                    int captionWidth) {
+                                    int captionWidth, int pictureY) {
   auto* picture = new TCommandPicture(QStringLiteral(":/images/cmd-%1.png").arg(Utf8(name)), this);
-  picture->setGeometry(pictureX, 88, 32, 32);
+  picture->setGeometry(pictureX, pictureY, 32, 32);
   picture->SetCaption(caption);
   Magnetic1->AddSurface(picture);
-  QLabel* label = AddLabel(caption, QRect(captionX, 120, captionWidth, 18), ArialFont(11), Qt::AlignCenter);
+  QLabel* label =
+      AddLabel(caption, QRect(captionX, pictureY + 32, captionWidth, 18), ArialFont(11), Qt::AlignCenter);
   label->setObjectName(QStringLiteral("Caption-%1").arg(Utf8(name)));
   return picture;
 }
@@ -361,6 +371,7 @@ bool TForm1::event(QEvent* event) {
     FActivatedOnce = true;
     QMetaObject::invokeMethod(this, &TForm1::Image10Click, Qt::QueuedConnection);
   }
+  if (event->type() == QEvent::WindowActivate) FollowTheDay();
   return QWidget::event(event);
 }
 
@@ -371,7 +382,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == EditSEXE && event->type() == QEvent::ContextMenu) {
     event->accept();
-    PopupMenu1Popup();
+    ContextMenuPopup(static_cast<QContextMenuEvent*>(event)->globalPos());
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -386,9 +397,8 @@ void TForm1::paintEvent(QPaintEvent*) {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-  // The window's context menu has no items: raising it asks the quit question instead.
   event->accept();
-  PopupMenu1Popup();
+  ContextMenuPopup(event->globalPos());
 }
 
 TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons) {
@@ -397,10 +407,13 @@ TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind
   return ExecMessageDialog(*dialog);
 }
 
-void TForm1::PopupMenu1Popup() {
-  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
+void TForm1::PopupMenu1Popup() { QuitConfirmed(); }
+
+bool TForm1::QuitConfirmed() {
+  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return false;
   FClosingAllowed = true;
   QApplication::quit();
+  return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -562,13 +575,237 @@ TPatientRecord TForm1::Record() const {
 }
 
 void TForm1::Image1Click() {
-  // Every field the user fills, and every result, back to what "Nouveau" leaves; the day's date
-  // stays.
+  // Every field the user fills, and every result, back to what "Nouveau" leaves. The exam date is
+  // the day's: the one it showed unless a visit opened from the register (or a night gone by) left
+  // another date there, which the next patient's visit must not take.
   for (const auto& [field, widget] : FFieldWidgets) {
-    if (field->Kind != fkToday)
-      SetFieldWidgetText(*widget, QString::fromStdString(DefaultText(*field, FSettings)));
+    const QString text = field->Kind == fkToday ? QString::fromStdString(FormatShortDate(FToday(), FSettings))
+                                                : QString::fromStdString(DefaultText(*field, FSettings));
+    if (field->Kind != fkToday || FieldWidgetText(*widget) != text) SetFieldWidgetText(*widget, text);
   }
+  FExamDay = EditEXAMEN->Text();
   PoidsActuel = PoidsIdeal = PoidsMinimal = PoidsMaximal = 0;
   RefillChart();
   EditNOM->setFocus();
+}
+
+// ---- The patient register: "Enregistrer", "Registre", the context menu, an opened visit ----
+
+namespace {
+
+// Where the register's two commands stand: a pair above the row, in the free band between the
+// title and the logo, over "Imprimer" and "Exporter" (the two other ways a visit leaves the
+// screen). Their captions are longer than the row's, so the pair is 64 px apart, not 48.
+constexpr int kRegisterCommandsY = 28;
+constexpr int kEnregistrerX = 440;
+constexpr int kRegistreX = 504;
+// The status text: under the heading, over the patient's fields.
+constexpr QRect kStatusBounds(42, 116, 290, 30);
+// How long the status text stays.
+constexpr int kStatusMilliseconds = 5000;
+
+const char kReplaceQuestion[] = "Remplacer la visite du %1\u00a0?";
+const char kNoName[] =
+    "Le registre range les visites sous le nom du patient\u00a0: saisissez son nom ou son prénom, puis "
+    "enregistrez la fiche.";
+const char kRefusedAdvice[] =
+    "Rien n'a été enregistré\u00a0: corrigez la fiche, puis enregistrez-la de nouveau.";
+const char kFilingAdvice[] =
+    "La visite n'est pas enregistrée et reste à l'écran\u00a0: vous pouvez réessayer, l'imprimer ou "
+    "l'exporter.";
+const char kOpeningAdvice[] =
+    "La fiche reste à l'écran telle quelle\u00a0: vous pouvez l'imprimer ou l'exporter. Corpulix essaiera "
+    "de nouveau d'ouvrir le registre à la prochaine commande qui s'en sert.";
+
+// An ISO date ("2027-01-02") as the date fields show it.
+QString ShortDateOf(const QString& iso, const TFormatSettings& settings) {
+  const QStringList parts = iso.split(QLatin1Char('-'));
+  if (parts.size() != 3) return {};
+  return QString::fromStdString(FormatShortDate(
+      {.Year = parts[0].toInt(), .Month = parts[1].toInt(), .Day = parts[2].toInt()}, settings));
+}
+
+// Whether the register holds a visit of the entry's patient on the entry's exam date.
+bool HasVisitOnDate(TPatientRegister& patientRegister, const TRegisterEntry& entry) {
+  const std::optional<TRegisterPatient> patient = patientRegister.FindPatient(entry.Identity);
+  if (!patient) return false;
+  for (const TRegisterVisit& visit : patientRegister.Visits(patient->Id)) {
+    if (visit.Measures.ExamDate == entry.Measures.ExamDate) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TForm1::CreateRegisterCommands() {
+  Image13 = AddCommand("enregistrer", QStringLiteral("Enregistrer"), kEnregistrerX, kEnregistrerX - 16, 64,
+                       kRegisterCommandsY);
+  Image14 =
+      AddCommand("registre", QStringLiteral("Registre"), kRegistreX, kRegistreX - 16, 64, kRegisterCommandsY);
+  connect(Image13, &TCommandPicture::Clicked, this, &TForm1::Image13Click, Qt::QueuedConnection);
+  connect(Image14, &TCommandPicture::Clicked, this, &TForm1::Image14Click, Qt::QueuedConnection);
+
+  StatusText = AddLabel(QString(), kStatusBounds, ArialFont(11, true), Qt::AlignLeft | Qt::AlignTop);
+  StatusText->setObjectName(QStringLiteral("StatusText"));
+  StatusText->setWordWrap(true);
+  SetTextColor(*StatusText, ColorToQColor(clHeadingYellow));
+  StatusText->hide();
+  FStatusTimer = new QTimer(this);
+  FStatusTimer->setSingleShot(true);
+  FStatusTimer->setInterval(kStatusMilliseconds);
+  connect(FStatusTimer, &QTimer::timeout, this, &TForm1::HideStatus);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+  FDayTimer = new QTimer(this);
+  FDayTimer->setSingleShot(true);
+  FDayTimer->setTimerType(Qt::VeryCoarseTimer);
+  connect(FDayTimer, &QTimer::timeout, this, &TForm1::FollowTheDay);
+}
+
+void TForm1::FollowTheDay() {
+  // The exam date follows the day as long as it is the day the program put there: a window left
+  // open overnight files the morning's visits under their own date. A date that came with an opened
+  // visit stays. Checked at midnight, and again whenever the window becomes active and before a
+  // visit is filed, since a timer does not run while the computer sleeps.
+  const TDateTimeParts now = FToday();
+  const QString today = QString::fromStdString(FormatShortDate(now, FSettings));
+  if (!FExamDay.isEmpty() && EditEXAMEN->Text() == FExamDay && today != FExamDay) {
+    EditEXAMEN->SetText(today);
+    FExamDay = today;
+  }
+  const int sinceMidnight = ((now.Hour * 60 + now.Minute) * 60 + now.Second) * 1000 + now.Millisecond;
+  FDayTimer->start(std::max(1000, 24 * 3600 * 1000 - sinceMidnight + 1000));
+}
+
+void TForm1::ContextMenuPopup(const QPoint& globalPosition) {
+  // The quit question comes first, as it always has; answered No, the menu offers what it holds.
+  if (QuitConfirmed()) return;
+  PopupMenu1->clear();
+  for (TCommandPicture* command : {Image13, Image14}) {
+    QAction* entry = PopupMenu1->addAction(command->Caption() + QLatin1Char('\t') + command->KeyText());
+    connect(entry, &QAction::triggered, command, &TCommandPicture::Click);
+  }
+  PopupMenu1->popup(globalPosition);
+}
+
+void TForm1::ShowRegisterFailure(const ERegisterError& error, const QString& advice) {
+  // The register's sentence starts a box: a capital, and French typography's non-breaking spaces
+  // inside « » and before a colon.
+  QString sentence = error.Message()
+                         .replace(QStringLiteral(" :"), QStringLiteral("\u00a0:"))
+                         .replace(QStringLiteral("« "), QStringLiteral("«\u00a0"))
+                         .replace(QStringLiteral(" »"), QStringLiteral("\u00a0»"));
+  if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+  ShowCenteredDialog(sentence + QStringLiteral("\n\n") + advice, mtError, mbOK);
+}
+
+TPatientRegister* TForm1::PatientRegister() {
+  if (FPatientRegister) return FPatientRegister.get();
+  try {
+    // Kept only once open: a register that fails to open leaves nothing behind to half-use.
+    FPatientRegister = TPatientRegister::Open(ResolveRegisterAddress(FRegisterOption));
+  } catch (const ERegisterError& failure) {
+    ShowRegisterFailure(failure, Utf8(kOpeningAdvice));
+    return nullptr;
+  }
+  return FPatientRegister.get();
+}
+
+void TForm1::Image13Click() {
+  // The register gets the visit as the window shows it, its results brought up to date first as
+  // for the page and the sheet (the register keeps the measurements; the results follow them).
+  FollowTheDay();
+  BringResultsUpToDate();
+  FileVisit(Record());
+}
+
+bool TForm1::FileVisit(const TPatientRecord& record) {
+  if (record.Surname.empty() && record.FirstName.empty()) {
+    ShowCenteredDialog(Utf8(kNoName), mtWarning, mbOK);
+    return false;
+  }
+  TRegisterEntry entry;
+  try {
+    entry = RegisterEntryOf(record, QString(), FSettings);
+  } catch (const ERegisterError& refused) {
+    ShowRegisterFailure(refused, Utf8(kRefusedAdvice));
+    return false;
+  }
+  TPatientRegister* patientRegister = PatientRegister();
+  if (patientRegister == nullptr) return false;
+  const QString examDate = QString::fromStdString(record.ExamDate);
+  TFilingOutcome outcome;
+  try {
+    if (HasVisitOnDate(*patientRegister, entry)) {
+      // Replacing cannot be undone: "Non" is the default.
+      std::unique_ptr<QMessageBox> question =
+          CreateMessageDialog(Utf8(kReplaceQuestion).arg(examDate), mtConfirmation, mbYes | mbNo, this);
+      for (QAbstractButton* button : question->buttons()) {
+        if (question->buttonRole(button) == QMessageBox::NoRole)
+          question->setDefaultButton(qobject_cast<QPushButton*>(button));
+      }
+      CentreDialogOn(question.get(), this);
+      if (ExecMessageDialog(*question) != mrYes) return false;
+    }
+    outcome = patientRegister->FileVisit(entry.Identity, entry.Sex, entry.Measures);
+  } catch (const ERegisterError& failure) {
+    ShowRegisterFailure(failure, Utf8(kFilingAdvice));
+    return false;
+  }
+  const QString count = outcome.VisitCount == 1 ? QStringLiteral("1 visite")
+                                                : QStringLiteral("%1 visites").arg(outcome.VisitCount);
+  ShowStatus((outcome.Replaced ? QStringLiteral("Visite du %1 remplacée (%2 du patient au registre).")
+                               : QStringLiteral("Visite du %1 enregistrée (%2 du patient au registre)."))
+                 .arg(examDate, count));
+  emit VisitFiled(outcome.PatientId);
+  return true;
+}
+
+void TForm1::ShowStatus(const QString& text) {
+  StatusText->setText(text);
+  StatusText->setAccessibleName(text);
+  // Hidden and shown again: a screen reader announces the text each time it appears, also when
+  // a second visit is filed while the first one's text still stands.
+  StatusText->hide();
+  StatusText->show();
+  FStatusTimer->start();
+  Image13->SetNote(text);
+  // A pointer resting on the picture (a click) sees the note at once.
+  if (Image13->underMouse()) QToolTip::showText(QCursor::pos(), Image13->toolTip(), Image13);
+}
+
+void TForm1::HideStatus() {
+  StatusText->hide();
+  StatusText->clear();
+  Image13->SetNote(QString());
+}
+
+void TForm1::Image14Click() {
+  if (TPatientRegister* patientRegister = PatientRegister()) emit RegisterWindowRequested(*patientRegister);
+}
+
+void TForm1::OpenVisit(const TRegisterPatient& patient, const TRegisterVisit& visit) {
+  // Each text as the field would hold it once typed: the surname's edit keeps capitals, the first
+  // name's first letter follows its rule, the dates go through their masks, the sex is an item of
+  // the list, and the measurements are steps of their boxes.
+  const TPatientIdentity& identity = patient.Identity;
+  const QString firstName = identity.FirstName.isEmpty()
+                                ? QString()
+                                : FirstNameKeyText(identity.FirstName.left(1), 0) + identity.FirstName.mid(1);
+  const QString sex = patient.Sex == QLatin1String("M")   ? QStringLiteral("Masculin")
+                      : patient.Sex == QLatin1String("F") ? Utf8("Féminin")
+                                                          : QString();
+  SetFieldWidgetText(*EditNOM, UpperCaseEachCharacter(identity.Surname));
+  SetFieldWidgetText(*EditPRENOM, firstName);
+  SetFieldWidgetText(*EditNAISSANCE,
+                     identity.BirthDate.isEmpty()
+                         ? QString::fromStdString(DefaultText(FieldOf(&TPatientRecord::BirthDate), FSettings))
+                         : ShortDateOf(identity.BirthDate, FSettings));
+  SetFieldWidgetText(*EditEXAMEN, ShortDateOf(visit.Measures.ExamDate, FSettings));
+  SetFieldWidgetText(*EditSEXE, sex);
+  EditTAILLE->SetValue(visit.Measures.HeightCm);
+  EditACTUEL->SetValue(visit.Measures.WeightHalfKg / 2.0);
+  Image10Click();
 }

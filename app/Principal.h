@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,14 @@
 #include "app/HelpComponent.h"
 #include "app/controls/MessageDialog.h"
 #include "platform/FormatSettings.h"
+#include "register/PatientRegister.h"
 #include "worksheet/PatientRecord.h"
 
 class QComboBox;
 class QFileDialog;
 class QLabel;
+class QMenu;
+class QTimer;
 class TAboutForm;
 class TBarSeries;
 class TChart;
@@ -66,7 +70,8 @@ public:
 
   // What the window asks of the system, replaced by tests through these setters; an empty or null
   // argument restores the real one. The clock gives the date the export's proposed file name
-  // carries; the help viewer shows the help (HHComp1).
+  // carries, the exam date "Nouveau" sets and the day the exam date follows; the help viewer shows
+  // the help (HHComp1).
   void SetClock(std::function<TDateTimeParts()> today);
   void SetHelpViewer(std::unique_ptr<THelpViewer> viewer) { HHComp1->SetViewer(std::move(viewer)); }
 
@@ -87,6 +92,8 @@ public:
   void Image12Click();     // "Exporter": PrepareExport, the save dialog, WriteExport
   void Image7Click();      // "Aide": the help at its index
   void Image3Click();      // "A propos": the about box
+  void Image13Click();     // "Enregistrer": the visit shown filed in the patient register
+  void Image14Click();     // "Registre": the register opened for its window
   void PopupMenu1Popup();  // "Quitter" and the window's context menu: the quit question
   // The desktop session is ending (the session manager asks the program to save its data): from
   // now on the window closes without asking, so that logging out or shutting down is not held up.
@@ -100,6 +107,26 @@ public:
   // Both throw what the sheet throws (ExportSheet.h).
   QString PrepareExport();
   void WriteExport(const QString& path);
+
+  // The patient register. It is opened the first time a command needs it (never while the program
+  // starts), at `--registre`'s address when the program was given one (SetRegisterAddress), else at
+  // the one ResolveRegisterAddress finds, and stays open, one connection, as long as the window.
+  // A register that cannot be opened is not kept: the window says why in a box and the next command
+  // tries again. The register is destroyed before the window's child widgets: a window that uses it
+  // must not use it once the main window is being destroyed.
+  void SetRegisterAddress(std::optional<QString> commandLine) { FRegisterOption = std::move(commandLine); }
+  // The open register, opening it now if need be; null (after the box) when it cannot be opened.
+  TPatientRegister* PatientRegister();
+  // Fills the fields with `patient` and `visit` as typing them would (the surname in capitals, the
+  // first name's first letter, the two dates through their masks, the sex chosen from the list, the
+  // height and weight in the boxes), then computes: the visit reads as it did when it was filed.
+  void OpenVisit(const TRegisterPatient& patient, const TRegisterVisit& visit);
+  // What the window says after a visit is filed, for a few seconds, without a box to dismiss (also
+  // announced to screen readers); hidden the rest of the time.
+  QLabel* StatusText;
+  // The window's context menu: the quit question comes first, as ever; answered No, the menu offers
+  // the register's two commands.
+  QMenu* PopupMenu1;
 
   // The patient record's numbers, all 0 at creation.
   int32_t TailleCm = 0;
@@ -130,6 +157,9 @@ public:
   TCommandPicture* Image7;
   TCommandPicture* Image3;
   TCommandPicture* Image8;
+  // The register's two commands, above the row: "Enregistrer" and "Registre".
+  TCommandPicture* Image13;
+  TCommandPicture* Image14;
   // The author's mail address, a link that Tab reaches after the fields.
   TUrlLabel* ContactLink;
   // The chart's panel, and the weight chart in it with its one bar series (owned by the chart).
@@ -148,6 +178,13 @@ public:
   QLabel* ImageCopy;
   std::unique_ptr<TExportSheet> ExportSheet;
 
+signals:
+  // "Registre" asks for the register window, once the register is open. Connect it directly (the
+  // reference is to the window's own register, which no queued call could carry).
+  void RegisterWindowRequested(TPatientRegister& patientRegister);
+  // A visit of the patient `patientId` was filed (new or replacing the one of its date).
+  void VisitFiled(int64_t patientId);
+
 protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -165,7 +202,7 @@ private:
   void SetTabOrder();
   QLabel* AddLabel(const QString& text, const QRect& bounds, const QFont& font, Qt::Alignment alignment);
   TCommandPicture* AddCommand(const char* name, const QString& caption, int pictureX, int captionX,
-                              int captionWidth);
+                              int captionWidth, int pictureY = 88);
 
   void FormCreate();
   void EditNOMChange();
@@ -186,6 +223,20 @@ private:
 
   double ReadNumber(const QString& text) const;
 
+  // The register's side of the window.
+  void CreateRegisterCommands();
+  void ContextMenuPopup(const QPoint& globalPosition);
+  bool QuitConfirmed();
+  // Files `record` (the fields as shown); false when nothing was filed (refused, not replaced,
+  // failed), the box having said why.
+  bool FileVisit(const TPatientRecord& record);
+  // Moves the exam date to a new day, unless it holds another date than the day's.
+  void FollowTheDay();
+  void ShowStatus(const QString& text);
+  void HideStatus();
+  // A box with the register's sentence (its first letter raised) followed by `advice`.
+  void ShowRegisterFailure(const ERegisterError& error, const QString& advice);
+
   const TFormatSettings FSettings;
   std::vector<std::pair<const TWorksheetField*, QWidget*>> FFieldWidgets;
   // Built on first use (ReportForm, AboutBox, SaveDialog). The report goes before the widgets
@@ -197,4 +248,10 @@ private:
   bool FActivatedOnce = false;
   // Set once quitting is decided (answered Yes) or the session is ending: closing then asks nothing.
   bool FClosingAllowed = false;
+  std::optional<QString> FRegisterOption;
+  std::unique_ptr<TPatientRegister> FPatientRegister;
+  QTimer* FStatusTimer = nullptr;
+  // The exam date the program last put in as the day's, and the timer that wakes at midnight.
+  QString FExamDay;
+  QTimer* FDayTimer = nullptr;
 };

@@ -29,6 +29,8 @@ const TCommandKey kCommandKeys[] = {
     {&TForm1::Image7, QKeyCombination(Qt::Key_F1), false},
     {&TForm1::Image3, Qt::CTRL | Qt::Key_F1},
     {&TForm1::Image8, Qt::CTRL | Qt::Key_Q},
+    {&TForm1::Image13, Qt::CTRL | Qt::Key_S},
+    {&TForm1::Image14, Qt::CTRL | Qt::Key_R},
 };
 
 constexpr QKeyCombination kHeightUp = Qt::CTRL | Qt::Key_Up;

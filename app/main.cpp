@@ -13,13 +13,14 @@
 
 namespace {
 
-int RunWindow(int& argc, char* argv[], const TFormatSettings& settings) {
+int RunWindow(int& argc, char* argv[], const TCommandLine& commandLine, const TFormatSettings& settings) {
   if (!HasDisplay()) {
     WriteUtf8(stderr, NoDisplayLine() + QLatin1Char('\n'));
     return 2;
   }
   std::unique_ptr<TCorpulixApplication> application = StartApplication(argc, argv);
   TProgramForms forms = CreateProgramForms(settings);
+  forms.Form1->SetRegisterAddress(commandLine.Register.Address);
   ShowMainForm(*forms.Form1);
   return application->exec();
 }
@@ -44,5 +45,5 @@ int main(int argc, char* argv[]) {
     case TCommandLine::ckWindow:
       break;
   }
-  return RunWindow(argc, argv, settings);
+  return RunWindow(argc, argv, commandLine, settings);
 }

@@ -38,8 +38,9 @@ build_and_run_packages=(
 # benchmarks; the program never links it), libxcb and its damage extension (the start-up
 # benchmark's probe), the ACL tools (the safe saving's tests set and read ACLs) and the
 # PostgreSQL server that the register's tests and benchmark start for themselves (never the
-# machine's own service), and the SQLite shell with which the printed history's test and benchmark
-# give a register hundreds of visits at once.
+# machine's own service), the SQLite shell (the whole-program tests read the register with it; the
+# printed history's test and benchmark give a register hundreds of visits at once) and libfaketime
+# (the window files visits on three exam dates under its clock).
 test_packages=(
   libgtest-dev
   libgmock-dev
@@ -74,6 +75,7 @@ test_packages=(
   acl
   postgresql-15
   sqlite3
+  libfaketime
 )
 
 packages=("${build_and_run_packages[@]}")

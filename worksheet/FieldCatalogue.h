@@ -23,7 +23,7 @@
 enum TFieldKind {
   fkName,           // a line of free text; "Nouveau" empties it
   fkDate,           // a date field of ten positions (DateMask.h); "Nouveau" empties it
-  fkToday,          // a date field the program fills with the day's date; "Nouveau" keeps it
+  fkToday,          // a date field the program fills with the day's date; "Nouveau" sets the day again
   fkChoice,         // one of Choices, or none; "Nouveau" selects none
   fkWholeNumber,    // a measurement in whole units, in a box that steps; "Nouveau" sets Default
   fkDecimalNumber,  // a measurement in steps of a fraction; "Nouveau" sets Default

@@ -201,6 +201,12 @@ TCommandLine Combine(const QCommandLineParser& parser) {
                      .arg(line.Compute ? QStringLiteral("--calculer") : QStringLiteral("--exporter -")));
   }
   const bool anyAction = line.Compute || line.ExportPath || line.Print || registerArguments.ActionCount() > 0;
+  // Alone, --registre names the register of the window's "Enregistrer" and "Registre".
+  if (registerArguments.Address && registerArguments.ActionCount() == 0 && anyAction) {
+    return error(QStringLiteral(
+        "--registre ne s'emploie qu'avec une action du registre, par exemple --historique, ou seul pour "
+        "la fenêtre."));
+  }
   if (!anyAction && line.Record.Any()) {
     return error(
         FrenchSpaces("les options du patient demandent une action : --calculer, --exporter, --imprimer, "

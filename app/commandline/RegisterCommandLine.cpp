@@ -395,10 +395,6 @@ QString UsageRule(const TRegisterArguments& arguments, bool recordGiven) {
         "--rechercher, --supprimer-visite, --supprimer-patient, --sauvegarder-registre ou "
         "--copier-registre.");
   }
-  if (actions == 0 && arguments.Address) {
-    return QStringLiteral(
-        "--registre ne s'emploie qu'avec une action du registre, par exemple --historique.");
-  }
   if (arguments.Address && arguments.Address->isEmpty()) {
     return QStringLiteral("--registre attend un fichier ou l'adresse d'un serveur PostgreSQL.");
   }

@@ -603,6 +603,8 @@ TEST_F(Form1Test, PicturesAreDrawnFromTheirOwnPixelsAtScaleFactorsOneAndTwo) {
                   {FForm->Image7, "cmd-aide"},
                   {FForm->Image3, "cmd-apropos"},
                   {FForm->Image8, "cmd-quitter"},
+                  {FForm->Image13, "cmd-enregistrer"},
+                  {FForm->Image14, "cmd-registre"},
                   {FForm->findChild<QWidget*>(QStringLiteral("ImageTitle")), "title"},
                   {FForm->findChild<QWidget*>(QStringLiteral("ImageLogo")), "logo"},
                   {FForm->findChild<QWidget*>(QStringLiteral("ImageNaissance")), "field-naissance"},

@@ -180,6 +180,8 @@ const struct {
     {&TForm1::Image7, "aide", "Aide (F1)"},
     {&TForm1::Image3, "apropos", "A propos (Ctrl+F1)"},
     {&TForm1::Image8, "quitter", "Quitter (Ctrl+Q)"},
+    {&TForm1::Image13, "enregistrer", "Enregistrer (Ctrl+S)"},
+    {&TForm1::Image14, "registre", "Registre (Ctrl+R)"},
 };
 
 TEST_F(KeyboardTest, EachPictureShowsItsCaptionAndKeyInItsToolTip) {

@@ -62,9 +62,13 @@ TModalAnswer::TModalAnswer(std::function<void(QWidget*)> answer) : FDone(std::ma
     }
   });
   poll->start(10);
+  FPoll = poll;
 }
 
-TModalAnswer::~TModalAnswer() = default;
+// Gone, it answers nothing more: a dialog that a later statement opens is another answer's.
+TModalAnswer::~TModalAnswer() {
+  if (FPoll != nullptr) FPoll->deleteLater();
+}
 
 void TypeText(QWidget* widget, const QString& text) {
   for (const QChar c : text) {

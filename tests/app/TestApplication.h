@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "app/CorpulixApplication.h"
 #include "app/HelpComponent.h"
@@ -48,8 +50,8 @@ private:
   THelpLog FLog;
 };
 
-// Runs `answer` on the modal dialog that the next statement opens, from inside its modal loop.
-// Answered() stays false when no dialog came within five seconds.
+// Runs `answer` on the modal dialog that the next statement opens, from inside its modal loop, as
+// long as the object lives. Answered() stays false when no dialog came within five seconds.
 class TModalAnswer {
 public:
   explicit TModalAnswer(std::function<void(QWidget* dialog)> answer);
@@ -58,6 +60,7 @@ public:
 
 private:
   std::shared_ptr<bool> FDone;
+  QPointer<QTimer> FPoll;
 };
 
 // Shows the main window as the program does at start and waits until it is active and the start-up

@@ -5,8 +5,8 @@ Starts a virtual X server, a private D-Bus session bus and the accessibility bus
 accessibility on there as a screen reader does, then starts Corpulix and reads its accessibility
 tree: the French names, roles, labels, descriptions and actions of the fields, results, boxes,
 command pictures and chart, and of the about box. It drives the program through the tree alone
-("Nouveau", "Calculer", a step of the height, "A propos", "Quitter" answered "Oui") and stops
-everything it started.
+("Enregistrer" and the notification it shows, "Nouveau", "Calculer", a step of the height,
+"A propos", "Quitter" answered "Oui") and stops everything it started.
 
 Usage: accessibility_tree.py <corpulix program> <work folder>
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
@@ -317,7 +317,8 @@ try:
 
     # The command pictures: buttons named by their captions, pressed by their action or their key.
     commands = [("Nouveau", "Ctrl+N"), ("Calculer", "F9"), ("Imprimer", "Ctrl+P"),
-                ("Exporter", "Ctrl+E"), ("Aide", "F1"), ("A propos", "Ctrl+F1"), ("Quitter", "Ctrl+Q")]
+                ("Exporter", "Ctrl+E"), ("Aide", "F1"), ("A propos", "Ctrl+F1"), ("Quitter", "Ctrl+Q"),
+                ("Enregistrer", "Ctrl+S"), ("Registre", "Ctrl+R")]
     buttons = {}
     for name, key in commands:
         button = find("push button", name)
@@ -337,6 +338,31 @@ try:
     if chart is not None:
         check(chart.name == "Graphique des poids de VEZIVODIDE Véronique", f"chart named {chart.name!r}")
         check(chart.description == sample, f"chart described {chart.description!r}")
+
+    # "Enregistrer" pressed through the tree files the sample patient's visit, and the window says
+    # so in a notification that appears: what a screen reader speaks at once, without a box.
+    if "Enregistrer" in buttons:
+        said = []
+
+        def listen_showing(event):
+            source = event.source
+            if event.detail1 == 1 and source is not None:
+                said.append((source.getRoleName(), source.name))
+
+        pyatspi.Registry.registerEventListener(listen_showing, "object:state-changed:showing")
+        do(buttons["Enregistrer"], "Press")
+
+        def pump_for_notification():
+            context = GLib.MainContext.default()
+            while context.iteration(False):
+                pass
+            return any(role == "notification" and name.startswith("Visite du ") and "enregistrée" in name
+                       for role, name in said)
+
+        check(wait_for(pump_for_notification, 10), f"Press on Enregistrer: a notification appears ({said})")
+        pyatspi.Registry.deregisterEventListener(listen_showing, "object:state-changed:showing")
+        check(find("dialog", "Information") is None and find("dialog", "Erreur") is None,
+              "the filed visit asks for no box")
 
     # Driven by the tree alone: "Nouveau" empties the record, "Calculer" fills it again.
     if "Nouveau" in buttons and "Calculer" in buttons:

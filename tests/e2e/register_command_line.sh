@@ -87,8 +87,12 @@ expect 2 "" "corpulix${nb}: --naissance «${nb}  /09/1974${nb}»${nb}: le regist
   --nom Dupont --naissance "  /09/1974" --historique
 expect 2 "" "corpulix${nb}: une seule action du registre à la fois${nb}: --enregistrer, --historique, --exporter-historique, --rechercher, --supprimer-visite, --supprimer-patient, --sauvegarder-registre ou --copier-registre."$'\n'"$usage" \
   "${dupont[@]}" --historique --supprimer-patient --oui
-expect 2 "" "corpulix${nb}: --registre ne s'emploie qu'avec une action du registre, par exemple --historique."$'\n'"$usage" \
+expect 2 "" "corpulix${nb}: --registre ne s'emploie qu'avec une action du registre, par exemple --historique, ou seul pour la fenêtre."$'\n'"$usage" \
   --registre autre.sqlite --calculer
+# Alone, --registre is for the window (which needs a display), and opens nothing at start.
+expect 2 "" "corpulix${nb}: aucun affichage pour la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini)." \
+  --registre "$work/autre.sqlite"
+[ -e "$work/autre.sqlite" ] && fail "--registre alone made its register"
 expect 2 "" "corpulix${nb}: --supprimer-visite efface pour de bon${nb}: ajoutez --oui pour confirmer."$'\n'"$usage" \
   "${dupont[@]}" --supprimer-visite 2025-03-01
 expect 2 "" "corpulix${nb}: l'argument n° 2 n'est pas un texte UTF-8 valide${nb}: le registre garde les textes tels quels et ne le prend pas." \

@@ -1,5 +1,5 @@
 // Draws the pictures of the Corpulix window: the title, the logo and the window icon, the about box's
-// title, the seven command pictures and the three small field pictures, in the window's olive
+// title, the nine command pictures and the three small field pictures, in the window's olive
 // palette, each at its size and at twice its size. Writes PNG files into the folder given as the
 // only argument.
 //
@@ -307,6 +307,58 @@ void DrawQuitter(QPainter& p) {
   Arrow(p, QPointF(14, 16), QPointF(30.5, 16), 4.2, kDarkRed);
 }
 
+// A drawer of the card index with a sheet going down into it: the visit filed.
+void DrawEnregistrer(QPainter& p) {
+  // The drawer: an olive box seen from the front, its pale label and its handle.
+  QPainterPath drawer;
+  drawer.addRoundedRect(QRectF(3.5, 15.5, 25, 13), 2.5, 2.5);
+  p.setPen(Outline(1.4));
+  p.setBrush(kOlive);
+  p.drawPath(drawer);
+  p.setPen(Outline(1.0));
+  p.setBrush(kPaleYellow);
+  p.drawRect(QRectF(11.5, 18.5, 9, 4));
+  p.setPen(Outline(1.6, kDarkOlive));
+  p.drawLine(QPointF(13, 25.5), QPointF(19, 25.5));
+  // The sheet half inside the drawer, and the arrow that puts it there.
+  p.setPen(Outline(1.2));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(8.5, 4.5, 11, 11));
+  TextLines(p, 10.5, 17.5, 8, 2, 3);
+  Arrow(p, QPointF(24, 1.5), QPointF(24, 14), 4.2, kOrange);
+}
+
+// The register: a bound book with its label and a ribbon marking a page.
+void DrawRegistre(QPainter& p) {
+  // The pages' edge, then the cover over it.
+  p.setPen(Outline(1.2));
+  p.setBrush(kCream);
+  p.drawRoundedRect(QRectF(7.5, 5.5, 20, 24), 1.5, 1.5);
+  QPainterPath cover;
+  cover.addRoundedRect(QRectF(4.5, 2.5, 20, 25), 2, 2);
+  p.setPen(Outline(1.4));
+  p.setBrush(kOlive);
+  p.drawPath(cover);
+  // The spine's band.
+  p.setPen(Qt::NoPen);
+  p.setBrush(kDarkOlive);
+  p.drawRect(QRectF(5.2, 3.2, 3.3, 23.6));
+  // The label on the cover, with two written lines.
+  p.setPen(Outline(1.0));
+  p.setBrush(kPaleYellow);
+  p.drawRect(QRectF(11.5, 7.5, 10, 7));
+  p.setPen(Outline(1.0, kLightOlive));
+  p.drawLine(QPointF(13.2, 10), QPointF(19.8, 10));
+  p.drawLine(QPointF(13.2, 12.3), QPointF(18, 12.3));
+  // The ribbon hanging out below the pages.
+  QPolygonF ribbon;
+  ribbon << QPointF(19, 27) << QPointF(19, 31) << QPointF(20.75, 29.6) << QPointF(22.5, 31)
+         << QPointF(22.5, 27);
+  p.setPen(QPen(QColor(120, 60, 0), 0.8));
+  p.setBrush(kOrange);
+  p.drawPolygon(ribbon);
+}
+
 void DrawFieldBirth(QPainter& p) {
   // A small cake with one candle.
   p.setPen(Outline(1.0));
@@ -395,6 +447,8 @@ int main(int argc, char* argv[]) {
   ok &= Save(folder, "cmd-aide", command, DrawAide);
   ok &= Save(folder, "cmd-apropos", command, DrawAPropos);
   ok &= Save(folder, "cmd-quitter", command, DrawQuitter);
+  ok &= Save(folder, "cmd-enregistrer", command, DrawEnregistrer);
+  ok &= Save(folder, "cmd-registre", command, DrawRegistre);
   ok &= Save(folder, "field-naissance", QSize(18, 18), DrawFieldBirth);
   ok &= Save(folder, "field-examen", QSize(18, 18), DrawFieldExam);
   ok &= Save(folder, "field-sexe", QSize(20, 20), DrawFieldSex);
