@@ -12,6 +12,7 @@
 #include "app/CorpulixApplication.h"
 #include "app/Principal.h"
 #include "app/commandline/CommandLine.h"
+#include "app/registerwindow/RegisterWindowLink.h"
 #include "report/PrintMessage.h"
 
 namespace {
@@ -84,6 +85,7 @@ std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, b
 TProgramForms CreateProgramForms(const TFormatSettings& settings) {
   TProgramForms forms;
   forms.Form1 = std::make_unique<TForm1>(settings);
+  LinkRegisterWindow(*forms.Form1);
   SetPrintMessageTitle(TCorpulixApplication::Title());
   SetPrintMessageOwner(forms.Form1.get());
   return forms;

@@ -32,7 +32,8 @@ QString UnreachableDisplayLine();
 // `argv` must outlive the application.
 std::unique_ptr<TCorpulixApplication> StartApplication(int& argc, char** argv, bool quietStart = false);
 
-// Creates the program's main window, hidden. `settings` are the user's formats, read once at start.
+// Creates the program's main window, hidden, joined to the register window it opens. `settings`
+// are the user's formats, read once at start.
 TProgramForms CreateProgramForms(const TFormatSettings& settings);
 
 // Centres the main window on its screen and shows it. The first activation that follows runs the

@@ -28,6 +28,7 @@
 #include "app/registerwindow/PatientSearch.h"
 #include "app/registerwindow/VisitListModel.h"
 #include "app/registerwindow/WeightTrendView.h"
+#include "outputs/HistoryDocument.h"
 #include "outputs/WeightTrendData.h"
 #include "platform/Color.h"
 #include "platform/SafeFileWrite.h"
@@ -105,6 +106,12 @@ QString ChooseDataFile(QWidget* parent, const QString& proposedName) {
   return dialog.selectedFiles().value(0);
 }
 
+// Where the printed history goes: the sheet's own PDF save dialog, made for this one question.
+QString ChooseHistoryFile(QWidget* parent, const QString& proposedName) {
+  const std::unique_ptr<QFileDialog> dialog(CreateSaveDialogPDF(parent, {}));
+  return ExecSaveDialogPDF(*dialog, proposedName);
+}
+
 QPushButton* CommandButton(const char* text, const char* description, QWidget* parent) {
   auto* button = new QPushButton(Utf8(text), parent);
   QString name = Utf8(text);
@@ -140,7 +147,8 @@ TRegisterWindow::TRegisterWindow(TPatientRegister& patientRegister, QWidget* par
       FRegister(patientRegister),
       FSettings(TFormatSettings::FromLocale()),
       FToday(NowParts),
-      FChooser([this](const QString& name) { return ChooseDataFile(this, name); }) {
+      FChooser([this](const QString& name) { return ChooseDataFile(this, name); }),
+      FHistoryChooser([this](const QString& name) { return ChooseHistoryFile(this, name); }) {
   setObjectName(QStringLiteral("RegisterWindow"));
   setWindowTitle(QStringLiteral("Registre des patients"));
   setAccessibleName(QStringLiteral("Registre des patients"));
@@ -257,6 +265,11 @@ void TRegisterWindow::BuildControls() {
                     "Enregistre le patient et ses visites dans un fichier JSON, mesures codées "
                     "LOINC avec leurs unités UCUM (Alt+D)",
                     this);
+  ExportHistoryButton =
+      CommandButton("Exporter l'&historique",
+                    "Enregistre l'historique du patient en PDF : la courbe du poids, les "
+                    "résultats de la dernière visite et le tableau de toutes ses visites (Alt+H)",
+                    this);
   CloseButton = CommandButton("&Fermer", "Ferme le registre (Échap, Alt+F)", this);
   StatusLabel = new QLabel(this);
   StatusLabel->setObjectName(QStringLiteral("Status"));
@@ -296,10 +309,8 @@ void TRegisterWindow::BuildControls() {
   commands->addWidget(DeleteVisitButton);
   commands->addWidget(DeletePatientButton);
   commands->addSpacing(8);
+  commands->addWidget(ExportHistoryButton);
   commands->addWidget(ExportDataButton);
-  // « Exporter l'historique » (the patient's printed history) takes its place here, after the data
-  // export, with its key and its stop in the tab order after ExportDataButton, once the history
-  // document is part of the program.
   commands->addStretch(1);
   commands->addWidget(CloseButton);
 
@@ -318,7 +329,8 @@ void TRegisterWindow::BuildControls() {
   setTabOrder(TrendView, OpenButton);
   setTabOrder(OpenButton, DeleteVisitButton);
   setTabOrder(DeleteVisitButton, DeletePatientButton);
-  setTabOrder(DeletePatientButton, ExportDataButton);
+  setTabOrder(DeletePatientButton, ExportHistoryButton);
+  setTabOrder(ExportHistoryButton, ExportDataButton);
   setTabOrder(ExportDataButton, CloseButton);
 
   connect(SearchEdit, &QLineEdit::textChanged, this, &TRegisterWindow::Search);
@@ -332,6 +344,7 @@ void TRegisterWindow::BuildControls() {
   connect(OpenButton, &QPushButton::clicked, this, &TRegisterWindow::OpenInWorksheet);
   connect(DeleteVisitButton, &QPushButton::clicked, this, &TRegisterWindow::DeleteVisit);
   connect(DeletePatientButton, &QPushButton::clicked, this, &TRegisterWindow::DeletePatient);
+  connect(ExportHistoryButton, &QPushButton::clicked, this, &TRegisterWindow::ExportHistory);
   connect(ExportDataButton, &QPushButton::clicked, this, &TRegisterWindow::ExportPatientData);
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -357,6 +370,12 @@ void TRegisterWindow::SetDataFileChooser(std::function<QString(const QString&)> 
   FChooser = chooser ? std::move(chooser)
                      : std::function<QString(const QString&)>(
                            [this](const QString& name) { return ChooseDataFile(this, name); });
+}
+
+void TRegisterWindow::SetHistoryFileChooser(std::function<QString(const QString&)> chooser) {
+  FHistoryChooser = chooser ? std::move(chooser)
+                            : std::function<QString(const QString&)>(
+                                  [this](const QString& name) { return ChooseHistoryFile(this, name); });
 }
 
 void TRegisterWindow::SetHelpViewer(std::unique_ptr<THelpViewer> viewer) {
@@ -521,6 +540,7 @@ void TRegisterWindow::UpdateCommands() {
   DeleteVisitButton->setEnabled(SelectedVisit() != nullptr);
   DeletePatientButton->setEnabled(patient);
   ExportDataButton->setEnabled(patient);
+  ExportHistoryButton->setEnabled(patient);
 }
 
 const TRegisterPatient* TRegisterWindow::SelectedPatient() const {
@@ -676,10 +696,7 @@ void TRegisterWindow::ExportPatientData() {
   try {
     WriteFileSafely(target, [&json](std::ostream& out) { out.write(json.constData(), json.size()); });
   } catch (const ESaveError& failure) {
-    std::unique_ptr<QMessageBox> box = CreateMessageDialog(
-        QString::fromStdString(SavingFailureSentence(path.toStdString(), failure)), mtError, mbOK, this);
-    CentreDialogOn(box.get(), this);
-    ExecMessageDialog(*box);
+    SavingFailed(path, failure);
     return;
   }
   try {
@@ -689,6 +706,45 @@ void TRegisterWindow::ExportPatientData() {
     return;
   }
   Say(Utf8("Données de %1 enregistrées dans %2.").arg(NameOf(chosen), Quoted(QFileInfo(path).fileName())));
+}
+
+void TRegisterWindow::ExportHistory() {
+  const TRegisterPatient* patient = SelectedPatient();
+  if (patient == nullptr) return;
+  const TRegisterPatient chosen = *patient;
+  const TDateTimeParts today = FToday();
+  const QString proposed = QString::fromStdString(DefaultHistoryFileName(
+      chosen.Identity.Surname.toStdString(), chosen.Identity.FirstName.toStdString(), today));
+  const QString path = FHistoryChooser(proposed);
+  if (path.isEmpty()) return;
+  std::vector<THistoryVisit> visits;
+  try {
+    visits = HistoryVisitsOf(PatientHistory(FRegister, chosen.Id, FSettings));
+  } catch (const ERegisterError& error) {
+    CommandFailed(error);
+    return;
+  }
+  try {
+    SavePatientHistory(QFile::encodeName(path).toStdString(), HistoryPatientOf(chosen), visits, FSettings,
+                       today);
+  } catch (const ESaveError& failure) {
+    SavingFailed(path, failure);
+    return;
+  }
+  try {
+    FRegister.RecordPatientExport(chosen.Id);
+  } catch (const ERegisterError& error) {
+    CommandFailed(error);
+    return;
+  }
+  Say(Utf8("Historique de %1 enregistré dans %2.").arg(NameOf(chosen), Quoted(QFileInfo(path).fileName())));
+}
+
+void TRegisterWindow::SavingFailed(const QString& path, const ESaveError& failure) {
+  std::unique_ptr<QMessageBox> box = CreateMessageDialog(
+      QString::fromStdString(SavingFailureSentence(path.toStdString(), failure)), mtError, mbOK, this);
+  CentreDialogOn(box.get(), this);
+  ExecMessageDialog(*box);
 }
 
 void TRegisterWindow::Say(const QString& text) {

@@ -1,7 +1,8 @@
 #pragma once
 // The register window, « Registre des patients »: find a patient as the name or birth date is
 // typed, read their visits with the worksheet's results and the trend of their weight, open a
-// visit in the worksheet, delete a visit or a patient, and hand the patient their data.
+// visit in the worksheet, delete a visit or a patient, print their history and hand the patient
+// their data.
 //
 // A top-level window over the one register connection of the main window (not owned: the main
 // window keeps it open and outlives this window). Each time the window is shown it reads the
@@ -26,6 +27,7 @@
 #include "platform/FormatSettings.h"
 #include "register/PatientRegister.h"
 
+class ESaveError;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,12 +46,14 @@ public:
 
   // What the window asks of the system, replaced by tests; an empty argument restores the real
   // one. The settings are the user's dates and numbers (the locale's, read at construction); the
-  // clock gives the date the data export's proposed name carries; the chooser asks where the data
-  // export goes, given the proposed file name, and returns the path or an empty text (the real one
-  // is the program's save dialog for JSON files).
+  // clock gives the date the history and the data export carry in their proposed names (and the
+  // history on its first page); a chooser asks where a document goes, given the proposed file
+  // name, and returns the path or an empty text (the real ones are the program's save dialogs, for
+  // JSON files and for PDF files).
   void SetFormatSettings(const TFormatSettings& settings);
   void SetClock(std::function<TDateTimeParts()> today);
   void SetDataFileChooser(std::function<QString(const QString& proposedName)> chooser);
+  void SetHistoryFileChooser(std::function<QString(const QString& proposedName)> chooser);
   // F1 shows the register's help page with `viewer` (null: the program's help window).
   void SetHelpViewer(std::unique_ptr<THelpViewer> viewer);
 
@@ -70,6 +74,9 @@ public:
   // « Exporter les données du patient »: the chosen patient's data as JSON (PatientDataExport.h),
   // saved safely where the user says, and noted in the register's audit.
   void ExportPatientData();
+  // « Exporter l'historique »: the chosen patient's printed history (outputs/HistoryDocument.h),
+  // saved safely where the user says, and noted in the register's audit.
+  void ExportHistory();
 
   QLineEdit* SearchEdit;
   QLabel* CountLabel;
@@ -81,6 +88,7 @@ public:
   QPushButton* DeleteVisitButton;
   QPushButton* DeletePatientButton;
   QPushButton* ExportDataButton;
+  QPushButton* ExportHistoryButton;
   QPushButton* CloseButton;
   // What the last command did, said without a box to dismiss.
   QLabel* StatusLabel;
@@ -117,11 +125,14 @@ private:
   // a register that cannot be used is RegisterFailed.
   void CommandFailed(const ERegisterError& error);
   bool Confirm(const QString& question);
+  // The box that says why a document could not be saved at `path`.
+  void SavingFailed(const QString& path, const ESaveError& failure);
 
   TPatientRegister& FRegister;
   TFormatSettings FSettings;
   std::function<TDateTimeParts()> FToday;
   std::function<QString(const QString&)> FChooser;
+  std::function<QString(const QString&)> FHistoryChooser;
   std::unique_ptr<THelpComponent> FHelp;
   TPatientListModel* FPatients;
   TVisitListModel* FVisits;

@@ -30,6 +30,7 @@
 #include "app/registerwindow/WeightTrendView.h"
 #include "register/RegisterHistory.h"
 #include "tests/app/TestApplication.h"
+#include "tests/support/PdfReaders.h"
 #include "worksheet/WeightTrend.h"
 
 namespace {
@@ -319,6 +320,27 @@ TEST_F(RegisterWindowTest, ThePatientsDataGoToTheChosenFileAsJson) {
             Utf8("Données de DUPONT Jean enregistrées dans «\u00A0export.json\u00A0»."));
 }
 
+TEST_F(RegisterWindowTest, ThePatientsHistoryGoesToTheChosenFileAsAPdfTheReadersTake) {
+  TRegisterWindow& window = Window();
+  QString proposed;
+  const QString path = FFolder.filePath(QStringLiteral("historique.pdf"));
+  window.SetHistoryFileChooser([&](const QString& name) {
+    proposed = name;
+    return path;
+  });
+  Choose("DUPONT");
+  QTest::keyClick(window.PatientList, Qt::Key_H, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.StatusLabel->text().isEmpty(); }, 5000));
+  EXPECT_EQ(proposed, "DUPONT Jean_historique_2027-01-02.pdf");
+  EXPECT_TRUE(PassesPdfReaders(path.toStdString()));
+  const CommandResult text = RunCommand("pdftotext -layout " + ShellQuoted(path.toStdString()) + " -");
+  for (const char* expected : {"DUPONT", "01/03/2025", "12/09/2026", "02/01/2027", "Page 1 / 1"})
+    EXPECT_NE(text.Output.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(FRegister->Audit().back().Action, "exported");
+  EXPECT_EQ(window.StatusLabel->text(),
+            Utf8("Historique de DUPONT Jean enregistré dans «\u00A0historique.pdf\u00A0»."));
+}
+
 TEST_F(RegisterWindowTest, TheChartIsReadAsAChartWithItsValuesAndFlags) {
   TRegisterWindow& window = Window();
   QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window.TrendView);
@@ -370,7 +392,7 @@ TEST_F(RegisterWindowTest, TabGoesRoundEveryControlAndEachIsNamedAndDescribed) {
   const std::vector<QWidget*> expected = {
       window.PatientList,      window.VisitList,         window.TrendView,
       window.OpenButton,       window.DeleteVisitButton, window.DeletePatientButton,
-      window.ExportDataButton, window.CloseButton,       window.SearchEdit};
+      window.ExportHistoryButton, window.ExportDataButton, window.CloseButton, window.SearchEdit};
   std::vector<QWidget*> stops;
   for (size_t i = 0; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -403,7 +425,7 @@ TEST_F(RegisterWindowTest, TheHelpPageGivesEachCommandsKeysAndTheFlagsSource) {
   page.replace(QStringLiteral("&nbsp;"), QString(QChar(0x00A0))).replace(QLatin1Char('\n'), QLatin1Char(' '));
   TRegisterWindow& window = Window();
   for (QPushButton* button : {window.OpenButton, window.DeleteVisitButton, window.DeletePatientButton,
-                              window.ExportDataButton, window.CloseButton}) {
+                              window.ExportHistoryButton, window.ExportDataButton, window.CloseButton}) {
     const QString key = QKeySequence::mnemonic(button->text()).toString();
     const QRegularExpression row(
         QStringLiteral("<tr><td>[^<]*%1[^<]*</td><td>%2")
