@@ -682,30 +682,12 @@ void TRegisterWindow::ExportPatientData() {
   const TRegisterPatient chosen = *patient;
   const QString proposed = QString::fromStdString(PatientDataFileName(
       chosen.Identity.Surname.toStdString(), chosen.Identity.FirstName.toStdString(), FToday()));
-  const QString path = FChooser(proposed);
-  if (path.isEmpty()) return;
-  QByteArray json;
-  try {
-    json = PatientDataJson(chosen, FRegister.Visits(chosen.Id),
-                           QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-  } catch (const ERegisterError& error) {
-    CommandFailed(error);
-    return;
-  }
-  const std::string target = QFile::encodeName(path).toStdString();
-  try {
-    WriteFileSafely(target, [&json](std::ostream& out) { out.write(json.constData(), json.size()); });
-  } catch (const ESaveError& failure) {
-    SavingFailed(path, failure);
-    return;
-  }
-  try {
-    FRegister.RecordPatientExport(chosen.Id);
-  } catch (const ERegisterError& error) {
-    CommandFailed(error);
-    return;
-  }
-  Say(Utf8("Données de %1 enregistrées dans %2.").arg(NameOf(chosen), Quoted(QFileInfo(path).fileName())));
+  ExportChosen(
+      chosen, FChooser(proposed), "Données de %1 enregistrées dans %2.", [&](const std::string& target) {
+        const QByteArray json = PatientDataJson(chosen, FRegister.Visits(chosen.Id),
+                                                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        WriteFileSafely(target, [&json](std::ostream& out) { out.write(json.constData(), json.size()); });
+      });
 }
 
 void TRegisterWindow::ExportHistory() {
@@ -715,29 +697,28 @@ void TRegisterWindow::ExportHistory() {
   const TDateTimeParts today = FToday();
   const QString proposed = QString::fromStdString(DefaultHistoryFileName(
       chosen.Identity.Surname.toStdString(), chosen.Identity.FirstName.toStdString(), today));
-  const QString path = FHistoryChooser(proposed);
+  ExportChosen(chosen, FHistoryChooser(proposed), "Historique de %1 enregistré dans %2.",
+               [&](const std::string& target) {
+                 const std::vector<THistoryVisit> visits =
+                     HistoryVisitsOf(PatientHistory(FRegister, chosen.Id, FSettings));
+                 SavePatientHistory(target, HistoryPatientOf(chosen), visits, FSettings, today);
+               });
+}
+
+void TRegisterWindow::ExportChosen(const TRegisterPatient& chosen, const QString& path, const char* said,
+                                   const std::function<void(const std::string& target)>& write) {
   if (path.isEmpty()) return;
-  std::vector<THistoryVisit> visits;
   try {
-    visits = HistoryVisitsOf(PatientHistory(FRegister, chosen.Id, FSettings));
-  } catch (const ERegisterError& error) {
-    CommandFailed(error);
-    return;
-  }
-  try {
-    SavePatientHistory(QFile::encodeName(path).toStdString(), HistoryPatientOf(chosen), visits, FSettings,
-                       today);
-  } catch (const ESaveError& failure) {
-    SavingFailed(path, failure);
-    return;
-  }
-  try {
+    write(QFile::encodeName(path).toStdString());
     FRegister.RecordPatientExport(chosen.Id);
   } catch (const ERegisterError& error) {
     CommandFailed(error);
     return;
+  } catch (const ESaveError& failure) {
+    SavingFailed(path, failure);
+    return;
   }
-  Say(Utf8("Historique de %1 enregistré dans %2.").arg(NameOf(chosen), Quoted(QFileInfo(path).fileName())));
+  Say(Utf8(said).arg(NameOf(chosen), Quoted(QFileInfo(path).fileName())));
 }
 
 void TRegisterWindow::SavingFailed(const QString& path, const ESaveError& failure) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QString>
 #include <QWidget>
@@ -125,6 +126,11 @@ private:
   // a register that cannot be used is RegisterFailed.
   void CommandFailed(const ERegisterError& error);
   bool Confirm(const QString& question);
+  // What both exports of the chosen patient do once `path` is chosen (nothing when it is empty):
+  // `write` saves the document there (throwing ERegisterError or ESaveError), the register's audit
+  // notes the export, and the window says `said` with the patient's name and the file's.
+  void ExportChosen(const TRegisterPatient& chosen, const QString& path, const char* said,
+                    const std::function<void(const std::string& target)>& write);
   // The box that says why a document could not be saved at `path`.
   void SavingFailed(const QString& path, const ESaveError& failure);
 

@@ -389,10 +389,11 @@ TEST_F(RegisterWindowTest, TabGoesRoundEveryControlAndEachIsNamedAndDescribed) {
   TRegisterWindow& window = Window();
   Choose("DUPONT");
   window.SearchEdit->setFocus();
-  const std::vector<QWidget*> expected = {
-      window.PatientList,      window.VisitList,         window.TrendView,
-      window.OpenButton,       window.DeleteVisitButton, window.DeletePatientButton,
-      window.ExportHistoryButton, window.ExportDataButton, window.CloseButton, window.SearchEdit};
+  const std::vector<QWidget*> expected = {window.PatientList,         window.VisitList,
+                                          window.TrendView,           window.OpenButton,
+                                          window.DeleteVisitButton,   window.DeletePatientButton,
+                                          window.ExportHistoryButton, window.ExportDataButton,
+                                          window.CloseButton,         window.SearchEdit};
   std::vector<QWidget*> stops;
   for (size_t i = 0; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
