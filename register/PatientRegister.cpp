@@ -34,6 +34,20 @@ QString NextConnectionName() {
   return QStringLiteral("corpulix-register-%1").arg(counter.fetch_add(1));
 }
 
+// A patient read from a listing's row: id, surname, first name, birth date, sex, the two times,
+// then the visit count and the last visit's date in the columns the listing gives them.
+TRegisterPatient PatientOfRow(const QSqlQuery& query, int visitCountColumn, int lastVisitColumn) {
+  TRegisterPatient patient;
+  patient.Id = query.value(0).toLongLong();
+  patient.Identity = {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
+  patient.Sex = query.value(4).toString();
+  patient.CreatedAt = query.value(5).toString();
+  patient.ModifiedAt = query.value(6).toString();
+  patient.VisitCount = query.value(visitCountColumn).toInt();
+  patient.LastVisitDate = query.value(lastVisitColumn).toString();
+  return patient;
+}
+
 [[noreturn]] void Refuse(const QString& message) {
   throw ERegisterError(ERegisterError::rkRefusedValue, message);
 }
@@ -504,15 +518,7 @@ std::vector<TRegisterPatient> TPatientRegister::Patients(const QString& where,
                          bound);
   std::vector<TRegisterPatient> patients;
   while (query.next()) {
-    TRegisterPatient patient;
-    patient.Id = query.value(0).toLongLong();
-    patient.Identity = {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
-    patient.Sex = query.value(4).toString();
-    patient.CreatedAt = query.value(5).toString();
-    patient.ModifiedAt = query.value(6).toString();
-    patient.VisitCount = query.value(7).toInt();
-    patient.LastVisitDate = query.value(8).toString();
-    patients.push_back(std::move(patient));
+    patients.push_back(PatientOfRow(query, 7, 8));
   }
   return patients;
 }
@@ -546,15 +552,7 @@ TPatientPage TPatientRegister::ListPatients(const TPatientFilter& filter, TPatie
       page.More = true;
       break;
     }
-    TRegisterPatient patient;
-    patient.Id = query.value(0).toLongLong();
-    patient.Identity = {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
-    patient.Sex = query.value(4).toString();
-    patient.CreatedAt = query.value(5).toString();
-    patient.ModifiedAt = query.value(6).toString();
-    patient.LastVisitDate = query.value(7).toString();
-    patient.VisitCount = query.value(8).toInt();
-    page.Patients.push_back(std::move(patient));
+    page.Patients.push_back(PatientOfRow(query, 8, 7));
     page.Next.Keys.clear();
     for (int k = 0; k < keys; ++k) {
       const QVariant value = query.value(kListingKeyColumn + k);
