@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -382,7 +381,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == EditSEXE && event->type() == QEvent::ContextMenu) {
     event->accept();
-    ContextMenuPopup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    PopupMenu1Popup();
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -398,7 +397,7 @@ void TForm1::paintEvent(QPaintEvent*) {
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
-  ContextMenuPopup(event->globalPos());
+  PopupMenu1Popup();
 }
 
 TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind, TMsgDlgButtons buttons) {
@@ -407,13 +406,10 @@ TModalResult TForm1::ShowCenteredDialog(const QString& message, TMsgDlgType kind
   return ExecMessageDialog(*dialog);
 }
 
-void TForm1::PopupMenu1Popup() { QuitConfirmed(); }
-
-bool TForm1::QuitConfirmed() {
-  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return false;
+void TForm1::PopupMenu1Popup() {
+  if (ShowCenteredDialog(Utf8(kQuitQuestion), mtConfirmation, mbYes | mbNo) != mrYes) return;
   FClosingAllowed = true;
   QApplication::quit();
-  return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -655,9 +651,6 @@ void TForm1::CreateRegisterCommands() {
   FStatusTimer->setInterval(kStatusMilliseconds);
   connect(FStatusTimer, &QTimer::timeout, this, &TForm1::HideStatus);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-
   FDayTimer = new QTimer(this);
   FDayTimer->setSingleShot(true);
   FDayTimer->setTimerType(Qt::VeryCoarseTimer);
@@ -677,17 +670,6 @@ void TForm1::FollowTheDay() {
   }
   const int sinceMidnight = ((now.Hour * 60 + now.Minute) * 60 + now.Second) * 1000 + now.Millisecond;
   FDayTimer->start(std::max(1000, 24 * 3600 * 1000 - sinceMidnight + 1000));
-}
-
-void TForm1::ContextMenuPopup(const QPoint& globalPosition) {
-  // The quit question comes first, as it always has; answered No, the menu offers what it holds.
-  if (QuitConfirmed()) return;
-  PopupMenu1->clear();
-  for (TCommandPicture* command : {Image13, Image14}) {
-    QAction* entry = PopupMenu1->addAction(command->Caption() + QLatin1Char('\t') + command->KeyText());
-    connect(entry, &QAction::triggered, command, &TCommandPicture::Click);
-  }
-  PopupMenu1->popup(globalPosition);
 }
 
 void TForm1::ShowRegisterFailure(const ERegisterError& error, const QString& advice) {

@@ -25,7 +25,6 @@
 class QComboBox;
 class QFileDialog;
 class QLabel;
-class QMenu;
 class QTimer;
 class TAboutForm;
 class TBarSeries;
@@ -124,9 +123,6 @@ public:
   // What the window says after a visit is filed, for a few seconds, without a box to dismiss (also
   // announced to screen readers); hidden the rest of the time.
   QLabel* StatusText;
-  // The window's context menu: the quit question comes first, as ever; answered No, the menu offers
-  // the register's two commands.
-  QMenu* PopupMenu1;
 
   // The patient record's numbers, all 0 at creation.
   int32_t TailleCm = 0;
@@ -225,8 +221,6 @@ private:
 
   // The register's side of the window.
   void CreateRegisterCommands();
-  void ContextMenuPopup(const QPoint& globalPosition);
-  bool QuitConfirmed();
   // Files `record` (the fields as shown); false when nothing was filed (refused, not replaced,
   // failed), the box having said why.
   bool FileVisit(const TPatientRecord& record);

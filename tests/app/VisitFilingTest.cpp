@@ -335,7 +335,7 @@ TEST_F(VisitFilingTest, AnOpenedVisitKeepsItsDateUntilNouveau) {
 
 namespace {
 
-TEST_F(VisitFilingTest, TheKeysAndTheContextMenuRunTheRegistersCommands) {
+TEST_F(VisitFilingTest, TheKeysRunTheRegistersCommands) {
   // Ctrl+S from a field files the visit; Ctrl+R asks for the register's window.
   FForm->EditNOM->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == FForm->EditNOM; }, 2000));
@@ -344,20 +344,6 @@ TEST_F(VisitFilingTest, TheKeysAndTheContextMenuRunTheRegistersCommands) {
   EXPECT_EQ(SampleVisits().size(), 1u);
   QTest::keyClick(FForm->EditNOM, Qt::Key_R, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([this] { return FRequested.size() == 1; }, 3000));
-
-  // A right click asks the quit question first, as ever; answered No, the menu offers both.
-  TModalAnswer no([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 140), FForm->mapToGlobal(QPoint(100, 140)));
-  QApplication::sendEvent(FForm, &click);
-  EXPECT_TRUE(no.Answered());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return FForm->PopupMenu1->isVisible(); }, 3000));
-  QStringList entries;
-  for (QAction* entry : FForm->PopupMenu1->actions()) entries << entry->text();
-  EXPECT_EQ(entries,
-            QStringList({QStringLiteral("Enregistrer\tCtrl+S"), QStringLiteral("Registre\tCtrl+R")}));
-  FForm->PopupMenu1->actions().at(1)->trigger();
-  EXPECT_TRUE(QTest::qWaitFor([this] { return FRequested.size() == 2; }, 3000));
-  FForm->PopupMenu1->close();
 }
 
 }  // namespace
