@@ -357,9 +357,14 @@ void TPatientRegister::OpenPostgres() {
 
 int TPatientRegister::ReadSchemaVersion() {
   if (IsSqlite()) return Single(QStringLiteral("PRAGMA user_version"), {}).toInt();
+  // The patient table is looked for first. The migration that makes it makes the schema table in
+  // the same transaction, so once the patient table is seen the schema table is seen too, even when
+  // another program's migration commits between the two looks; looked for the other way round, that
+  // program's new register would be taken for a foreign table.
+  const bool patientTable = Single(QStringLiteral("SELECT to_regclass('patient') IS NOT NULL"), {}).toBool();
   if (Single(QStringLiteral("SELECT to_regclass('corpulix_schema') IS NOT NULL"), {}).toBool())
     return Single(QStringLiteral("SELECT version FROM corpulix_schema"), {}).toInt();
-  if (Single(QStringLiteral("SELECT to_regclass('patient') IS NOT NULL"), {}).toBool()) {
+  if (patientTable) {
     throw ERegisterError(
         ERegisterError::rkUnavailable,
         QStringLiteral("la base %1 a déjà une table « patient » qui n'est pas celle de Corpulix : elle "

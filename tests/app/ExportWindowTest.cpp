@@ -73,6 +73,14 @@ QString FileOf(const QFileDialog& dialog) {
 // Types `name` over the proposed one and presses Enter, as a user confirms a name.
 void TypeAndConfirm(QFileDialog& dialog, const QString& name) {
   QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  // Typed as a user types, into the focused field. The dialog lists its folder on a thread of its
+  // own and then selects the proposed file; typing takes that selection away only from a focused
+  // field, so without the focus the proposed file, when the listing came first, would still be
+  // the one chosen.
+  dialog.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  edit->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
   edit->selectAll();
   QTest::keyClicks(edit, name);
   QTest::keyClick(edit, Qt::Key_Return);
