@@ -114,7 +114,7 @@ public:
         FBounds(rect),
         FData(data),
         FScale(std::max(0.5, rect.height() / kReferenceHeight)) {
-    FFont = QFont(QStringLiteral("Arial"));
+    FFont = QFont(QtFontFamily(QStringLiteral("Arial")));
     FFont.setPixelSize(std::max(6, static_cast<int>(std::lround(kFontPixels * FScale))));
     FBold = FFont;
     FBold.setBold(true);
