@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include "app/EmbeddedPictures.h"
+
 namespace {
 
 // ":/images/logo.png" -> ":/images/logo@2x.png".
@@ -25,7 +27,14 @@ const QPixmap& TWindowPicture::PixmapFor(qreal scale) {
     if (QFile::exists(twin)) FTwice.load(twin);
   }
   if (scale > 1 && !FTwice.isNull()) return FTwice;
-  if (FOnce.isNull()) FOnce.load(FResource);
+  if (FOnce.isNull()) {
+    const QImage compiledIn = EmbeddedPicture(FResource);
+    if (!compiledIn.isNull()) {
+      FOnce = QPixmap::fromImage(compiledIn);
+    } else {
+      FOnce.load(FResource);
+    }
+  }
   return FOnce;
 }
 

@@ -17,8 +17,12 @@ QColor ColorToQColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+QString QtFontFamily(const QString& name) {
+  return name == QLatin1String("Arial") ? QStringLiteral("Liberation Sans") : name;
+}
+
 QFont TChartFont::ToQFont() const {
-  QFont font(Name);
+  QFont font(QtFontFamily(Name));
   font.setPixelSize(std::max(1, Height));
   font.setBold(Bold);
   return font;

@@ -30,6 +30,12 @@ class TChart;
 // the program's colour values to Qt's, for every part of the program that paints with Qt.
 QColor ColorToQColor(TColor color);
 
+// The family Qt draws the font named `name` with: "Arial" is drawn with Liberation Sans, its
+// metric twin, which fontconfig would give for it anyway; any other name is kept. Naming the family
+// the font database holds spares it a fontconfig fallback search the first time a font of that
+// name is drawn (about 2.5 million instructions, on the window's first paint).
+QString QtFontFamily(const QString& name);
+
 // A font as the chart stores it. `Height` is the character height in pixels (a pixel size).
 struct TChartFont {
   QString Name = QStringLiteral("Arial");
@@ -37,7 +43,7 @@ struct TChartFont {
   bool Bold = false;
   TColor Color = clBlack;
 
-  // The QFont of this description (pixel size `Height`).
+  // The QFont of this description (family QtFontFamily(Name), pixel size `Height`).
   QFont ToQFont() const;
   bool operator==(const TChartFont&) const = default;
 };

@@ -9,7 +9,7 @@
 #include "chart/Chart.h"
 
 TPainterChartSurface::TPainterChartSurface(QPainter& painter)
-    : FPainter(painter), FRegular(QStringLiteral("Arial")), FBold(QStringLiteral("Arial")) {
+    : FPainter(painter), FRegular(QtFontFamily(QStringLiteral("Arial"))), FBold(QtFontFamily(QStringLiteral("Arial"))) {
   FBold.setBold(true);
 }
 

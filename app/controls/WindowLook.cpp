@@ -1,8 +1,10 @@
 #include "app/controls/WindowLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -47,7 +49,31 @@ void PaintHorizontalGradient(QPainter& painter, const QRect& area, const QColor&
   QLinearGradient gradient(area.left(), 0, area.right(), 0);
   gradient.setColorAt(0, start);
   gradient.setColorAt(1, end);
-  painter.fillRect(area, gradient);
+  // Qt's raster engine hands a fill of more than about a hundred rows to a pool of threads, which
+  // it starts the first time; the program keeps to its one thread by filling bands of fewer rows.
+  constexpr int kBandRows = 64;
+  const auto fillBands = [&](const QBrush& brush) {
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows)
+      painter.fillRect(QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)),
+                       brush);
+  };
+  if (painter.deviceTransform().type() > QTransform::TxTranslate || area.isEmpty()) {
+    fillBands(gradient);
+    return;
+  }
+  // Every row of a horizontal gradient holds the same pixels: where the painter only moves, one
+  // row is worked out (some 12 instructions a pixel) and repeated as a texture (a copy). Where it
+  // also scales (a screen of scale 2), each device pixel is worked out as before.
+  QImage row(area.width(), 1, QImage::Format_RGB32);
+  {
+    QPainter rowPainter(&row);
+    rowPainter.translate(-area.left(), 0);
+    rowPainter.fillRect(QRect(area.left(), 0, area.width(), 1), gradient);
+  }
+  painter.save();
+  painter.setBrushOrigin(area.topLeft());
+  fillBands(QBrush(row));
+  painter.restore();
 }
 
 void PaintRoundedOutline(QPainter& painter, const QRect& bounds, int penWidth, int ellipse,

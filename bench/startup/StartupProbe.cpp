@@ -4,7 +4,8 @@
 // slow moment of the shared machine does not fall on one program only), from the exec to the
 // moment the X server reports the program's first top-level window mapped. It then lets the
 // program sit idle for a moment, reads its resident and proportional memory from the kernel,
-// and ends it. It prints the median of each program and its ratio to the first one.
+// and ends it. It prints the median of each program and its ratio to the first one, then the
+// middle half of the rounds (quartiles) of the times and of each round's ratios.
 //
 //   startup_probe <rounds> <yardstick program> <program>...
 //
@@ -168,11 +169,16 @@ TRound RunOnce(const std::string& program) {
   return round;
 }
 
-double Median(std::vector<double> values) {
+// The value below which the share `q` of `values` lies, between neighbours (q = 0.5: the median).
+double Quantile(std::vector<double> values, double q) {
   std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  const double at = q * static_cast<double>(values.size() - 1);
+  const size_t below = static_cast<size_t>(at);
+  const size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
 }
+
+double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
 
 }  // namespace
 
@@ -206,6 +212,24 @@ int main(int argc, char* argv[]) {
     column(10, &TRound::PaintedMs);
     column(9, &TRound::RssMiB);
     column(9, &TRound::PssMiB);
+    std::printf("\n");
+  }
+  // The spread: the middle half of the rounds (first to third quartile), of the times and of each
+  // round's ratio to the yardstick's time in that same round.
+  std::printf("\n%-40s %15s %15s %15s %15s\n", "program (quartiles of rounds)", "mapped ms", "painted ms",
+              "mapped ratio", "painted ratio");
+  for (size_t i = 0; i < programs.size(); ++i) {
+    auto spread = [&](double TRound::*field, bool ratio) {
+      std::vector<double> values;
+      for (size_t r = 0; r < results[i].size(); ++r)
+        values.push_back(results[i][r].*field / (ratio ? results[0][r].*field : 1.0));
+      std::printf(ratio ? " %7.2f-%-7.2f" : " %7.1f-%-7.1f", Quantile(values, 0.25), Quantile(values, 0.75));
+    };
+    std::printf("%-40s", programs[i].c_str());
+    spread(&TRound::MappedMs, false);
+    spread(&TRound::PaintedMs, false);
+    spread(&TRound::MappedMs, true);
+    spread(&TRound::PaintedMs, true);
     std::printf("\n");
   }
   return 0;

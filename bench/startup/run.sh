@@ -7,7 +7,8 @@
 #
 # Other programs (another build's corpulix, say) run in the same interleaved rounds.
 # Prints the medians of interleaved rounds: time from exec to the first window mapped, resident
-# and proportional memory after 1.5 s idle, each with its ratio to the bare window; then the
+# and proportional memory after 1.5 s idle, each with its ratio to the bare window, and the middle
+# half of the rounds (quartiles) of the times and of each round's ratios; then the
 # medians of the first-use probe in fresh processes: save dialog on screen, export written, print
 # spooled (milliseconds).
 set -euo pipefail

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -20,6 +21,7 @@
 
 #include "app/AboutForm.h"
 #include "app/CommandPicture.h"
+#include "app/EmbeddedPictures.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
 #include "app/controls/FlatEdit.h"
@@ -27,6 +29,7 @@
 #include "app/controls/MaskEdit.h"
 #include "app/controls/SpinEdit.h"
 #include "app/controls/UrlLabel.h"
+#include "app/controls/WindowLook.h"
 #include "chart/Chart.h"
 #include "platform/Color.h"
 #include "platform/DateTime.h"
@@ -622,6 +625,48 @@ TEST_F(Form1Test, PicturesAreDrawnFromTheirOwnPixelsAtScaleFactorsOneAndTwo) {
       EXPECT_TRUE(RenderedAt(p.Picture, scale) == drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
           << p.Name << suffix;
     }
+  }
+}
+
+// Every picture the program carries at its own size is compiled in, pixel for pixel as its file
+// decodes, so that a picture the generator adds needs no step of its own; the "@2x" twins are not.
+TEST(EmbeddedPictures, EveryPictureAtItsSizeIsCompiledInAsItsFileDecodes) {
+  int atItsSize = 0;
+  for (const QString& file : QDir(QStringLiteral(":/images")).entryList({QStringLiteral("*.png")})) {
+    const QString resource = QStringLiteral(":/images/") + file;
+    if (file.contains(QLatin1String("@2x"))) {
+      EXPECT_TRUE(EmbeddedPicture(resource).isNull()) << file.toStdString();
+      continue;
+    }
+    ++atItsSize;
+    const QImage compiledIn = EmbeddedPicture(resource);
+    ASSERT_FALSE(compiledIn.isNull()) << file.toStdString();
+    EXPECT_TRUE(compiledIn == QImage(resource).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << file.toStdString();
+  }
+  EXPECT_EQ(atItsSize, kEmbeddedPictureCount);
+  EXPECT_TRUE(EmbeddedPicture(QStringLiteral(":/images/nothing.png")).isNull());
+}
+
+// A repaint of part of the window gives the pixels the whole paint gave there, wherever the part
+// starts (the spin buttons, the contact link, a corner), and every row of the gradient is one row.
+TEST(WindowGradient, APartRepaintedGivesThePixelsOfTheWholePaint) {
+  const QColor start = ColorToQColor(clDarkOlive), end = ColorToQColor(clLightOlive);
+  QImage whole(704, 529, QImage::Format_RGB32);
+  {
+    QPainter painter(&whole);
+    PaintHorizontalGradient(painter, whole.rect(), start, end);
+  }
+  for (int y = 1; y < whole.height(); ++y) ASSERT_EQ(whole.copy(0, y, 704, 1), whole.copy(0, 0, 704, 1)) << y;
+  for (const QRect& part : {QRect(313, 275, 20, 45), QRect(230, 488, 245, 25), QRect(0, 0, 7, 300)}) {
+    QImage repainted(whole.size(), QImage::Format_RGB32);
+    repainted.fill(Qt::black);
+    {
+      QPainter painter(&repainted);
+      painter.setClipRect(part);
+      PaintHorizontalGradient(painter, repainted.rect(), start, end);
+    }
+    EXPECT_TRUE(repainted.copy(part) == whole.copy(part)) << part.x() << "," << part.y();
   }
 }
 
