@@ -248,9 +248,9 @@ private:
   }
 
   // Places the ticks' two lines centred on their ticks, moved inwards where they would pass the
-  // chart's margins; returns whether every label keeps
-  // its distance from the next. A year that would touch the next year is left out (the next one
-  // says it); with `drop`, so is a crowded label, and the placing always succeeds.
+  // chart's margins (a tick stays under its label); returns whether every label keeps its distance
+  // from the next. A year that would touch the next year is left out (the next one says it); with
+  // `drop`, so is a crowded label, and the placing always succeeds.
   bool PlaceLabels(std::vector<TTick>& ticks, bool drop) const {
     const double gap = 6 * FScale;
     auto leftOf = [&](const QString& text, double x) {
