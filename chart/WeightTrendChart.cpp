@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 #include <QPainter>
 #include <QPolygonF>
@@ -40,9 +42,16 @@ constexpr TTimeStep kTimeSteps[] = {{tuDays, 1},   {tuDays, 2},   {tuDays, 7},  
                                     {tuYears, 1},  {tuYears, 2},  {tuYears, 5},  {tuYears, 10},
                                     {tuYears, 20}, {tuYears, 50}, {tuYears, 100}};
 
+// A tick of the time axis and its two lines of text: the day ("12/09") or the month ("sept.") or
+// the year, and below it what the first line leaves out, the year, written under the first tick
+// and under the first tick of each new year (empty elsewhere and for the year steps).
 struct TTick {
   double Day;
   QString Label;
+  QString Mark;
+  // Where the two lines are written, once placed.
+  double LabelLeft = 0;
+  double MarkLeft = 0;
 };
 
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -50,10 +59,9 @@ QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 QString TickLabel(const TTimeStep& step, const TDateTimeParts& d) {
   switch (step.Unit) {
     case tuDays:
-      return TwoDigits(d.Day) + QLatin1Char('/') + TwoDigits(d.Month) + QLatin1Char('/') +
-             TwoDigits(d.Year % 100);
+      return TwoDigits(d.Day) + QLatin1Char('/') + TwoDigits(d.Month);
     case tuMonths:
-      return QString::fromUtf8(kMonthNames[d.Month - 1]) + QLatin1Char(' ') + QString::number(d.Year);
+      return QString::fromUtf8(kMonthNames[d.Month - 1]);
     case tuYears:
       break;
   }
@@ -63,12 +71,19 @@ QString TickLabel(const TTimeStep& step, const TDateTimeParts& d) {
 // The ticks of `step` from day `first` to day `last`: whole days, first days of months, 1 January.
 std::vector<TTick> TimeTicks(const TTimeStep& step, double first, double last) {
   std::vector<TTick> ticks;
+  int markedYear = 0;
+  auto add = [&](double day, const TDateTimeParts& parts) {
+    TTick tick{day, TickLabel(step, parts), QString(), 0, 0};
+    if (step.Unit != tuYears && parts.Year != markedYear) tick.Mark = QString::number(parts.Year);
+    markedYear = parts.Year;
+    ticks.push_back(std::move(tick));
+  };
   const TDateTimeParts start = DecodeDateTime(std::floor(first));
   if (step.Unit == tuDays) {
     // Steps of a week or more fall on Mondays (day 0, 30 December 1899, was a Saturday).
     const double anchor = step.Count >= 7 ? 2 : 0;
     double day = anchor + std::ceil((first - anchor) / step.Count) * step.Count;
-    for (; day <= last; day += step.Count) ticks.push_back({day, TickLabel(step, DecodeDateTime(day))});
+    for (; day <= last; day += step.Count) add(day, DecodeDateTime(day));
     return ticks;
   }
   TDateTimeParts parts;
@@ -82,7 +97,7 @@ std::vector<TTick> TimeTicks(const TTimeStep& step, double first, double last) {
   for (;;) {
     const double day = EncodeDateTime(parts);
     if (day > last) break;
-    if (day >= first) ticks.push_back({day, TickLabel(step, parts)});
+    if (day >= first) add(day, parts);
     if (step.Unit == tuYears) {
       parts.Year += step.Count;
     } else {
@@ -128,9 +143,14 @@ public:
       widest = std::max(widest, FSurface.TextWidth(WeightLabel(kg), cfRegular));
     FPlot = area.adjusted(widest + (kTickLength + 3) * FScale, lineHeight / 2,
                           -FSurface.TextWidth(QStringLiteral("00"), cfRegular) / 2,
-                          -(lineHeight + (kTickLength + 2) * FScale));
+                          -(2 * lineHeight + DatesBelowAxis() + 1));
     if (FPlot.width() < 10 || FPlot.height() < 10) return;
+    FAxisLeft = area.left();
+    FAxisRight = area.right();
     LayoutTimeAxis();
+    // The second line of the dates is the year's; the plot takes its room when no tick has one.
+    if (std::none_of(FTicks.begin(), FTicks.end(), [](const TTick& t) { return !t.Mark.isEmpty(); }))
+      FPlot.setBottom(FPlot.bottom() + lineHeight);
     if (!FData.Points.empty()) PaintGrid();
     if (FData.HasBand) PaintBand();
     PaintAxes();
@@ -144,6 +164,11 @@ public:
 
 private:
   double Stroke(double width) const { return width * FScale; }
+  // From the time axis to the top of the dates: past the ticks, and clear of the lowest weight's
+  // label, which is centred on the axis, so that a date may reach left under the weights.
+  double DatesBelowAxis() const {
+    return std::max(Stroke(kTickLength) + 1, FSurface.LineHeight(cfRegular) / 2 + 1);
+  }
 
   double X(double day) const {
     return FPlot.left() + (day - FFirstDay) / (FLastDay - FFirstDay) * FPlot.width();
@@ -182,7 +207,7 @@ private:
   }
 
   // The days from the first visit to the last with a little room at both ends, and the finest
-  // step whose labels do not touch.
+  // step whose every label can be written, centred on its tick, apart from its neighbours.
   void LayoutTimeAxis() {
     // An empty chart has no dates to show: the axis stays without ticks.
     if (FData.Points.empty()) return;
@@ -197,16 +222,61 @@ private:
     // Dates outside the calendar (years 1 to 9999), or not numbers, have no labels.
     if (!(FFirstDay >= kFirstCalendarDay && FLastDay <= kLastCalendarDay)) return;
     const double pixelsPerDay = FPlot.width() / (FLastDay - FFirstDay);
+    // A step with a single tick fits trivially: it is taken only when no step gives two.
+    std::vector<TTick> single;
     for (const TTimeStep& step : kTimeSteps) {
       const double days = step.Unit == tuDays     ? step.Count
-                          : step.Unit == tuMonths ? 30.44 * step.Count
-                                                  : 365.25 * step.Count;
-      const QString sample = TickLabel(step, TDateTimeParts{2026, 9, 28});
-      if (days * pixelsPerDay >= FSurface.TextWidth(sample, cfRegular) + 10 * FScale) {
-        FTicks = TimeTicks(step, FFirstDay, FLastDay);
+                          : step.Unit == tuMonths ? 28.0 * step.Count
+                                                  : 365.0 * step.Count;
+      // Steps narrower than the shortest label cannot fit; their ticks are not even made.
+      if (days * pixelsPerDay < FSurface.TextWidth(QStringLiteral("00"), cfRegular)) continue;
+      std::vector<TTick> ticks = TimeTicks(step, FFirstDay, FLastDay);
+      if (ticks.empty() || !PlaceLabels(ticks, false)) continue;
+      if (ticks.size() >= 2) {
+        FTicks = std::move(ticks);
         return;
       }
+      if (single.empty()) single = std::move(ticks);
     }
+    if (!single.empty()) {
+      FTicks = std::move(single);
+      return;
+    }
+    // A plot too narrow for any step: the coarsest, whose crowded labels are left out.
+    FTicks = TimeTicks(kTimeSteps[std::size(kTimeSteps) - 1], FFirstDay, FLastDay);
+    PlaceLabels(FTicks, true);
+  }
+
+  // Places the ticks' two lines centred on their ticks, moved inwards where they would pass the
+  // chart's margins (a tick stays under its label); returns whether every label keeps its distance
+  // from the next. A year that would touch the next year is left out (the next one says it); with
+  // `drop`, so is a crowded label, and the placing always succeeds.
+  bool PlaceLabels(std::vector<TTick>& ticks, bool drop) const {
+    const double gap = 6 * FScale;
+    auto leftOf = [&](const QString& text, double x) {
+      const double width = FSurface.TextWidth(text, cfRegular);
+      return std::max(FAxisLeft, std::min(x - width / 2, FAxisRight - width));
+    };
+    double labelFree = -INFINITY;
+    TTick* lastMarked = nullptr;
+    double lastMarkEnd = -INFINITY;
+    for (TTick& t : ticks) {
+      const double x = X(t.Day);
+      t.LabelLeft = leftOf(t.Label, x);
+      if (t.LabelLeft < labelFree) {
+        if (!drop) return false;
+        t.Label.clear();
+        t.Mark.clear();
+        continue;
+      }
+      labelFree = t.LabelLeft + FSurface.TextWidth(t.Label, cfRegular) + gap;
+      if (t.Mark.isEmpty()) continue;
+      t.MarkLeft = leftOf(t.Mark, x);
+      if (lastMarked && t.MarkLeft < lastMarkEnd) lastMarked->Mark.clear();
+      lastMarked = &t;
+      lastMarkEnd = t.MarkLeft + FSurface.TextWidth(t.Mark, cfRegular) + gap;
+    }
+    return true;
   }
 
   void PaintGrid() {
@@ -221,17 +291,19 @@ private:
                            FPlot.left() - tick - 2 * FScale - FBounds.left(), lineHeight),
                     Qt::AlignRight | Qt::AlignVCenter, WeightLabel(kg), cfRegular, clBlack);
     }
-    // The date labels are centred on their ticks and never drawn past the plot's ends.
-    double freeFrom = -INFINITY;
+    // The dates under their ticks, placed by the time axis' layout; the year below the first
+    // tick and each new year's first.
     for (const TTick& t : FTicks) {
       const double x = X(t.Day);
       FSurface.Line(QPointF(x, FPlot.bottom()), QPointF(x, FPlot.bottom() + tick), clBlack, 1);
-      const double width = FSurface.TextWidth(t.Label, cfRegular);
-      const double left = std::clamp(x - width / 2, FPlot.left() - width / 2, FPlot.right() - width / 2);
-      if (left < freeFrom) continue;
-      FSurface.Text(QRectF(left, FPlot.bottom() + tick + 1, width + 1, lineHeight),
-                    Qt::AlignLeft | Qt::AlignTop, t.Label, cfRegular, clBlack);
-      freeFrom = left + width + 6 * FScale;
+      const double top = FPlot.bottom() + DatesBelowAxis();
+      for (const auto& [text, left, row] :
+           {std::tuple{&t.Label, t.LabelLeft, 0}, std::tuple{&t.Mark, t.MarkLeft, 1}}) {
+        if (text->isEmpty()) continue;
+        FSurface.Text(
+            QRectF(left, top + row * lineHeight, FSurface.TextWidth(*text, cfRegular) + 1, lineHeight),
+            Qt::AlignLeft | Qt::AlignTop, *text, cfRegular, clBlack);
+      }
     }
   }
 
@@ -317,6 +389,8 @@ private:
   const TWeightTrendChartData& FData;
   const double FScale;
   QRectF FPlot;
+  // Where the dates may reach: the chart's margins, under the weights and past the plot's end.
+  double FAxisLeft = 0, FAxisRight = 0;
   double FFirstDay = 0, FLastDay = 1;
   double FLowKg = 0, FHighKg = 1, FStepKg = 1;
   std::vector<TTick> FTicks;

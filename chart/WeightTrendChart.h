@@ -75,7 +75,11 @@ public:
   // Draws the whole chart laid out in `rect` on `painter`, on a white background: the same picture
   // on a widget, an image or a printer, its text and strokes sized from the rectangle's height (a
   // 300-pixel chart writes 11-pixel text). No points draws the empty axes and the Empty line; one
-  // point, or points all on one day, draws them at the middle of a fortnight. Leaves the painter's
+  // point, or points all on one day, draws them at the middle of a fortnight. The time axis is
+  // dated at the finest step (days, weeks, fortnights, months, quarters, half-years, years,
+  // decades...) whose labels, centred on their ticks and kept inside the chart, stand apart: a day
+  // reads "14/09", a month "sept.", a year "2026", and under the days' and months' labels a second
+  // line gives the year at the first tick and at each new year's first. Leaves the painter's
   // state as it found it.
   void Paint(QPainter& painter, const QRect& rect) const;
   // The same picture laid out in `rect` through `surface`, whose background is taken to be white

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <QPainter>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "chart/Chart.h"
+#include "chart/PainterChartSurface.h"
 #include "outputs/PdfChartSurface.h"
 #include "outputs/WeightTrendData.h"
 #include "pdf/PdfCanvas.h"
@@ -294,6 +297,131 @@ TEST(WeightTrendChart, PatientsOfOneFiveAndFortyVisits) {
       EXPECT_EQ(blobs, static_cast<size_t>(count));
     else
       EXPECT_GE(blobs, 10u);
+  }
+}
+
+// Every text the chart writes, with its box and flags, as it goes to the surface underneath.
+struct TWrittenText {
+  QRectF Box;
+  int Flags;
+  QString Text;
+};
+
+template <class TSurface>
+class TRecordingSurface : public TSurface {
+public:
+  using TSurface::TSurface;
+  QRectF Text(const QRectF& box, int flags, const QString& text, TChartFace face, TColor color) override {
+    const QRectF taken = TSurface::Text(box, flags, text, face, color);
+    Written.push_back({taken, flags, text});
+    return taken;
+  }
+  std::vector<TWrittenText> Written;
+};
+
+// The dates under the time axis: the texts written left and top aligned (the weights are right
+// aligned, the figures wrapped, the current value centred), the first line's and the years below.
+struct TTimeAxisText {
+  std::vector<TWrittenText> Dates;
+  std::vector<TWrittenText> Years;
+  std::vector<TWrittenText> Others;
+  static QString Join(const std::vector<TWrittenText>& texts) {
+    QStringList words;
+    for (const TWrittenText& t : texts) words << t.Text;
+    return words.join(QLatin1Char(' '));
+  }
+};
+
+TTimeAxisText TimeAxisText(const std::vector<TWrittenText>& written) {
+  TTimeAxisText axis;
+  constexpr int kDateFlags = Qt::AlignLeft | Qt::AlignTop;
+  double firstRow = INFINITY;
+  for (const TWrittenText& t : written)
+    if (t.Flags == kDateFlags) firstRow = std::min(firstRow, t.Box.top());
+  for (const TWrittenText& t : written) {
+    if (t.Flags != kDateFlags)
+      axis.Others.push_back(t);
+    else
+      (t.Box.top() <= firstRow + 1 ? axis.Dates : axis.Years).push_back(t);
+  }
+  return axis;
+}
+
+// A patient seen `count` times at uneven gaps from `first` to `last` (ISO dates), losing weight.
+TWeightTrendChartData VisitsBetween(const char* first, const char* last, int count) {
+  const double from = ExamDayFromIsoDate(first), to = ExamDayFromIsoDate(last);
+  std::vector<TWeightVisit> visits;
+  for (int i = 0; i < count; ++i) {
+    const double share = std::pow(static_cast<double>(i) / (count - 1), 1.3);
+    visits.push_back({static_cast<int32_t>(std::lround(from + share * (to - from))), 168, 74.0 - i});
+  }
+  return WeightTrendData(ComputeWeightTrend(visits, French()), French());
+}
+
+// The chart's dates written on the screen and on a PDF page, at a size whose plot is about 240
+// pixels wide, as the register window's narrowest.
+std::vector<TTimeAxisText> TimeAxesOf(const TWeightTrendChartData& data, QSizeF size, const QString& name) {
+  EnsureApplication();
+  QImage image(size.toSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  TRecordingSurface<TPainterChartSurface> screen(painter);
+  TWeightTrendChart(data).Paint(screen, QRectF(QPointF(), size));
+  painter.end();
+  Keep(image, name);
+  TPdfDoc doc;
+  doc.OpenDocument();
+  doc.AddPage();
+  TRecordingSurface<TPdfChartSurface> paper(*doc.GetCanvas(), size.height());
+  TWeightTrendChart(data).Paint(paper, QRectF(QPointF(), size));
+  return {TimeAxisText(screen.Written), TimeAxisText(paper.Written)};
+}
+
+TEST(WeightTrendChart, TheTimeAxisNamesItsDatesAtEverySpan) {
+  // What a reader is told of when the visits were, from a few days to decades: days, months with
+  // their year below the first and each January, quarters, years.
+  struct {
+    const char* First;
+    const char* Last;
+    double Width;
+    const char* Dates;
+    const char* Years;
+  } cases[] = {
+      {"2026-09-10", "2026-09-14", 430, "07/09 14/09", "2026"},
+      {"2026-09-01", "2026-10-20", 430, "07/09 21/09 05/10 19/10", "2026"},
+      {"2026-06-10", "2026-10-20", 430, "juil. août sept. oct.", "2026"},
+      {"2025-12-01", "2026-03-30", 430, "déc. janv. févr. mars avr.", "2025 2026"},
+      {"2025-07-01", "2026-12-28", 430, "juil. oct. janv. avr. juil. oct. janv.", "2025 2026 2027"},
+      {"2025-07-01", "2026-12-28", 900,
+       "juil. août sept. oct. nov. déc. janv. févr. mars avr. mai juin juil. août sept. oct. nov. déc. janv.",
+       "2025 2026 2027"},
+      {"2024-01-15", "2026-12-28", 430, "janv. juil. janv. juil. janv. juil. janv.", "2024 2025 2026 2027"},
+      {"1996-03-02", "2026-12-28", 430, "1995 2000 2005 2010 2015 2020 2025", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.First) + " to " + c.Last + " at " + std::to_string(c.Width));
+    const QSizeF size(c.Width, 300);
+    const std::vector<TTimeAxisText> axes =
+        TimeAxesOf(VisitsBetween(c.First, c.Last, 6), size,
+                   QStringLiteral("trend-axis-%1-%2-%3").arg(c.First, c.Last).arg(c.Width));
+    for (const TTimeAxisText& axis : axes) {
+      SCOPED_TRACE(&axis == &axes[0] ? "screen" : "PDF");
+      EXPECT_EQ(TTimeAxisText::Join(axis.Dates).toStdString(), c.Dates);
+      EXPECT_EQ(TTimeAxisText::Join(axis.Years).toStdString(), c.Years);
+      // Nothing is cut at the ends, and no text touches another.
+      std::vector<TWrittenText> all = axis.Dates;
+      all.insert(all.end(), axis.Years.begin(), axis.Years.end());
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].Text.toStdString());
+        EXPECT_GE(all[i].Box.left(), 0);
+        EXPECT_LE(all[i].Box.right(), size.width() - 6);
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+          EXPECT_FALSE(all[i].Box.adjusted(-2, 0, 2, 0).intersects(all[j].Box)) << all[j].Text.toStdString();
+        for (const TWrittenText& other : axis.Others)
+          EXPECT_FALSE(all[i].Box.intersects(other.Box)) << other.Text.toStdString();
+      }
+    }
   }
 }
 
