@@ -350,6 +350,16 @@ TEST_F(RegisterWindowTest, TheWindowIsReadAsAWindowNamedByItsTitle) {
   EXPECT_EQ(accessible->role(), QAccessible::Window);
   EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Registre des patients"));
   EXPECT_GT(accessible->indexOfChild(QAccessible::queryAccessibleInterface(window.SearchEdit)), -1);
+  // The search field's clear button, shown once it holds text, is named too.
+  TypeText(window.SearchEdit, QStringLiteral("dup"));
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.SearchEdit);
+  int buttons = 0;
+  for (int i = 0; i < field->childCount(); ++i) {
+    if (field->child(i)->role() != QAccessible::Button) continue;
+    ++buttons;
+    EXPECT_EQ(field->child(i)->text(QAccessible::Name).toStdString(), "Effacer la recherche");
+  }
+  EXPECT_EQ(buttons, 1);
 }
 
 TEST_F(RegisterWindowTest, TheChartIsReadAsAChartWithItsValuesAndFlags) {
