@@ -141,4 +141,7 @@ $expected"
 echo "ok: three visits filed from the keyboard on three dates, read back by --historique"
 
 # The same register opened again, the windows read by a screen reader's interface.
-/usr/bin/python3 "$here/reopen_visit.py" "$program" "$out/reopen" ${server:+--registre "$server"}
+/usr/bin/python3 "$here/reopen_visit.py" "$program" "$out/reopen" ${server:+--registre "$server"} || exit
+if [ -n "$server" ] && [ -e "$register" ]; then
+  fail "a SQLite register was made beside the server"
+fi
