@@ -42,6 +42,10 @@ unset CORPULIX_REGISTRE QT_QPA_PLATFORM
 register="$XDG_DATA_HOME/corpulix/registre.sqlite"
 server=${CORPULIX_TEST_POSTGRES:-}
 psql=${CORPULIX_POSTGRES_BIN:-/usr/lib/postgresql/15/bin}/psql
+if [ -n "$server" ] && [ ! -x "$psql" ]; then
+  echo "$psql missing: skipped"
+  exit 77
+fi
 # The register's own reader, as another program reads it while the program keeps it open.
 read_register() {
   if [ -n "$server" ]; then
