@@ -228,6 +228,8 @@ try:
     check(imc is not None and wait_for(lambda: text_of(imc) == "22,32"), "the start-up sample is computed")
     wid = wait_for(lambda: xdotool("search", "--all", "--onlyvisible", "--pid", str(corpulix.pid),
                                    "--name", "CORPULIX 4.0").split()[0])
+    if not check(wid is not None, "the worksheet is on the X server"):
+        raise SystemExit
     xdotool("windowfocus", "--sync", wid)
     key("ctrl+r")
     window = wait_for(lambda: find("frame", "Registre des patients"))
@@ -357,9 +359,12 @@ try:
                   "the register says the visit was deleted")
 
     # Échap closes the register; « Quitter » (Ctrl+Q) answered « Oui » ends the program.
-    xdotool("windowfocus", "--sync", wait_for(lambda: xdotool("search", "--all", "--onlyvisible", "--pid",
-                                                              str(corpulix.pid), "--name", "^Registre des patients$")
-                                              .split()[0], 10) or wid)
+    def x_window(title):
+        return xdotool("search", "--all", "--onlyvisible", "--pid", str(corpulix.pid), "--name", title).split()[0]
+
+    register_wid = wait_for(lambda: x_window("^Registre des patients$"), 10)
+    if check(register_wid is not None, "the register window is still shown"):
+        xdotool("windowfocus", "--sync", register_wid)
     key("Escape")
     check(wait_for(lambda: find("frame", "Registre des patients") is None, 10), "Échap closes the register")
     xdotool("windowfocus", "--sync", wid)
