@@ -350,6 +350,9 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
   if (className == QLatin1String("TChart")) return new TChartAccessible(widget);
   // The main window is a plain widget: shown to a screen reader as the application's window.
   if (className == QLatin1String("TForm1")) return new TWindowAccessible(widget, QAccessible::Window);
+  // So is the register window, a plain widget too: a window of its own, not a pane.
+  if (className == QLatin1String("TRegisterWindow"))
+    return new TWindowAccessible(widget, QAccessible::Window);
   if (className == QLatin1String("TAboutForm")) return new TWindowAccessible(widget, QAccessible::Dialog);
   return nullptr;
 }

@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/SaveDialogPDF.h"
@@ -194,6 +195,11 @@ void TRegisterWindow::BuildControls() {
   SearchEdit = new QLineEdit(this);
   SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
   SearchEdit->setClearButtonEnabled(true);
+  // The clear button Qt adds shows only a picture: a screen reader would find an unnamed button.
+  for (QToolButton* clear : SearchEdit->findChildren<QToolButton*>()) {
+    clear->setAccessibleName(QStringLiteral("Effacer la recherche"));
+    clear->setToolTip(QStringLiteral("Effacer la recherche"));
+  }
   SearchEdit->setPlaceholderText(Utf8("début du nom ou du prénom, ou date de naissance"));
   SearchEdit->setMinimumWidth(340);
   SearchEdit->setAccessibleName(QStringLiteral("Rechercher un patient"));

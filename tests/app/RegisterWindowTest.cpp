@@ -341,6 +341,27 @@ TEST_F(RegisterWindowTest, ThePatientsHistoryGoesToTheChosenFileAsAPdfTheReaders
             Utf8("Historique de DUPONT Jean enregistré dans «\u00A0historique.pdf\u00A0»."));
 }
 
+// A screen reader finds the register as a window of the program, named by its title, and the
+// worksheet's tree does not hold it.
+TEST_F(RegisterWindowTest, TheWindowIsReadAsAWindowNamedByItsTitle) {
+  TRegisterWindow& window = Window();
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Window);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Registre des patients"));
+  EXPECT_GT(accessible->indexOfChild(QAccessible::queryAccessibleInterface(window.SearchEdit)), -1);
+  // The search field's clear button, shown once it holds text, is named too.
+  TypeText(window.SearchEdit, QStringLiteral("dup"));
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window.SearchEdit);
+  int buttons = 0;
+  for (int i = 0; i < field->childCount(); ++i) {
+    if (field->child(i)->role() != QAccessible::Button) continue;
+    ++buttons;
+    EXPECT_EQ(field->child(i)->text(QAccessible::Name).toStdString(), "Effacer la recherche");
+  }
+  EXPECT_EQ(buttons, 1);
+}
+
 TEST_F(RegisterWindowTest, TheChartIsReadAsAChartWithItsValuesAndFlags) {
   TRegisterWindow& window = Window();
   QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window.TrendView);
