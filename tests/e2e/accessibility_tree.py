@@ -2,9 +2,9 @@
 """The real program as a screen reader sees it, through AT-SPI.
 
 Starts a virtual X server, a private D-Bus session bus and the accessibility bus of its own, turns
-accessibility on there as a screen reader does, then starts Corpulix and reads its accessibility
-tree: the French names, roles, labels, descriptions and actions of the fields, results, boxes,
-command pictures and chart, and of the about box. It drives the program through the tree alone
+accessibility on there as a screen reader does (atspi_session.py), then starts Corpulix and reads its
+accessibility tree: the French names, roles, labels, descriptions and actions of the fields, results,
+boxes, command pictures and chart, and of the about box. It drives the program through the tree alone
 ("Enregistrer" and the notification it shows, "Nouveau", "Calculer", a step of the height,
 "A propos", "Quitter" answered "Oui") and stops everything it started.
 
@@ -13,196 +13,29 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
-
-
-def skip(why):
-    print(f"skipped: {why}")
-    sys.exit(SKIP)
-
-
-for tool in ("Xvfb", "dbus-daemon", "xdotool"):
-    if shutil.which(tool) is None:
-        skip(f"{tool} is not installed")
-LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-if not os.access(LAUNCHER, os.X_OK):
-    skip("at-spi2-core is not installed")
+sys.dont_write_bytecode = True  # no byte-code cache beside the sources
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+from atspi_session import GLib, actions_of, check, do, nodes, pyatspi, run, showing, text_of, wait_for  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
-work = os.path.realpath(sys.argv[2])
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
-
-failures = []
 
 
-def check(condition, what):
-    print(("ok: " if condition else "FAIL: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+def labels_of(node):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return []
 
 
-def wait_for(probe, seconds=45.0):
-    """The first true value of probe() within `seconds`, else None. The default is generous: a
-    sanitizer build on a loaded machine takes a long while to show its first window."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            value = probe()
-        except Exception:  # the tree may change under the probe
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-# Everything runs with a home of its own and French number formats (decimal comma).
-home = tempfile.mkdtemp(prefix="home-", dir=work)
-runtime = tempfile.mkdtemp(prefix="runtime-", dir=work)
-os.chmod(runtime, 0o700)
-env = dict(os.environ)
-env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-           GSETTINGS_BACKEND="memory", LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")
-for name in ("QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
-    env.pop(name, None)
-started = []  # (name, process), stopped in reverse order
-
-
-def start(name, argv, **kwargs):
-    process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, **kwargs)
-    started.append((name, process))
-    return process
-
-
-def stop_everything():
-    for name, process in reversed(started):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-
-def first_line(process, what):
-    line = process.stdout.readline().decode().strip()
-    if not line:
-        print(f"FAIL: {what} did not start")
-        stop_everything()
-        sys.exit(1)
-    return line
-
-
-try:
-    xvfb = start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                 stdout=subprocess.PIPE, stderr=open(os.path.join(work, "xvfb.err"), "w"))
-    env["DISPLAY"] = ":" + first_line(xvfb, "Xvfb")
-    bus = start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                stdout=subprocess.PIPE, stderr=open(os.path.join(work, "dbus.err"), "w"))
-    env["DBUS_SESSION_BUS_ADDRESS"] = first_line(bus, "the session bus")
-    os.environ.update(env)  # this script's own AT-SPI client talks to the same buses
-
-    launcher = start("at-spi-bus-launcher", [LAUNCHER, "--launch-immediately"],
-                     stderr=open(os.path.join(work, "at-spi.err"), "w"))
-    import gi
-
-    gi.require_version("Gio", "2.0")
-    from gi.repository import Gio, GLib
-
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-    def bus_call(name, path, interface, method, args, reply):
-        return session.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
-                                 Gio.DBusCallFlags.NONE, 5000, None).unpack()
-
-    def a11y_bus_up():
-        return bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                        "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)")[0]
-
-    if not check(wait_for(a11y_bus_up), "the accessibility bus is up"):
-        raise SystemExit(1)
-    # What a screen reader does on start: the toolkits see accessibility switched on.
-    bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-             GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))), "()")
-
-    try:
-        import pyatspi
-    except ImportError:
-        skip("python3-pyatspi is not installed")
-
-    # The registry starts on first demand. In a real session it runs from login on; here it is
-    # brought up before the program, which registers with it once, as it starts.
-    def registry_answers():
-        desktop = pyatspi.Registry.getDesktop(0)
-        return desktop is not None and desktop.childCount >= 0
-
-    if not check(wait_for(registry_answers), "the accessibility registry answers"):
-        raise SystemExit(1)
-
-    corpulix = start("corpulix", [program], stdout=open(os.path.join(work, "program.log"), "w"),
-                     stderr=subprocess.STDOUT)
-
-    def application():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.get_process_id() == corpulix.pid:
-                return app
-        return None
-
-    app = wait_for(application)
-    if not check(app is not None, "the program shows in the accessibility tree"):
-        raise SystemExit(1)
-
-    def nodes(root):
-        """Every object under root, root included (a fresh walk: nothing cached)."""
-        root.clearCache()
-        found = [root]
-        for i in range(root.childCount):
-            child = root.getChildAtIndex(i)
-            if child is not None:
-                found.extend(nodes(child))
-        return found
-
-    def showing(node):
-        return node.getState().contains(pyatspi.STATE_SHOWING)
-
-    def find(role, name, root=None):
-        for node in nodes(root or app):
-            if node.getRoleName() == role and node.name == name and showing(node):
-                return node
-        return None
-
-    def text_of(node):
-        text = node.queryText()
-        return text.getText(0, text.characterCount)
-
-    def labels_of(node):
-        for relation in node.getRelationSet():
-            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-                return [relation.getTarget(i).name for i in range(relation.getNTargets())]
-        return []
-
-    def actions_of(node):
-        action = node.queryAction()
-        return [(action.getName(i), action.getDescription(i), action.getKeyBinding(i))
-                for i in range(action.nActions)]
-
-    def do(node, name):
-        action = node.queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) == name:
-                return action.doAction(i)
-        return False
+def main(session):
+    app = session.start_program([program])
+    corpulix = session.program
+    find = session.find
+    xdotool = session.xdotool
 
     window = wait_for(lambda: find("frame", "CORPULIX 4.0"))
     check(window is not None, "the main window is a frame named CORPULIX 4.0")
@@ -262,7 +95,7 @@ try:
     height = find("spin button", "Taille")
     if surname is not None and height is not None:
         x, y, w, h = surname.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], env=env, check=False)
+        xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
         check(wait_for(lambda: surname.getState().contains(pyatspi.STATE_FOCUSED), 5), "a click puts the focus in Nom")
 
         def pump_until(condition, seconds=5.0):
@@ -279,18 +112,18 @@ try:
 
         pump_until(lambda: False, 0.3)
         heard.clear()
-        subprocess.run(["xdotool", "key", "ctrl+Up"], env=env, check=False)
+        xdotool("key", "ctrl+Up")
         check(pump_until(lambda: ("object:state-changed:focused", "Taille", 1) in heard),
               f"Ctrl+Haut: the height box is announced as focused ({heard})")
         check(wait_for(lambda: height.queryValue().currentValue == 171, 5), "Ctrl+Haut steps the height to 171")
         check(surname.getState().contains(pyatspi.STATE_FOCUSED), "the keyboard focus stays in Nom")
         heard.clear()
-        subprocess.run(["xdotool", "key", "ctrl+Down"], env=env, check=False)
+        xdotool("key", "ctrl+Down")
         check(pump_until(lambda: any(e[0].startswith("object:property-change:accessible-value") and e[1] == "Taille"
                                      for e in heard)),
               f"Ctrl+Bas: the focused box tells its new value ({heard})")
         heard.clear()
-        subprocess.run(["xdotool", "key", "End"], env=env, check=False)
+        xdotool("key", "End")
         check(pump_until(lambda: ("object:state-changed:focused", "Nom", 1) in heard),
               f"the next key in Nom gives the focus back to it ({heard})")
     pyatspi.Registry.deregisterEventListener(listen, "focus:", "object:state-changed:focused",
@@ -390,8 +223,7 @@ try:
             check(not [n for n in about_nodes if n.getRoleName() == "filler" and not n.name],
                   "about box: no unnamed filler")
             x, y, w, h = about.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h - 20), "click", "3"],
-                           env=env, check=False)
+            xdotool("mousemove", str(x + w // 2), str(y + h - 20), "click", "3")
             check(wait_for(lambda: find("dialog", "A propos de CORPULIX") is None, 5),
                   "a right click closes the about box")
 
@@ -406,8 +238,7 @@ try:
             except subprocess.TimeoutExpired:
                 status = None
             check(status == 0, f"Oui ends the program with status 0 ({status})")
-finally:
-    stop_everything()
 
-print(f"{len(failures)} failed" if failures else "ok: the accessibility tree reads as it should")
-sys.exit(1 if failures else 0)
+
+# Everything runs with a home of its own and French number formats (decimal comma).
+run(main, sys.argv[2], "ok: the accessibility tree reads as it should", screen="1024x768x24", private_home=True)

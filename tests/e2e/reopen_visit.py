@@ -2,13 +2,14 @@
 """The second half of file_visits.sh: the register it filed, opened again by the real program.
 
 Starts a virtual X server, a private D-Bus session bus and an accessibility bus of its own, turns
-accessibility on as a screen reader does, then starts Corpulix on the register that file_visits.sh
-filed (the same private folders, or the server given with --registre) and, through the keys alone,
-opens « Registre des patients » (Ctrl+R), types three letters of the surname, goes to the patient,
-to the second of the three visits, and opens it in the worksheet (Entrée). What the windows show is
-read through AT-SPI: the register window's names, roles, lists, chart and commands, then the
-worksheet's fields. « Supprimer la visite » is then pressed through the tree and its box answered
-« Non », then « Oui », through the tree too. Everything started is stopped, even on a failure.
+accessibility on as a screen reader does (atspi_session.py), then starts Corpulix on the register
+that file_visits.sh filed (the same private folders, or the server given with --registre) and,
+through the keys alone, opens « Registre des patients » (Ctrl+R), types three letters of the
+surname, goes to the patient, to the second of the three visits, and opens it in the worksheet
+(Entrée). What the windows show is read through AT-SPI: the register window's names, roles, lists,
+chart and commands, then the worksheet's fields. « Supprimer la visite » is then pressed through
+the tree and its box answered « Non », then « Oui », through the tree too. Everything started is
+stopped, even on a failure.
 
 Usage: reopen_visit.py <corpulix program> <work folder> [--registre ADDRESS]
 Expects HOME, XDG_CONFIG_HOME and XDG_DATA_HOME set by file_visits.sh.
@@ -16,229 +17,62 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
-SKIP = 77
+sys.dont_write_bytecode = True  # no byte-code cache beside the sources
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+from atspi_session import (actions_of, check, do, find_all, focused, nodes, pyatspi, require, run,  # noqa: E402
+                           showing, text_of, wait_for)
+
 NBSP = "\u00a0"
 
-
-def skip(why):
-    print(f"skipped: {why}")
-    sys.exit(SKIP)
-
-
-for tool in ("Xvfb", "dbus-daemon", "xdotool"):
-    if shutil.which(tool) is None:
-        skip(f"{tool} is not installed")
-LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-if not os.access(LAUNCHER, os.X_OK):
-    skip("at-spi2-core is not installed")
-try:
-    import gi
-
-    gi.require_version("Gio", "2.0")
-    from gi.repository import Gio, GLib
-    import pyatspi
-except (ImportError, ValueError):
-    skip("python3-pyatspi is not installed")
-
 program = os.path.realpath(sys.argv[1])
-work = os.path.realpath(sys.argv[2])
 address = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--registre" else None
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
-
-failures = []
 
 
-def check(condition, what):
-    print(("ok: " if condition else "FAIL: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+def headers(table):
+    t = table.queryTable()
+    return [t.getColumnHeader(c).name for c in range(t.nColumns)]
 
 
-def wait_for(probe, seconds=45.0):
-    """The first true value of probe() within `seconds`, else None (generous: a sanitizer build on
-    a loaded machine is slow to show a window)."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            value = probe()
-        except Exception:  # the tree may change under the probe
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
+def row(table, r):
+    t = table.queryTable()
+    return [t.getAccessibleAt(r, c).name for c in range(t.nColumns)]
 
 
-runtime = tempfile.mkdtemp(prefix="runtime-", dir=work)
-os.chmod(runtime, 0o700)
-env = dict(os.environ)
-env.update(XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory", LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")
-for name in ("QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "CORPULIX_REGISTRE",
-             "LD_PRELOAD", "FAKETIME_TIMESTAMP_FILE"):
-    env.pop(name, None)
-started = []  # (name, process), stopped in reverse order
+def rows(table):
+    table.clearCache()
+    return table.queryTable().nRows
 
 
-def start(name, argv, **kwargs):
-    process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, **kwargs)
-    started.append((name, process))
-    return process
+def selected_rows(table):
+    table.clearCache()
+    t = table.queryTable()
+    return [r for r in range(t.nRows) if t.isRowSelected(r)]
 
 
-def stop_everything():
-    for _, process in reversed(started):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-
-def first_line(process, what):
-    line = process.stdout.readline().decode().strip()
-    if not line:
-        raise RuntimeError(f"{what} did not start")
-    return line
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], env=env, check=False, capture_output=True, text=True).stdout
-
-
-status = 1
-try:
-    xvfb = start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                 stdout=subprocess.PIPE, stderr=open(os.path.join(work, "xvfb.err"), "w"))
-    env["DISPLAY"] = ":" + first_line(xvfb, "Xvfb")
-    bus = start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                stdout=subprocess.PIPE, stderr=open(os.path.join(work, "dbus.err"), "w"))
-    env["DBUS_SESSION_BUS_ADDRESS"] = first_line(bus, "the session bus")
-    os.environ.update(env)  # this script's own AT-SPI client talks to the same buses
-    start("at-spi-bus-launcher", [LAUNCHER, "--launch-immediately"], stderr=open(os.path.join(work, "at-spi.err"), "w"))
-
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-    def bus_call(name, path, interface, method, args, reply):
-        return session.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
-                                 Gio.DBusCallFlags.NONE, 5000, None).unpack()
-
-    def a11y_bus_up():
-        return bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-                        GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)")[0]
-
-    if not check(wait_for(a11y_bus_up), "the accessibility bus is up"):
-        raise SystemExit
-    # What a screen reader does on start: the toolkits see accessibility switched on.
-    bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-             GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))), "()")
-    if not check(wait_for(lambda: pyatspi.Registry.getDesktop(0).childCount >= 0),
-                 "the accessibility registry answers"):
-        raise SystemExit
-
-    argv = [program] + (["--registre", address] if address else [])
-    corpulix = start("corpulix", argv, stdout=open(os.path.join(work, "program.log"), "w"), stderr=subprocess.STDOUT)
-
-    def application():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == corpulix.pid:
-                return app
-        return None
-
-    app = wait_for(application)
-    if not check(app is not None, "the program shows in the accessibility tree"):
-        raise SystemExit
-
-    def nodes(root):
-        """Every object under root, root included (a fresh walk: nothing cached)."""
-        root.clearCache()
-        found = [root]
-        for i in range(root.childCount):
-            child = root.getChildAtIndex(i)
-            if child is not None:
-                found.extend(nodes(child))
-        return found
-
-    def showing(node):
-        return node.getState().contains(pyatspi.STATE_SHOWING)
-
-    def focused(node):
-        node.clearCache()
-        return node.getState().contains(pyatspi.STATE_FOCUSED)
-
-    def find(role, name, root=None):
-        for node in nodes(root or app):
-            if node.getRoleName() == role and node.name == name and showing(node):
-                return node
-        return None
-
-    def find_all(role, root):
-        return [node for node in nodes(root) if node.getRoleName() == role and showing(node)]
-
-    def text_of(node):
-        text = node.queryText()
-        return text.getText(0, text.characterCount)
-
-    def actions_of(node):
-        action = node.queryAction()
-        return [(action.getName(i), action.getDescription(i), action.getKeyBinding(i)) for i in range(action.nActions)]
-
-    def do(node, name):
-        action = node.queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) == name:
-                return action.doAction(i)
-        return False
-
-    def headers(table):
-        t = table.queryTable()
-        return [t.getColumnHeader(c).name for c in range(t.nColumns)]
-
-    def row(table, r):
-        t = table.queryTable()
-        return [t.getAccessibleAt(r, c).name for c in range(t.nColumns)]
-
-    def rows(table):
-        table.clearCache()
-        return table.queryTable().nRows
-
-    def selected_rows(table):
-        table.clearCache()
-        t = table.queryTable()
-        return [r for r in range(t.nRows) if t.isRowSelected(r)]
-
-    def key(*keys):
-        """Keys typed as the user types them: to the window that has the keyboard focus."""
-        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=env, check=False)
+def main(session):
+    app = session.start_program([program] + (["--registre", address] if address else []))
+    corpulix = session.program
+    find = session.find
+    xdotool = session.xdotool
+    key = session.key
 
     # --- the worksheet, then the register from its key ------------------------------------------
     sheet = wait_for(lambda: find("frame", "CORPULIX 4.0"))
-    if not check(sheet is not None, "the worksheet is a frame named CORPULIX 4.0"):
-        raise SystemExit
+    require(sheet is not None, "the worksheet is a frame named CORPULIX 4.0")
     imc = wait_for(lambda: find("text", "Index de masse corporelle"))
     check(imc is not None and wait_for(lambda: text_of(imc) == "22,32"), "the start-up sample is computed")
     wid = wait_for(lambda: xdotool("search", "--all", "--onlyvisible", "--pid", str(corpulix.pid),
                                    "--name", "CORPULIX 4.0").split()[0])
-    if not check(wid is not None, "the worksheet is on the X server"):
-        raise SystemExit
+    require(wid is not None, "the worksheet is on the X server")
     xdotool("windowfocus", "--sync", wid)
     key("ctrl+r")
     window = wait_for(lambda: find("frame", "Registre des patients"))
-    if not check(window is not None, "Ctrl+R shows a frame named « Registre des patients »"):
-
-        raise SystemExit
+    require(window is not None, "Ctrl+R shows a frame named « Registre des patients »")
     search = find("text", "Rechercher un patient", window)
-    if not check(search is not None, "the search field is a text named « Rechercher un patient »"):
-        raise SystemExit
+    require(search is not None, "the search field is a text named « Rechercher un patient »")
     check(wait_for(lambda: focused(search), 10), "the search field has the keyboard focus")
     check(len(search.description) > 20, f"the search field is described ({search.description!r})")
 
@@ -377,18 +211,9 @@ try:
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, f"« Oui » ends the program with status 0 ({code})")
-    status = 1 if failures else 0
-except SystemExit:
-    pass
-except RuntimeError as error:
-    check(False, str(error))
-finally:
-    stop_everything()
 
-if status != 0:
-    log = os.path.join(work, "program.log")
-    said = open(log).read() if os.path.exists(log) else ""
-    print(f"{len(failures)} failed; the program said: {said}")
-else:
-    print("ok: the second visit found by the keys in the register and opened in the worksheet")
-sys.exit(status)
+
+# The register is the one file_visits.sh filed: its folders and its server, never the clock or the
+# register it set for the command line.
+run(main, sys.argv[2], "ok: the second visit found by the keys in the register and opened in the worksheet",
+    screen="1280x1024x24", unset=("CORPULIX_REGISTRE", "LD_PRELOAD", "FAKETIME_TIMESTAMP_FILE"))
