@@ -19,7 +19,6 @@
 #include <ostream>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -232,65 +231,6 @@ void RemoveStaleTemporaries(int folder, const std::string& prefix, const TSystem
 }
 
 // ---- Writing bytes through a descriptor --------------------------------------------------------
-
-ssize_t WriteToDescriptor(int descriptor, const char* bytes, std::size_t count) {
-  return ::write(descriptor, bytes, count);
-}
-
-// Writes all of `bytes`; on failure returns the errno (a writer that takes nothing is a full disk).
-int WriteAll(const TFileByteWriter& writer, int descriptor, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = writer(descriptor, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno != 0 ? errno : EIO;
-    if (written == 0) return ENOSPC;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
-// A stream buffer that writes into a descriptor it does not own, and keeps the first error.
-class TDescriptorBuffer : public std::streambuf {
-public:
-  TDescriptorBuffer(int descriptor, const TFileByteWriter& writer)
-      : FFd(descriptor), FWriter(writer), FBytes(1 << 16) {
-    setp(FBytes.data(), FBytes.data() + FBytes.size());
-  }
-  int Error() const { return FError; }
-
-protected:
-  int_type overflow(int_type c) override {
-    if (!Drain()) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-  }
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    if (static_cast<std::size_t>(count) < FBytes.size()) return std::streambuf::xsputn(bytes, count);
-    // Large blocks go straight to the file instead of through the buffer.
-    if (!Drain() || !Put(bytes, static_cast<std::size_t>(count))) return 0;
-    return count;
-  }
-  int sync() override { return Drain() ? 0 : -1; }
-
-private:
-  bool Put(const char* bytes, std::size_t count) {
-    if (FError == 0) FError = WriteAll(FWriter, FFd, bytes, count);
-    return FError == 0;
-  }
-  bool Drain() {
-    const bool written = Put(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(FBytes.data(), FBytes.data() + FBytes.size());
-    return written;
-  }
-
-  int FFd;
-  const TFileByteWriter& FWriter;
-  std::vector<char> FBytes;
-  int FError = 0;
-};
 
 // Runs `write` into the descriptor and flushes; throws the write error of a byte that was lost.
 void WriteThrough(int descriptor, const std::function<void(std::ostream&)>& write,

@@ -41,6 +41,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/DescriptorBuffer.h"
 #include "platform/Exception.h"
 
 // Why a save was refused, when the system's error number does not say it all.
@@ -79,9 +80,6 @@ private:
   std::string FKeptCopy;
 };
 
-// Writes `count` bytes (or fewer) to `descriptor` as ::write does: the count written, or -1 with
-// errno set. Tests hand in writers that fail the way a full disk does, or that stop a save midway.
-using TFileByteWriter = std::function<ssize_t(int descriptor, const char* bytes, std::size_t count)>;
 // Locks as ::flock does: 0, or -1 with errno set. Tests hand in lockers that fail as a file system
 // without locks does (ENOLCK).
 using TFileLocker = std::function<int(int descriptor, int operation)>;

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <ostream>
-#include <streambuf>
 #include <vector>
 
 #include <QCommandLineParser>
@@ -18,6 +17,7 @@
 #include "app/commandline/CommandLine.h"
 #include "outputs/HistoryDocument.h"
 #include "platform/DateTime.h"
+#include "platform/DescriptorBuffer.h"
 #include "platform/NumberFormat.h"
 #include "platform/SafeFileWrite.h"
 #include "register/PatientRegister.h"
@@ -165,43 +165,6 @@ void PrintPatients(const std::vector<TRegisterPatient>& patients, bool json) {
   WriteUtf8(stdout, out);
 }
 
-// A stream buffer on standard output that writes as it fills and keeps the first error's errno:
-// the history goes out page after page, and a reader that went away must be told apart from a
-// document that failed to be made.
-class TStandardOutputBuffer : public std::streambuf {
-public:
-  TStandardOutputBuffer() : FBytes(1 << 16) { setp(FBytes.data(), FBytes.data() + FBytes.size()); }
-  int Error() const { return FError; }
-
-protected:
-  int_type overflow(int_type c) override {
-    if (!Drain()) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-  }
-  int sync() override { return Drain() ? 0 : -1; }
-
-private:
-  bool Drain() {
-    const char* at = pbase();
-    while (FError == 0 && at < pptr()) {
-      const ssize_t n = ::write(STDOUT_FILENO, at, static_cast<std::size_t>(pptr() - at));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        FError = n < 0 ? errno : EIO;
-      else
-        at += n;
-    }
-    setp(FBytes.data(), FBytes.data() + FBytes.size());
-    return FError == 0;
-  }
-
-  std::vector<char> FBytes;
-  int FError = 0;
-};
-
 // --exporter-historique: the patient's printed history, to a file through the safe save or, for
 // "-", to standard output as its pages are made.
 int ExportHistory(const QString& path, const THistoryPatient& patient,
@@ -215,7 +178,9 @@ int ExportHistory(const QString& path, const THistoryPatient& patient,
   };
   if (path == QStringLiteral("-")) {
     std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a failure to report, not a kill
-    TStandardOutputBuffer buffer;
+    // Written as its pages are made; the buffer keeps the errno of a reader that went away, to be
+    // told apart from a document that failed to be made.
+    TDescriptorBuffer buffer(STDOUT_FILENO);
     std::ostream stream(&buffer);
     try {
       WritePatientHistory(stream, patient, history, settings, today);
