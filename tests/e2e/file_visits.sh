@@ -114,24 +114,8 @@ import -window "$wid" "$out/filed.png" 2>/dev/null
 
 # "Quitter" from its key, answered Oui with Enter.
 xdotool key ctrl+q
-for _ in $(seq 1 300); do
-  dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Confirmation' 2>/dev/null | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "${dialog:-}" ] || fail "Ctrl+Q asked nothing"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-import -window root "$out/question.png" 2>/dev/null
-xdotool key Return
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs after answering Oui"
-wait "$pid"
-rc=$?
+answer_quit_question "$pid" "$out/question.png" || fail "after Ctrl+Q"
 trap - EXIT
-[ "$rc" -eq 0 ] || fail "the program ended with status $rc"
 
 # The register as another program reads it.
 expected="examen=2026-03-02 taille=182 poids=80,5 imc=24,30 poids_ideal=71,22 poids_minimal=59,62 poids_maximal=82,81 poids_differentiel=9,28

@@ -58,23 +58,6 @@ near $((x0 + 340)) $((y0 + 300)) 255 255 255 0 || fail "the chart panel is not w
 
 # Right click on the background between the heading and the fields, then Enter for "Oui".
 xdotool mousemove $((x0 + 100)) $((y0 + 140)) click 3
-for _ in $(seq 1 300); do
-  dialog=$(xdotool search --onlyvisible --name '^Confirmation' 2>/dev/null | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "${dialog:-}" ] || fail "the right click asked nothing"
-import -window root "$out/question.png" 2>/dev/null
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-xdotool key Return
-
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs after answering Oui"
-wait "$pid"
-rc=$?
+answer_quit_question "$pid" "$out/question.png" || fail "after the right click"
 trap - EXIT
-[ "$rc" -eq 0 ] || fail "the program ended with status $rc"
 echo "ok: window centred, rounded and filled; quit after Oui"

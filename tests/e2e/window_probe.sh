@@ -45,3 +45,28 @@ wait_for_paint() {
   done
   return 1
 }
+
+# Answers Oui (Entrée) to the quit question that program $1, a child of this shell, has just been
+# asked; the screen with the question is saved as $2. Waits up to 30 s for the box and up to 30 s for
+# the program to end, which must end with status 0. Says what went wrong and is false otherwise.
+# answer_quit_question <program's pid> <screenshot file>
+answer_quit_question() {
+  local pid=$1 dialog= status
+  for _ in $(seq 300); do
+    dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Confirmation' 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "no quit question was asked"; return 1; }
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  import -window root "$2" 2>/dev/null
+  xdotool key Return
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && { echo "the program still runs after answering Oui"; return 1; }
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || { echo "the program ended with status $status"; return 1; }
+}
